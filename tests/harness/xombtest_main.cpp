@@ -1,0 +1,74 @@
+// Test main: runs GoogleTest and fails every test in which an assertion of the
+// program or a problem-log record fired that the test did not take.
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/base/nba.h"
+#include "tests/harness/xombtest.h"
+
+namespace {
+class UnexpectedRecords : public ::testing::EmptyTestEventListener {
+  void OnTestStart(const ::testing::TestInfo &) override { nba_test_take_records(); }
+  void OnTestEnd(const ::testing::TestInfo &) override {
+    std::vector<NbaRecord> left = nba_test_take_records();
+    for (const NbaRecord &r : left) {
+      switch (r.kind) {
+        case NbaRecordKind::assertion:
+          ADD_FAILURE() << "unexpected assertion at " << r.file << ":" << r.line << ": " << r.args;
+          break;
+        case NbaRecordKind::problem:
+        case NbaRecordKind::exception:
+          ADD_FAILURE() << "unexpected problem-log record 0x" << std::hex << r.code << std::dec << "/"
+                        << r.subcode << ": " << r.args;
+          break;
+      }
+    }
+  }
+};
+}  // namespace
+
+std::vector<std::string> assertion_texts(const std::vector<NbaRecord> &records) {
+  std::vector<std::string> out;
+  for (const NbaRecord &r : records) {
+    if (r.kind == NbaRecordKind::assertion) out.push_back(r.args);
+  }
+  return out;
+}
+
+std::vector<unsigned char> hex_bytes(const char *text) {
+  std::vector<unsigned char> out;
+  const char *p = text;
+  while (*p) {
+    while (*p == ' ' || *p == ',' || *p == '\n') ++p;
+    if (!*p) break;
+    char pair[3] = {p[0], p[1], 0};
+    out.push_back(static_cast<unsigned char>(std::strtoul(pair, nullptr, 16)));
+    p += 2;
+  }
+  return out;
+}
+
+std::vector<unsigned char> ebcdic(const char *text, std::size_t width) {
+  std::vector<unsigned char> out(width, ' ');
+  for (std::size_t i = 0; i < width && text[i]; ++i) out[i] = static_cast<unsigned char>(text[i]);
+  nba_local_to_ebcdic(out.data(), static_cast<NB_USHORT>(width));
+  return out;
+}
+
+std::string source_path(const std::string &relative) { return std::string(XOMB_SOURCE_DIR) + "/" + relative; }
+std::string build_path(const std::string &relative) { return std::string(XOMB_BINARY_DIR) + "/" + relative; }
+
+int main(int argc, char **argv) {
+  std::setlocale(LC_ALL, "C.UTF-8");
+  ::testing::InitGoogleTest(&argc, argv);
+  ::testing::TestEventListeners &listeners = ::testing::UnitTest::GetInstance()->listeners();
+  // Our check runs before the printer so that its failures are reported with the test.
+  ::testing::TestEventListener *printer = listeners.Release(listeners.default_result_printer());
+  listeners.Append(new UnexpectedRecords);
+  if (printer) listeners.Append(printer);
+  nba_hm_initialise();
+  return RUN_ALL_TESTS();
+}

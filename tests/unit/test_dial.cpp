@@ -1,0 +1,158 @@
+// Dial strings, type-A name generation, the UID search path and ignoring signals.
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "platform/base/nba.h"
+#include "tests/harness/xombtest.h"
+#include "v0/v0.h"
+#include "vappn/ntlname.h"
+
+namespace {
+struct Converted {
+  NB_USHORT rc;
+  std::string bytes;
+};
+Converted to_binary(const std::string &text, NB_USHORT capacity = 64) {
+  unsigned char out[256];
+  NB_USHORT len = capacity;
+  NB_USHORT rc = v0_dialstring_text_to_binary(out, &len, text.data(), static_cast<NB_USHORT>(text.size()));
+  return {rc, rc == 0 ? std::string(reinterpret_cast<char *>(out), len) : std::string()};
+}
+std::string to_text(const std::string &bytes, bool hex) {
+  char out[1024];
+  NB_USHORT len = sizeof out;
+  v0_dialstring_binary_to_text(out, &len, reinterpret_cast<const unsigned char *>(bytes.data()),
+                               static_cast<NB_USHORT>(bytes.size()), hex);
+  return std::string(out, len);
+}
+}  // namespace
+
+TEST(DialStrings, TextToBytes) {
+  struct Case {
+    const char *text;
+    NB_USHORT rc;
+    std::string bytes;
+  } cases[] = {
+      {"ATDT/CR/", 0, std::string("ATDT\r")},
+      {"A//B", 0, "A/B"},
+      {"/255/", 0, "\xff"},
+      {"/0255/", 0, "\xff"},
+      {"/0/", 0, std::string(1, '\0')},
+      {"/256/", 1, ""},
+      {"/1000/", 1, ""},
+      {"AB/XYZ/", 3, ""},
+      {"AB/CR", 3, ""},
+      {"/12a/", 1, ""},
+      {"/SP//DEL/", 0, " \x7f"},
+      {"/cr/", 1, ""},
+      {"0x1F2", 5, ""},
+      {"0x1G", 3, ""},
+      {"0x", 0, ""},
+      {"0X0aFf", 0, "\x0a\xff"},
+      {"", 0, ""},
+  };
+  for (const Case &c : cases) {
+    Converted got = to_binary(c.text);
+    EXPECT_EQ(got.rc, c.rc) << c.text;
+    if (c.rc == 0) {
+      EXPECT_EQ(got.bytes, c.bytes) << c.text;
+    }
+  }
+}
+
+TEST(DialStrings, TooSmallOutputGivesLengthPlusOne) {
+  EXPECT_EQ(to_binary("ABCD", 3).rc, 5);
+  EXPECT_EQ(to_binary("0x010203", 2).rc, 9);
+  EXPECT_EQ(to_binary("ABC", 3).rc, 0);
+}
+
+TEST(DialStrings, BytesToText) {
+  EXPECT_EQ(to_text("ATDT\r", false), "ATDT/CR/");
+  EXPECT_EQ(to_text("A/B", false), "A//B");
+  EXPECT_EQ(to_text(" ", false), " ");
+  EXPECT_EQ(to_text("\xc8", false), "/200/");
+  EXPECT_EQ(to_text("\x7f", false), "/DEL/");
+  EXPECT_EQ(to_text(std::string(1, '\0'), false), "/NUL/");
+  EXPECT_EQ(to_text("\x01\xab", true), "0x01ab");
+  // Every byte goes through text and back unchanged, in both forms.
+  std::string all;
+  for (int i = 0; i < 200; ++i) all.push_back(static_cast<char>(i));
+  std::string back = to_binary(to_text(all, false), 255).bytes;
+  EXPECT_EQ(back, all);
+  EXPECT_EQ(to_binary(to_text(all, true), 255).bytes, all);
+}
+
+TEST(DialStrings, TooSmallTextCapacityIsReported) {
+  char out[4];
+  NB_USHORT len = 4;
+  const unsigned char bytes[] = {1, 2};
+  v0_dialstring_binary_to_ascii(out, &len, bytes, 2);
+  EXPECT_EQ(len, 0);
+  len = 3;
+  v0_dialstring_binary_to_hex(out, &len, bytes, 2);
+  EXPECT_EQ(len, 0);
+  EXPECT_EQ(assertion_texts(take_records()),
+            (std::vector<std::string>{"*ascii_len >= (NB_USHORT)(5 * binary_len)",
+                                      "*hex_len >= (NB_USHORT)(2 * binary_len)"}));
+}
+
+TEST(TypeANames, GeneratedNamesAreValid) {
+  struct Case {
+    const char *text;
+    NB_USHORT n;
+    const char *name;
+  } cases[] = {
+      {"ls1", 8, "LS1     "},   {"1abc", 8, "A1ABC   "}, {"-1ab", 8, "A1AB    "}, {"a-b_c.d", 8, "ABCD    "},
+      {"", 8, "        "},      {" -", 8, "        "},     {" x", 8, "X       "},  {"---", 8, "TTT     "}, {"abcdefghijk", 8, "ABCDEFGH"},
+      {"9", 1, "A"},            {"link-station-two", 8, "LINKSTA "},
+  };
+  for (const Case &c : cases) {
+    unsigned char name[16];
+    v0_generate_ebcdic_a_name(c.text, c.n, name);
+    std::string local(reinterpret_cast<char *>(name), c.n);
+    EXPECT_EQ(ntl_check_name(8, name, c.n), 1) << c.text;
+    nba_ebcdic_to_local(&local[0], c.n);
+    EXPECT_EQ(local, c.name) << c.text;
+  }
+}
+
+TEST(UidPath, BuiltOnceAndNeverPastItsBuffer) {
+  ::unsetenv("UIDPATH");
+  ::setenv("LANG", "C.UTF-8", 1);
+  v0_set_uidpath("/opt/norvane/sna/lib64/X11", "XOmbrelay", "XOmbrelay", nullptr);
+  ASSERT_NE(std::getenv("UIDPATH"), nullptr);
+  EXPECT_STREQ(std::getenv("UIDPATH"),
+               "/opt/norvane/sna/lib64/X11/C.UTF-8/uid/XOmbrelay/%U:/opt/norvane/sna/lib64/X11/uid/XOmbrelay/%U");
+  // Already set: left untouched.
+  v0_set_uidpath("/elsewhere", "XOmbrelay", "XOmbrelay", nullptr);
+  EXPECT_NE(std::string(std::getenv("UIDPATH")).find("/opt/norvane"), std::string::npos);
+
+  // Without a language only the language-independent part.
+  ::setenv("UIDPATH", "x", 1);
+  ::unsetenv("UIDPATH");
+  ::unsetenv("LANG");
+  v0_set_uidpath("/inst", "XOmbrelay", "XOmbrelay", nullptr);
+  EXPECT_STREQ(std::getenv("UIDPATH"), "/inst/uid/XOmbrelay/%U");
+
+  // A path that would reach 200 characters is refused and UIDPATH stays unset.
+  ::unsetenv("UIDPATH");
+  std::string longdir(190, 'd');
+  v0_set_uidpath(("/" + longdir).c_str(), "XOmbrelay", "XOmbrelay", nullptr);
+  EXPECT_EQ(std::getenv("UIDPATH"), nullptr);
+  EXPECT_EQ(assertion_texts(take_records()),
+            (std::vector<std::string>{"NB_STRLEN(v0_uidpath) < V0_MAX_UIDPATH"}));
+  ::setenv("LANG", "C.UTF-8", 1);
+}
+
+TEST(Signals, IgnoreSetsTheDisposition) {
+  EXPECT_EQ(vsvig_signal_ignore(SIGUSR2), 0);
+  struct sigaction now;
+  ASSERT_EQ(::sigaction(SIGUSR2, nullptr, &now), 0);
+  EXPECT_EQ(now.sa_handler, SIG_IGN);
+  ::raise(SIGUSR2);  // ignored: the test goes on
+  signal(SIGUSR2, SIG_DFL);
+}
