@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <nl_types.h>
 
+#include "platform/base/nblist.h"
 #include "platform/base/nbtypes.h"
 
 // ---------------------------------------------------------------- exit state
@@ -95,5 +96,57 @@ void vga_print_msg_va(char *out, std::size_t out_size, const char *message, cons
                       va_list args);
 // Expands the column tabs (%tN% moves to column N) into out.
 void vga_tab_msg(char *out, std::size_t out_size, const char *in);
+
+// ---------------------------------------------------------------- verb queue
+// What every completion procedure and indication handler receives.
+struct VGA_WORK {
+  NB_ULONG target;
+  void *vcb;
+  NB_ULONG corr;
+};
+typedef void (*VGA_COMPLETION_PROC)(VGA_WORK *work);
+
+// One queued verb, owned by the queue.
+struct VGA_QUEUE_ENTRY {
+  NB_LQE link;
+  NB_USHORT issued;       // 1 once handed to the NOF library
+  NB_ULONG target;
+  void *vcb;              // owned by the queue until the entry is freed
+  NB_ULONG correlator;
+  VGA_COMPLETION_PROC proc;  // null after a purge of an outstanding verb
+};
+
+extern NB_LQE gvga_nof_queue;
+extern NB_LQE gvga_immediate_nof_queue;
+extern NB_ULONG gvga_querybuf_size;
+// Set while the orderly shut-down runs: an answer saying that the node
+// software is gone then ends the run instead of stalling the chain.
+extern NB_USHORT gvga_shutting_down;
+
+void vga_init_verb_queues();
+NB_USHORT vga_queue_verb(NB_ULONG target, void *vcb, NB_ULONG correlator, VGA_COMPLETION_PROC proc);
+void vga_purge_verb_queue(NB_ULONG target, NB_USHORT opcode, void *vcb, NB_ULONG correlator,
+                          VGA_COMPLETION_PROC proc);
+void vga_nof_verb_callback(NB_ULONG target, void *vcb, NB_ULONG correlator, NB_ULONG reserved);
+// Completes every verb waiting on the immediate queue (the main loop's first step).
+void vga_complete_immediate_verbs();
+// Frees every entry of both queues without calling its completion.
+void vga_free_verb_queues();
+unsigned char *vga_get_querybuf(NB_ULONG size);
+void vga_free_querybuf(void *vcb);
+// Allocates a zeroed verb block of the given size, or null.
+void *vga_alloc_vcb(std::size_t size);
+// Frees a verb block and the buffer it owns by the verb table's rule.
+void vga_free_vcb(void *vcb);
+
+// ---------------------------------------------------------------- switches
+extern NB_USHORT gvga_supported[5];  // CPI-C, RJE, domain mode, directory, Apply buttons
+enum { VGA_SUPPORT_CPIC, VGA_SUPPORT_RJE, VGA_SUPPORT_DOMAIN, VGA_SUPPORT_DIRECTORY, VGA_SUPPORT_APPLY };
+extern NB_USHORT gvga_platform;
+extern NB_USHORT gvga_corvel;  // release level, always 0
+extern NB_USHORT gvga_sarnet;  // release level, always 1
+extern NB_USHORT gvga_display_names;
+extern NB_USHORT gvga_read_only;
+extern unsigned char gvga_null_name[8];
 
 #endif
