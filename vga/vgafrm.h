@@ -128,6 +128,8 @@ NB_USHORT vga_queue_verb(NB_ULONG target, void *vcb, NB_ULONG correlator, VGA_CO
 void vga_purge_verb_queue(NB_ULONG target, NB_USHORT opcode, void *vcb, NB_ULONG correlator,
                           VGA_COMPLETION_PROC proc);
 void vga_nof_verb_callback(NB_ULONG target, void *vcb, NB_ULONG correlator, NB_ULONG reserved);
+// True for the 76 opcodes whose copies go to the node configuration dispatcher.
+bool vga_is_node_config_opcode(NB_USHORT opcode);
 // Completes every verb waiting on the immediate queue (the main loop's first step).
 void vga_complete_immediate_verbs();
 // Frees every entry of both queues without calling its completion.

@@ -24,6 +24,10 @@ extern XrmDatabase gvga_local_database;  // the per-user file, kept apart for wr
 extern char gvga_local_db_file[300];
 extern MrmHierarchy gvga_uil_hierarchy;
 
+// The empty timeout procedure of the zero-length timer that wakes the main
+// loop after synchronous completions.
+void vga_null_timeout_proc(XtPointer client_data, XtIntervalId *id);
+
 // ---------------------------------------------------------------- graphics
 #define VGA_NUM_PIXMAPS 85
 extern const char *const gvga_pixmap_names[VGA_NUM_PIXMAPS];

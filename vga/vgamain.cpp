@@ -1,5 +1,15 @@
-// Program entry, main loop and exit.
+// Program entry, main loop and exit, and the verb queue.
+#include <Xm/Xm.h>
+#include <cstdlib>
+#include <cstring>
+#include <initializer_list>
+
+#include "platform/base/nba.h"
+#include "platform/nof/nof.h"
 #include "vga/vgafrm.h"
+#include "vga/vgafrmx.h"
+#include "vga/vganap.h"
+#include "vga/vganof.h"
 
 NB_LONG gvga_exit_code = 0;
 NB_ULONG gvga_exit_subcode = 0;
@@ -11,4 +21,287 @@ void vga_set_exit(NB_LONG code, NB_ULONG subcode, const char *file, NB_ULONG lin
   gvga_exit_subcode = subcode;
   gvga_exit_file = file;
   gvga_exit_line = line;
+}
+
+// ================================================================ verb queue
+//
+// Every verb goes through gvga_nof_queue: it is sent at once unless a verb of
+// the same target whose requester was purged is still outstanding (the purge
+// fence); a disconnect never waits.  Verbs the library completes at once wait
+// on gvga_immediate_nof_queue until the main loop completes them.
+
+
+NB_LQE gvga_nof_queue = {&gvga_nof_queue, &gvga_nof_queue};
+NB_LQE gvga_immediate_nof_queue = {&gvga_immediate_nof_queue, &gvga_immediate_nof_queue};
+NB_USHORT gvga_shutting_down = 0;
+
+namespace {
+VGA_QUEUE_ENTRY *entry_of(NB_LQE *link) { return NB_LIST_ENTRY(link, VGA_QUEUE_ENTRY, link); }
+
+NB_USHORT vcb_opcode(const void *vcb) { return static_cast<const VERB_CONTROL_BLOCK *>(vcb)->opcode; }
+
+void wake_main_loop() {
+  if (gvga_app_context) XtAppAddTimeOut(gvga_app_context, 0, vga_null_timeout_proc, nullptr);
+}
+
+// Hands an entry to the NOF library.  Returns true when it completed at once.
+bool send_entry(VGA_QUEUE_ENTRY *entry) {
+  entry->issued = 1;
+  NB_USHORT rc = nof_async_version(2, entry->target, entry->vcb, vga_nof_verb_callback, entry->correlator);
+  return rc == NOF_COMPLETED_SYNC;
+}
+
+VGA_QUEUE_ENTRY *find_entry(NB_LQE *queue, const void *vcb) {
+  for (NB_LQE *l = nb_list_first(queue); l; l = nb_list_next(queue, l)) {
+    if (entry_of(l)->vcb == vcb) return entry_of(l);
+  }
+  return nullptr;
+}
+
+bool purged_outstanding(NB_ULONG target) {
+  for (NB_LQE *l = nb_list_first(&gvga_nof_queue); l; l = nb_list_next(&gvga_nof_queue, l)) {
+    VGA_QUEUE_ENTRY *e = entry_of(l);
+    if (e->target == target && e->proc == nullptr) return true;
+  }
+  return false;
+}
+
+// Sends every held verb of a target in queue order.  A send that completes
+// at once runs its completion at once, which may purge or queue entries, so
+// the scan starts again from the head after each send.
+void release_held(NB_ULONG target) {
+  for (;;) {
+    VGA_QUEUE_ENTRY *held = nullptr;
+    for (NB_LQE *l = nb_list_first(&gvga_nof_queue); l; l = nb_list_next(&gvga_nof_queue, l)) {
+      VGA_QUEUE_ENTRY *e = entry_of(l);
+      if (e->target == target && e->issued == 0) {
+        held = e;
+        break;
+      }
+    }
+    if (held == nullptr) return;
+    if (send_entry(held)) vga_nof_verb_callback(held->target, held->vcb, held->correlator, 0);
+    if (purged_outstanding(target)) return;  // a completion purged again: wait for that answer
+  }
+}
+
+void route_indication(VGA_WORK *work) {
+  void *block = work->vcb;
+  NB_USHORT opcode = vcb_opcode(block);
+  switch (opcode) {
+    case NAP_DIRECTORY_INDICATION:
+    case NAP_LS_INDICATION:
+    case NAP_MODE_INDICATION:
+    case NAP_PLU_INDICATION:
+    case VGA_OPC_INDICATION_400C:
+    case NAP_PORT_INDICATION:
+    case NAP_DLC_INDICATION:
+    case NAP_LU_0_TO_3_INDICATION:
+    case NAP_PU_INDICATION:
+    case NAP_DOWNSTREAM_PU_INDICATION:
+    case NAP_DOWNSTREAM_LU_INDICATION:
+    case VGA_OPC_INDICATION_4015:
+    case NAP_LOCAL_LU_INDICATION:
+    case NAP_DLUR_PU_INDICATION:
+    case NAP_MISTRA_INDICATION:
+      vga_indication_handler(work, block);
+      return;
+    case VGA_OPC_NOF_STATUS_INDICATION:
+      vga_process_nof_status_ind(work, block);
+      return;
+    case VGA_OPC_SERVER_INDICATION:
+      vga_process_server_ind(work, block);
+      return;
+    case VGA_OPC_SNA_NET_INDICATION:
+      vga_process_sna_net_ind(work, block);
+      return;
+    case NAP_STOP_NODE:
+    case NAP_INIT_NODE:
+      vga_process_node_status_ind(work, block);
+      return;
+    case VGA_OPC_START_DLC:
+    case NAP_START_LS:
+    case NAP_START_PORT:
+    case NAP_STOP_DLC:
+    case NAP_STOP_LS:
+    case NAP_STOP_PORT:
+    case NAP_START_INTERNAL_PU:
+    case NAP_STOP_INTERNAL_PU:
+      vga_process_node_manage_ind(work);
+      return;
+    case NAP_DEFINE_CPIC_SIDE_INFO:
+    case NAP_DELETE_CPIC_SIDE_INFO:
+    case NAP_DEFINE_NODE:
+    case VGA_OPC_SET_CENTRAL_LOGGING:
+    case VGA_OPC_SET_GLOBAL_LOG_TYPE:
+    case NAP_DEFINE_EMULATOR_USER:
+    case NAP_DELETE_EMULATOR_USER:
+    case NAP_DEFINE_RJE_WKSTN:
+    case NAP_DELETE_RJE_WKSTN:
+    case NAP_ADD_BACKUP:
+    case NAP_DELETE_BACKUP:
+      vga_process_system_config_ind(work);
+      return;
+    default:
+      break;
+  }
+  if (vga_is_node_config_opcode(opcode)) vga_process_node_config_ind(work);
+  // Any other indication is ignored.
+}
+}  // namespace
+
+bool vga_is_node_config_opcode(NB_USHORT opcode) {
+  static const NB_USHORT ops[] = {
+      NAP_DEFINE_DEFAULTS, NAP_DEFINE_LOCAL_LU, NAP_DEFINE_TP, NAP_DELETE_TP, NAP_DEFINE_PARTNER_LU,
+      NAP_DEFINE_MODE, NAP_DELETE_PARTNER_LU, NAP_DELETE_MODE, NAP_DELETE_LOCAL_LU, NAP_DEFINE_USERID_PASSWORD,
+      NAP_DELETE_USERID_PASSWORD, NAP_DEFINE_LU_LU_PASSWORD, NAP_DELETE_LU_LU_PASSWORD, NAP_DEFINE_LU62_TIMEOUT,
+      NAP_DELETE_LU62_TIMEOUT, NAP_DEFINE_CN, NAP_DEFINE_DLC, NAP_DEFINE_LS, NAP_DEFINE_PORT, NAP_DELETE_CN,
+      NAP_DELETE_DLC, NAP_DELETE_LS, NAP_DELETE_PORT, NAP_DEFINE_LS_ROUTING, NAP_DELETE_LS_ROUTING,
+      NAP_DEFINE_DIRECTORY_ENTRY, NAP_DELETE_DIRECTORY_ENTRY, NAP_DEFINE_COS, NAP_DELETE_COS,
+      NAP_DEFINE_ADJACENT_LEN_NODE, NAP_DELETE_ADJACENT_LEN_NODE, NAP_DEFINE_ADJACENT_NODE,
+      NAP_DELETE_ADJACENT_NODE, NAP_DEFINE_LU_0_TO_3, NAP_DEFINE_LU_0_TO_3_RANGE, NAP_DELETE_LU_0_TO_3,
+      NAP_DELETE_LU_0_TO_3_RANGE, NAP_DEFINE_LU_POOL, NAP_DELETE_LU_POOL, NAP_DEFINE_DOWNSTREAM_LU,
+      NAP_DEFINE_DOWNSTREAM_LU_RANGE, NAP_DELETE_DOWNSTREAM_LU, NAP_DELETE_DOWNSTREAM_LU_RANGE,
+      NAP_DEFINE_DSPU_TEMPLATE, NAP_DELETE_DSPU_TEMPLATE, NAP_DEFINE_INTERNAL_PU, NAP_DELETE_INTERNAL_PU,
+      VGA_OPC_ADD_DLC_TRACE, VGA_OPC_REMOVE_DLC_TRACE, VGA_OPC_SET_TRACE_TYPE, NAP_DEFINE_EXTRA_DATA,
+      NAP_DELETE_EXTRA_DATA, VGA_OPC_SET_CS_TRACE, NAP_DEFINE_TN3270_EXPRESS_LOGON, NAP_DEFINE_TN3270_ACCESS,
+      NAP_DELETE_TN3270_ACCESS, VGA_OPC_SET_TN_SERVER_TRACE, NAP_DEFINE_TN3270_ASSOCIATION,
+      NAP_DELETE_TN3270_ASSOCIATION, NAP_DEFINE_TN3270_DEFAULTS, NAP_DEFINE_TN3270_SSL_LDAP,
+      NAP_DEFINE_TN_REDIRECT, NAP_DELETE_TN_REDIRECT, VGA_OPC_SET_BACK_CS_TRACE, NAP_DEFINE_PRIMARY_LINE,
+      NAP_DELETE_PRIMARY_LINE, NAP_DEFINE_PRIMARY_LU0, NAP_DELETE_PRIMARY_LU0, NAP_DEFINE_SECURITY_ACCESS_LIST,
+      NAP_DELETE_SECURITY_ACCESS_LIST, NAP_DEFINE_TP_LOAD_INFO, NAP_DELETE_TP_LOAD_INFO, NAP_DEFINE_TN3270_SLP,
+      VGA_OPC_SET_TN3270_SLP_TRACE, NAP_DEFINE_MISTRA_APPCIP_DEFAULTS, NAP_DELETE_MISTRA_APPCIP_DEFAULTS};
+  static_assert(sizeof(ops) / sizeof(ops[0]) == 76, "76 node configuration opcodes");
+  for (NB_USHORT op : ops) {
+    if (op == opcode) return true;
+  }
+  return false;
+}
+
+void vga_null_timeout_proc(XtPointer, XtIntervalId *) {}
+
+void vga_init_verb_queues() {
+  nb_list_init(&gvga_nof_queue);
+  nb_list_init(&gvga_immediate_nof_queue);
+}
+
+NB_USHORT vga_queue_verb(NB_ULONG target, void *vcb, NB_ULONG correlator, VGA_COMPLETION_PROC proc) {
+  VGA_QUEUE_ENTRY *entry = static_cast<VGA_QUEUE_ENTRY *>(std::calloc(1, sizeof(VGA_QUEUE_ENTRY)));
+  if (entry == nullptr) return 0;
+  entry->target = target;
+  entry->vcb = vcb;
+  entry->correlator = correlator;
+  entry->proc = proc;
+  nb_list_add_tail(&gvga_nof_queue, &entry->link);
+  if (vcb_opcode(vcb) != NAP_DISCONNECT_NODE && purged_outstanding(target)) {
+    return 1;  // held behind a purged verb of its target
+  }
+  if (send_entry(entry)) {
+    nb_list_remove(&entry->link);
+    nb_list_add_tail(&gvga_immediate_nof_queue, &entry->link);
+    wake_main_loop();
+  }
+  return 1;
+}
+
+void vga_purge_verb_queue(NB_ULONG target, NB_USHORT opcode, void *vcb, NB_ULONG correlator,
+                          VGA_COMPLETION_PROC proc) {
+  NB_LQE *l = nb_list_first(&gvga_nof_queue);
+  while (l) {
+    NB_LQE *next = nb_list_next(&gvga_nof_queue, l);
+    VGA_QUEUE_ENTRY *e = entry_of(l);
+    bool match = (target == 0 || e->target == target) && (opcode == 0 || vcb_opcode(e->vcb) == opcode) &&
+                 (vcb == nullptr || e->vcb == vcb) && (correlator == 0 || e->correlator == correlator) &&
+                 (proc == nullptr || e->proc == proc);
+    if (match) {
+      if (e->issued) {
+        e->proc = nullptr;  // its answer is dropped; later verbs of its target wait for it
+      } else {
+        nb_list_remove(&e->link);
+        vga_free_vcb(e->vcb);
+        std::free(e);
+      }
+    }
+    l = next;
+  }
+}
+
+void vga_nof_verb_callback(NB_ULONG target, void *vcb, NB_ULONG correlator, NB_ULONG) {
+  if (gvga_top_level) XmUpdateDisplay(gvga_top_level);
+  VGA_WORK work{target, vcb, correlator};
+  const VERB_CONTROL_BLOCK *head = static_cast<const VERB_CONTROL_BLOCK *>(vcb);
+  if (vga_is_indication_opcode(head->opcode) || head->primary_rc == NAP_INDICATION) {
+    if (head->primary_rc == NAP_INDICATION && head->secondary_rc == VGA_SEC_FATAL_INDICATION) {
+      VGA_SET_EXIT(VGA_EXIT_FATAL, 0);
+      return;
+    }
+    route_indication(&work);
+    return;
+  }
+  VGA_QUEUE_ENTRY *entry = find_entry(&gvga_nof_queue, vcb);
+  if (entry == nullptr) entry = find_entry(&gvga_immediate_nof_queue, vcb);
+  if (entry == nullptr) {
+    V0_ASSERT(FALSE);
+    return;
+  }
+  V0_ASSERT(entry->issued);
+  nb_list_remove(&entry->link);
+  bool gone = head->primary_rc == VGA_RC_UNSUCCESSFUL && head->secondary_rc == VGA_SEC_NODE_SOFTWARE_GONE;
+  if (entry->proc) {
+    if (!gone) {
+      entry->proc(&work);
+    } else if (gvga_shutting_down && gvga_exit_code == 0) {
+      // The node software went away during the orderly shut-down: nothing is
+      // left to close or disconnect, so the run ends.
+      VGA_SET_EXIT(VGA_EXIT_ORDERLY, 0);
+    }
+  } else if (!purged_outstanding(entry->target)) {
+    release_held(entry->target);
+  }
+  vga_free_vcb(entry->vcb);
+  std::free(entry);
+}
+
+void vga_complete_immediate_verbs() {
+  while (gvga_exit_code == 0 && !nb_list_empty(&gvga_immediate_nof_queue)) {
+    VGA_QUEUE_ENTRY *e = entry_of(nb_list_first(&gvga_immediate_nof_queue));
+    vga_nof_verb_callback(e->target, e->vcb, e->correlator, 0);
+  }
+}
+
+void vga_free_verb_queues() {
+  for (NB_LQE *queue : {&gvga_nof_queue, &gvga_immediate_nof_queue}) {
+    while (NB_LQE *l = nb_list_first(queue)) {
+      VGA_QUEUE_ENTRY *e = entry_of(l);
+      nb_list_remove(l);
+      vga_free_vcb(e->vcb);
+      std::free(e);
+    }
+  }
+}
+
+unsigned char *vga_get_querybuf(NB_ULONG size) {
+  return static_cast<unsigned char *>(std::malloc(size ? size : gvga_querybuf_size));
+}
+
+void vga_free_querybuf(void *vcb) {
+  const VERB_CONTROL_BLOCK *head = static_cast<const VERB_CONTROL_BLOCK *>(vcb);
+  const VNV_VERB_ENTRY *verbtab = vnv_verb_search(head->opcode, head->format, 0);
+  if (verbtab == nullptr) {
+    V0_ASSERT(verbtab != NULL);
+    return;
+  }
+  if ((verbtab->bytes[10] & VNV_FLAG_BUFFER) && head->opcode != VGA_OPC_2060) {
+    NAP_LIST_HEAD *list = static_cast<NAP_LIST_HEAD *>(vcb);
+    std::free(list->buf_ptr);
+    list->buf_ptr = nullptr;
+  }
+}
+
+void *vga_alloc_vcb(std::size_t size) { return std::calloc(1, size); }
+
+void vga_free_vcb(void *vcb) {
+  if (vcb == nullptr) return;
+  vga_free_querybuf(vcb);
+  std::free(vcb);
 }

@@ -1,0 +1,89 @@
+// The test interface of the simulated node software.
+//
+// The simulated node software answers every verb the program issues from a
+// domain held in readable text files (see README.md).  Tests in the same
+// process drive it through these calls; tests of the running program use the
+// control socket named by XOMBRELAY_SIM_CONTROL (same commands, as text).
+#ifndef NOFSIM_H
+#define NOFSIM_H
+
+#include <string>
+#include <vector>
+
+#include "platform/base/nbtypes.h"
+
+namespace nofsim {
+
+// One block the simulated node software received.
+struct Received {
+  NB_USHORT opcode;
+  NB_ULONG target;
+  std::string target_name;  // the node or file the target names ("" for none)
+  NB_ULONG correlator;
+  std::vector<unsigned char> block;  // the block as it arrived (the layout's size)
+};
+
+// Starts afresh: forgets targets, sinks, scripts, held answers and records,
+// and loads the domain from dir (empty: the configured directory).  Returns
+// false with a message naming the file and line when loading failed; the
+// simulated node software then answers as if there were no domain
+// configuration file.
+bool reset(const std::string &dir = "", std::string *error = nullptr);
+// The domain directory in use ("" when none could be prepared).
+const std::string &domain_dir();
+
+// Answer synchronously (NOF_COMPLETED_SYNC) instead of through the input source.
+void set_synchronous(bool on);
+
+const std::vector<Received> &received();
+void clear_received();
+// The opcodes received, in order (a compact view for tests).
+std::vector<NB_USHORT> received_opcodes();
+
+// Answers the occurrence-th verb of opcode (1 the first; 0 every one) on the
+// target that names `target_name` (empty: any target) with these return codes
+// instead of serving it.
+void script_rc(NB_USHORT opcode, NB_USHORT primary, NB_ULONG secondary, const std::string &target_name = "",
+               int occurrence = 0);
+void clear_scripts();
+
+// Holds the answers of opcode (0: of every verb) until released.
+void hold(NB_USHORT opcode);
+// Releases up to count held answers (negative: all) in their order; they are
+// delivered like any other answer.  Returns the number released.
+int release(int count = -1);
+std::size_t held_count();
+void stop_holding();
+
+// Limits the entries of every page of list query opcode (0: no limit).
+void split_pages(NB_USHORT opcode, int entries_per_page);
+
+// Delivers an indication block to every sink registered for its opcode on
+// the target of target_name ("" with file_role 0 for the node of that name;
+// file roles 1, 5, 6 for the files).
+int indicate(const std::string &target_name, int file_role, const std::vector<unsigned char> &block);
+
+// The target of a node or file is lost: every verb on it is answered
+// 0x03F0/0x5542 from now on, and so are the answers still outstanding.
+void lose_target(const std::string &target_name, int file_role = 0);
+// The node software goes away: every answer is 0x03F0/0x5543.
+void node_software_gone(bool gone);
+
+// The handle of the open target of a node (file_role 0) or a file, 0 when none.
+NB_ULONG target_of(const std::string &name, int file_role = 0);
+// Number of registered sinks.
+std::size_t sink_count();
+// Answers not yet delivered (held ones not counted).
+std::size_t pending_count();
+
+// Notes the simulated node software wrote (verbs it does not serve yet, ...).
+const std::vector<std::string> &notes();
+
+// Runs one command of the control channel ("hold 0x2107", "release",
+// "rc 0x2033 0x0200 0x11100000 nodea 1", "lose nodea", ...).  Returns the
+// reply line ("ok ..." or "error ...").
+std::string control(const std::string &command);
+
+}  // namespace nofsim
+
+#endif

@@ -1,0 +1,208 @@
+// The control channel of the simulated node software: the test interface as
+// text commands, on a Unix socket named by XOMBRELAY_SIM_CONTROL, so that a
+// test in another process can drive the running program's node software.
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <sstream>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include "platform/base/nba.h"
+#include "platform/nof/simengine.h"
+
+namespace nofsim {
+
+namespace {
+std::map<int, std::string> &client_buffers() {
+  static std::map<int, std::string> buffers;
+  return buffers;
+}
+
+bool number(const std::string &word, unsigned long *out) {
+  if (word.empty()) return false;
+  char *end = nullptr;
+  errno = 0;
+  unsigned long v = std::strtoul(word.c_str(), &end, 0);
+  if (errno != 0 || end == nullptr || *end != '\0') return false;
+  *out = v;
+  return true;
+}
+
+std::vector<unsigned char> hex_block(const std::string &text, bool *ok) {
+  std::vector<unsigned char> out;
+  *ok = true;
+  std::string digits;
+  for (char c : text) {
+    if (c == ' ' || c == ',' || c == ':') continue;
+    digits.push_back(c);
+  }
+  if (digits.size() % 2 != 0) {
+    *ok = false;
+    return out;
+  }
+  for (std::size_t i = 0; i < digits.size(); i += 2) {
+    unsigned long v;
+    if (!number("0x" + digits.substr(i, 2), &v)) {
+      *ok = false;
+      return out;
+    }
+    out.push_back(static_cast<unsigned char>(v));
+  }
+  return out;
+}
+
+void on_client(int fd, void *) {
+  char buf[4096];
+  ssize_t n = ::read(fd, buf, sizeof buf);
+  if (n <= 0) {
+    vpm_unregister_input(fd);
+    ::close(fd);
+    client_buffers().erase(fd);
+    return;
+  }
+  std::string &pending = client_buffers()[fd];
+  pending.append(buf, static_cast<std::size_t>(n));
+  std::size_t nl;
+  while ((nl = pending.find('\n')) != std::string::npos) {
+    std::string line = pending.substr(0, nl);
+    pending.erase(0, nl + 1);
+    std::string reply = control(line) + "\n";
+    ssize_t w = ::write(fd, reply.data(), reply.size());
+    (void)w;
+  }
+  if (pending.size() > 65536) pending.clear();  // a line that never ends is dropped
+}
+
+void on_listen(int fd, void *) {
+  int client = ::accept(fd, nullptr, nullptr);
+  if (client < 0) return;
+  if (!vpm_register_input(client, on_client, nullptr)) ::close(client);
+}
+}  // namespace
+
+void start_control_channel() {
+  Engine &e = engine();
+  const char *path = std::getenv("XOMBRELAY_SIM_CONTROL");
+  if (path == nullptr || *path == '\0' || e.control_fd >= 0) return;
+  sockaddr_un addr{};
+  if (std::strlen(path) >= sizeof addr.sun_path) {
+    std::fprintf(stderr, "xombrelay: the control socket path is too long: %s\n", path);
+    return;
+  }
+  struct stat st;
+  if (::lstat(path, &st) == 0 && S_ISSOCK(st.st_mode)) ::unlink(path);
+  int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (fd < 0) return;
+  addr.sun_family = AF_UNIX;
+  std::strncpy(addr.sun_path, path, sizeof addr.sun_path - 1);
+  mode_t old = ::umask(077);  // only this user may drive the node software
+  int bound = ::bind(fd, reinterpret_cast<sockaddr *>(&addr), sizeof addr);
+  ::umask(old);
+  if (bound != 0 || ::listen(fd, 4) != 0) {
+    std::fprintf(stderr, "xombrelay: the control socket %s cannot be used: %s\n", path, std::strerror(errno));
+    ::close(fd);
+    return;
+  }
+  e.control_fd = fd;
+  vpm_register_input(fd, on_listen, nullptr);
+}
+
+std::string control(const std::string &command) {
+  std::istringstream in(command);
+  std::string verb;
+  in >> verb;
+  std::vector<std::string> args;
+  std::string w;
+  while (in >> w) args.push_back(w);
+  unsigned long a = 0, b = 0, c = 0;
+  if (verb.empty() || verb[0] == '#') return "ok";
+  if (verb == "ping") return "ok pong";
+  if (verb == "hold") {
+    if (args.size() != 1) return "error usage: hold <opcode>|all";
+    if (args[0] == "all") {
+      hold(0);
+    } else if (number(args[0], &a) && a > 0 && a <= 0xFFFF) {
+      hold(static_cast<NB_USHORT>(a));
+    } else {
+      return "error bad opcode";
+    }
+    return "ok";
+  }
+  if (verb == "release") {
+    long count = -1;
+    if (!args.empty()) {
+      if (!number(args[0], &a)) return "error usage: release [count]";
+      count = static_cast<long>(a);
+    }
+    return "ok " + std::to_string(release(static_cast<int>(count)));
+  }
+  if (verb == "stop-holding") {
+    stop_holding();
+    return "ok";
+  }
+  if (verb == "rc") {
+    if (args.size() < 3 || !number(args[0], &a) || !number(args[1], &b) || !number(args[2], &c)) {
+      return "error usage: rc <opcode> <primary> <secondary> [target] [occurrence]";
+    }
+    unsigned long occurrence = 0;
+    if (args.size() > 4 && !number(args[4], &occurrence)) return "error bad occurrence";
+    script_rc(static_cast<NB_USHORT>(a), static_cast<NB_USHORT>(b), static_cast<NB_ULONG>(c),
+              args.size() > 3 && args[3] != "*" ? args[3] : "", static_cast<int>(occurrence));
+    return "ok";
+  }
+  if (verb == "clear-scripts") {
+    clear_scripts();
+    return "ok";
+  }
+  if (verb == "split") {
+    if (args.size() != 2 || !number(args[0], &a) || !number(args[1], &b)) return "error usage: split <opcode> <n>";
+    split_pages(static_cast<NB_USHORT>(a), static_cast<int>(b));
+    return "ok";
+  }
+  if (verb == "lose") {
+    if (args.empty()) return "error usage: lose <name> [file role]";
+    unsigned long role = 0;
+    if (args.size() > 1 && !number(args[1], &role)) return "error bad role";
+    lose_target(args[0] == "-" ? "" : args[0], static_cast<int>(role));
+    return "ok";
+  }
+  if (verb == "gone") {
+    node_software_gone(args.empty() || args[0] != "off");
+    return "ok";
+  }
+  if (verb == "indicate") {
+    if (args.size() < 3 || !number(args[1], &a)) return "error usage: indicate <name|-> <file role> <hex bytes>";
+    std::string hex;
+    for (std::size_t i = 2; i < args.size(); ++i) hex += args[i];
+    bool ok;
+    std::vector<unsigned char> block = hex_block(hex, &ok);
+    if (!ok || block.size() < 12) return "error bad block";
+    return "ok " + std::to_string(indicate(args[0] == "-" ? "" : args[0], static_cast<int>(a), block));
+  }
+  if (verb == "received") {
+    std::string out = "ok " + std::to_string(received().size());
+    char buf[16];
+    for (const Received &r : received()) {
+      std::snprintf(buf, sizeof buf, " 0x%04x", r.opcode);
+      out += buf;
+    }
+    return out;
+  }
+  if (verb == "clear-received") {
+    clear_received();
+    return "ok";
+  }
+  if (verb == "targets") {
+    std::string out = "ok";
+    for (const auto &t : engine().targets) out += " " + (t.second.name.empty() ? "-" : t.second.name);
+    return out;
+  }
+  return "error unknown command '" + verb + "'";
+}
+
+}  // namespace nofsim

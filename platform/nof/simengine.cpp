@@ -1,0 +1,474 @@
+// The NOF library entry and the simulated node software's engine.
+#include "platform/nof/simengine.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "platform/base/nba.h"
+#include "vga/vganap.h"
+
+namespace nofsim {
+
+namespace {
+Engine *the_engine = nullptr;
+bool domain_ready = false;
+
+void on_pipe(int fd, void *);
+
+void load_configured_domain(Engine &e, const std::string &dir_given) {
+  std::string dir = dir_given;
+  std::string notice;
+  std::string error;
+  if (dir.empty()) dir = sim_prepare_domain_dir(&notice, &error);
+  if (!notice.empty()) std::fprintf(stderr, "xombrelay: %s\n", notice.c_str());
+  if (dir.empty()) {
+    e.domain_error = error;
+    std::fprintf(stderr, "xombrelay: the simulated domain is not available: %s\n", error.c_str());
+    return;
+  }
+  if (!sim_load_domain(dir, &e.domain, &error)) {
+    e.domain_error = error;
+    e.domain.loaded = false;
+    std::fprintf(stderr, "xombrelay: the simulated domain could not be loaded: %s\n", error.c_str());
+  }
+}
+
+void ensure_pipe(Engine &e) {
+  if (e.pipe_read < 0) {
+    int fds[2];
+    if (::pipe(fds) != 0) return;
+    ::fcntl(fds[0], F_SETFL, O_NONBLOCK);
+    ::fcntl(fds[1], F_SETFL, O_NONBLOCK);
+    ::fcntl(fds[0], F_SETFD, FD_CLOEXEC);
+    ::fcntl(fds[1], F_SETFD, FD_CLOEXEC);
+    e.pipe_read = fds[0];
+    e.pipe_write = fds[1];
+  }
+  if (!e.input_registered) e.input_registered = vpm_register_input(e.pipe_read, on_pipe, nullptr);
+}
+
+const VerbInfo *verb_info(Engine &e, NB_USHORT opcode) {
+  auto it = e.verbs.find(opcode);
+  return it == e.verbs.end() ? nullptr : &it->second;
+}
+
+std::size_t block_size(Engine &e, NB_USHORT opcode) {
+  const VerbInfo *v = verb_info(e, opcode);
+  if (v) return v->size;
+  const VNV_VERB_ENTRY *entry = vnv_verb_search(opcode, 0, 0);
+  if (entry && (entry->bytes[10] & VNV_FLAG_BUFFER)) return VGA_LIST_HEAD_SIZE;
+  return VGA_VCB_OWN_FIELDS;
+}
+
+bool is_list_query(NB_USHORT opcode) {
+  const VNV_VERB_ENTRY *entry = vnv_verb_search(opcode, 0, 0);
+  return entry && (entry->bytes[10] & VNV_FLAG_BUFFER);
+}
+
+bool held_by_rule(Engine &e, NB_USHORT opcode) {
+  if (e.hold_all) return true;
+  return std::find(e.hold_opcodes.begin(), e.hold_opcodes.end(), opcode) != e.hold_opcodes.end();
+}
+
+std::string name_of(Engine &e, NB_ULONG handle) {
+  Target *t = e.target(handle);
+  return t ? t->name : "";
+}
+
+// Serves one request: fills its return codes and answer fields.
+void execute(Engine &e, Request &r) {
+  VERB_CONTROL_BLOCK *vcb = static_cast<VERB_CONTROL_BLOCK *>(r.vcb);
+  if (e.gone) {
+    set_rc(vcb, VGA_RC_UNSUCCESSFUL, VGA_SEC_NODE_SOFTWARE_GONE);
+    return;
+  }
+  if (r.target != 0) {
+    Target *t = e.target(r.target);
+    if (t == nullptr || t->lost) {
+      set_rc(vcb, VGA_RC_UNSUCCESSFUL, VGA_SEC_TARGET_LOST);
+      if (is_list_query(r.opcode)) {
+        vga_list_head(vcb)->num_entries = 0;
+        vga_list_head(vcb)->total_num_entries = 0;
+      }
+      return;
+    }
+  }
+  std::string tname = name_of(e, r.target);
+  for (ScriptRule &rule : e.rules) {
+    if (rule.opcode != r.opcode) continue;
+    if (!rule.target_name.empty() && rule.target_name != tname) continue;
+    rule.seen++;
+    if (rule.occurrence == 0 || rule.seen == rule.occurrence) {
+      set_rc(vcb, rule.primary, rule.secondary);
+      if (is_list_query(r.opcode)) {
+        vga_list_head(vcb)->num_entries = 0;
+        vga_list_head(vcb)->total_num_entries = 0;
+      }
+      return;
+    }
+  }
+  const VerbInfo *v = verb_info(e, r.opcode);
+  if (v && v->handler) {
+    vcb->primary_rc = NAP_OK;
+    vcb->secondary_rc = 0;
+    v->handler(e, r);
+    return;
+  }
+  char text[160];
+  if (is_list_query(r.opcode)) {
+    std::snprintf(text, sizeof text, "list query 0x%04x is not served yet: answered with an empty list", r.opcode);
+    e.note(text);
+    set_rc(vcb, NAP_OK, 0);
+    vga_list_head(vcb)->num_entries = 0;
+    vga_list_head(vcb)->total_num_entries = 0;
+  } else {
+    std::snprintf(text, sizeof text, "verb 0x%04x is not served: answered 0x0100/0x%08x", r.opcode,
+                  SIM_SEC_NOT_SERVED);
+    e.note(text);
+    set_rc(vcb, VGA_RC_PARAMETER_CHECK, SIM_SEC_NOT_SERVED);
+  }
+}
+
+void deliver(Engine &e, Event &ev) {
+  if (ev.is_answer) {
+    execute(e, ev.request);
+    ev.request.callback(ev.request.target, ev.request.vcb, ev.request.correlator, 0);
+  }
+}
+
+void on_pipe(int fd, void *) {
+  Engine &e = engine();
+  char drain[256];
+  while (::read(fd, drain, sizeof drain) > 0) {
+  }
+  int limit = vpm_get_io_limit();
+  for (int i = 0; i < limit && !e.pending.empty(); ++i) {
+    Event ev = std::move(e.pending.front());
+    e.pending.pop_front();
+    if (ev.is_answer) {
+      deliver(e, ev);
+    } else {
+      // An indication: every copy carries its sink's correlator in the request.
+      ev.request.callback(ev.request.target, ev.block.data(), ev.request.correlator, 0);
+    }
+  }
+  if (!e.pending.empty()) e.kick();
+}
+}  // namespace
+
+Engine &engine() {
+  if (the_engine == nullptr) {
+    the_engine = new Engine;
+    register_connection_verbs();
+    const char *sync = std::getenv("XOMBRELAY_SIM_SYNC");
+    the_engine->synchronous = sync && std::strcmp(sync, "1") == 0;
+  }
+  return *the_engine;
+}
+
+// The engine with its domain, loaded from the configured directory on first use.
+Engine &loaded_engine() {
+  Engine &e = engine();
+  if (!domain_ready) {
+    domain_ready = true;
+    load_configured_domain(e, "");
+    start_control_channel();
+  }
+  return e;
+}
+
+void register_verb(NB_USHORT opcode, std::size_t size, Handler handler) {
+  the_engine->verbs[opcode] = VerbInfo{opcode, size, handler};
+}
+
+Target *Engine::target(NB_ULONG handle) {
+  auto it = targets.find(handle);
+  return it == targets.end() ? nullptr : &it->second;
+}
+
+Target *Engine::find_target(TargetKind kind, const std::string &name) {
+  for (auto &t : targets) {
+    if (t.second.kind == kind && (kind == TargetKind::domain_config || kind == TargetKind::sna_net ||
+                                  t.second.name == name)) {
+      return &t.second;
+    }
+  }
+  return nullptr;
+}
+
+NB_ULONG Engine::open_target(TargetKind kind, const std::string &name) {
+  NB_ULONG h = next_handle;
+  next_handle += 0x10;
+  targets[h] = Target{h, kind, name, false};
+  return h;
+}
+
+void Engine::close_target(NB_ULONG handle) {
+  targets.erase(handle);
+  sinks.erase(std::remove_if(sinks.begin(), sinks.end(), [&](const Sink &s) { return s.target == handle; }),
+              sinks.end());
+}
+
+void Engine::note(const std::string &text) {
+  notes.push_back(text);
+  if (notes.size() > 1000) notes.erase(notes.begin());
+}
+
+void Engine::kick() {
+  ensure_pipe(*this);
+  if (pipe_write >= 0) {
+    char b = 1;
+    ssize_t n = ::write(pipe_write, &b, 1);
+    (void)n;  // a full pipe is already readable
+  }
+}
+
+int Engine::indicate(NB_ULONG target_handle, const std::vector<unsigned char> &block) {
+  if (block.size() < 2) return 0;
+  NB_USHORT opcode;
+  std::memcpy(&opcode, block.data(), 2);
+  int count = 0;
+  for (const Sink &s : sinks) {
+    if (s.target != target_handle || s.opcode != opcode) continue;
+    Event ev;
+    ev.is_answer = false;
+    ev.request = Request{s.target, nullptr, s.callback, s.correlator, opcode};
+    ev.block = block;
+    pending.push_back(std::move(ev));
+    ++count;
+  }
+  if (count) kick();
+  return count;
+}
+
+bool Engine::save(const SimFile &file) {
+  if (!domain.loaded) return false;
+  std::string error;
+  if (!sim_write_file(file, &error)) {
+    note("not saved: " + error);
+    std::fprintf(stderr, "xombrelay: the simulated domain could not be saved: %s\n", error.c_str());
+    return false;
+  }
+  return true;
+}
+
+void set_rc(void *vcb, NB_USHORT primary, NB_ULONG secondary) {
+  VERB_CONTROL_BLOCK *v = static_cast<VERB_CONTROL_BLOCK *>(vcb);
+  v->primary_rc = primary;
+  v->secondary_rc = secondary;
+}
+
+void put_text(unsigned char *field, std::size_t width, const std::string &text, unsigned char pad) {
+  std::memset(field, pad, width);
+  std::memcpy(field, text.data(), std::min(width, text.size()));
+}
+
+std::string get_text(const unsigned char *field, std::size_t width) {
+  std::size_t n = 0;
+  while (n < width && field[n] != '\0') ++n;
+  while (n > 0 && field[n - 1] == ' ') --n;
+  return std::string(reinterpret_cast<const char *>(field), n);
+}
+
+void serve_list(void *vcb, const std::vector<SimEntry> &entries, std::size_t key_offset, std::size_t key_len,
+                SimKeyCompare compare) {
+  Engine &e = engine();
+  NAP_LIST_HEAD *head = vga_list_head(vcb);
+  const unsigned char *key = static_cast<const unsigned char *>(vcb) + key_offset;
+  std::size_t start = 0;
+  if (head->list_options & VGA_LIST_FIRST) {
+    start = 0;
+  } else if (head->list_options & (VGA_LIST_AFTER_KEY | VGA_LIST_FROM_KEY)) {
+    bool after = (head->list_options & VGA_LIST_AFTER_KEY) != 0;
+    while (start < entries.size()) {
+      const SimEntry &en = entries[start];
+      int c = compare ? compare(key, en.key.data(), key_len)
+                      : std::memcmp(key, en.key.data(), std::min(key_len, en.key.size()));
+      if (after ? c < 0 : c <= 0) break;
+      ++start;
+    }
+  }
+  std::size_t from_start = entries.size() - start;
+  head->total_num_entries = static_cast<NB_USHORT>(std::min<std::size_t>(from_start, 0xFFFF));
+  std::size_t wanted = head->num_entries ? head->num_entries : entries.size();
+  auto limit = e.page_limits.find(head->head.opcode);
+  if (limit != e.page_limits.end() && limit->second > 0) wanted = std::min<std::size_t>(wanted, limit->second);
+  std::size_t used = 0;
+  std::size_t count = 0;
+  for (std::size_t i = start; i < entries.size() && count < wanted; ++i) {
+    const std::vector<unsigned char> &b = entries[i].bytes;
+    if (head->buf_ptr == nullptr || used + b.size() > head->buf_size) break;
+    std::memcpy(head->buf_ptr + used, b.data(), b.size());
+    used += b.size();
+    ++count;
+  }
+  head->num_entries = static_cast<NB_USHORT>(count);
+  if (count == 0 && from_start > 0 && wanted > 0) {
+    set_rc(vcb, VGA_RC_PARAMETER_CHECK, SIM_SEC_BUFFER_TOO_SMALL);
+    head->total_num_entries = 0;
+    return;
+  }
+  set_rc(vcb, NAP_OK, 0);
+}
+
+// ---------------------------------------------------------------- test interface
+
+bool reset(const std::string &dir, std::string *error) {
+  Engine &e = engine();
+  domain_ready = true;
+  if (e.pipe_read >= 0) {
+    vpm_unregister_input(e.pipe_read);
+    e.input_registered = false;
+    char drain[256];
+    while (::read(e.pipe_read, drain, sizeof drain) > 0) {
+    }
+  }
+  e.targets.clear();
+  e.sinks.clear();
+  e.pending.clear();
+  e.held.clear();
+  e.hold_all = false;
+  e.hold_opcodes.clear();
+  e.rules.clear();
+  e.page_limits.clear();
+  e.received.clear();
+  e.notes.clear();
+  e.gone = false;
+  e.domain = SimDomain();
+  e.domain_error.clear();
+  load_configured_domain(e, dir);
+  if (error) *error = e.domain_error;
+  return e.domain.loaded;
+}
+
+const std::string &domain_dir() { return engine().domain.dir; }
+void set_synchronous(bool on) { engine().synchronous = on; }
+const std::vector<Received> &received() { return engine().received; }
+void clear_received() { engine().received.clear(); }
+
+std::vector<NB_USHORT> received_opcodes() {
+  std::vector<NB_USHORT> out;
+  for (const Received &r : engine().received) out.push_back(r.opcode);
+  return out;
+}
+
+void script_rc(NB_USHORT opcode, NB_USHORT primary, NB_ULONG secondary, const std::string &target_name,
+               int occurrence) {
+  engine().rules.push_back(ScriptRule{opcode, primary, secondary, target_name, occurrence, 0});
+}
+void clear_scripts() { engine().rules.clear(); }
+
+void hold(NB_USHORT opcode) {
+  Engine &e = engine();
+  if (opcode == 0) {
+    e.hold_all = true;
+  } else {
+    e.hold_opcodes.push_back(opcode);
+  }
+}
+
+int release(int count) {
+  Engine &e = engine();
+  int n = 0;
+  while (!e.held.empty() && (count < 0 || n < count)) {
+    Event ev;
+    ev.is_answer = true;
+    ev.request = e.held.front();
+    e.held.pop_front();
+    e.pending.push_back(std::move(ev));
+    ++n;
+  }
+  if (n) e.kick();
+  return n;
+}
+
+std::size_t held_count() { return engine().held.size(); }
+
+void stop_holding() {
+  Engine &e = engine();
+  e.hold_all = false;
+  e.hold_opcodes.clear();
+}
+
+void split_pages(NB_USHORT opcode, int entries_per_page) { engine().page_limits[opcode] = entries_per_page; }
+
+int indicate(const std::string &target_name, int file_role, const std::vector<unsigned char> &block) {
+  NB_ULONG h = target_of(target_name, file_role);
+  return engine().indicate(h, block);
+}
+
+namespace {
+TargetKind kind_of_role(int file_role) {
+  switch (file_role) {
+    case 1:
+      return TargetKind::domain_config;
+    case 5:
+      return TargetKind::sna_net;
+    case 6:
+      return TargetKind::tp_load;
+    default:
+      return TargetKind::node;
+  }
+}
+}  // namespace
+
+void lose_target(const std::string &target_name, int file_role) {
+  Target *t = engine().find_target(kind_of_role(file_role), target_name);
+  if (t) t->lost = true;
+}
+
+void node_software_gone(bool gone) { engine().gone = gone; }
+
+NB_ULONG target_of(const std::string &name, int file_role) {
+  Target *t = engine().find_target(kind_of_role(file_role), name);
+  return t ? t->handle : 0;
+}
+
+std::size_t sink_count() { return engine().sinks.size(); }
+std::size_t pending_count() { return engine().pending.size(); }
+const std::vector<std::string> &notes() { return engine().notes; }
+
+}  // namespace nofsim
+
+using namespace nofsim;
+
+NB_USHORT nof_async_version(NB_USHORT version, NB_ULONG target, void *vcb, NOF_CALLBACK callback,
+                            NB_ULONG correlator) {
+  Engine &e = loaded_engine();
+  VERB_CONTROL_BLOCK *v = static_cast<VERB_CONTROL_BLOCK *>(vcb);
+  Received rec;
+  rec.opcode = v->opcode;
+  rec.target = target;
+  rec.target_name = name_of(e, target);
+  rec.correlator = correlator;
+  std::size_t size = block_size(e, v->opcode);
+  const unsigned char *bytes = static_cast<const unsigned char *>(vcb);
+  rec.block.assign(bytes, bytes + size);
+  e.received.push_back(std::move(rec));
+
+  Request r{target, vcb, callback, correlator, v->opcode};
+  if (version != 2) {
+    set_rc(vcb, VGA_RC_PARAMETER_CHECK, SIM_SEC_NOT_SERVED);
+    e.note("a verb with library version " + std::to_string(version) + " was refused");
+    return NOF_COMPLETED_SYNC;
+  }
+  if (held_by_rule(e, v->opcode)) {
+    e.held.push_back(r);
+    return 0;
+  }
+  if (e.synchronous) {
+    execute(e, r);
+    return NOF_COMPLETED_SYNC;
+  }
+  Event ev;
+  ev.is_answer = true;
+  ev.request = r;
+  e.pending.push_back(std::move(ev));
+  e.kick();
+  return 0;
+}

@@ -1,0 +1,136 @@
+// The simulated node software's engine: targets, sinks, answers delivered
+// through an input source, scripted return codes and the record of every
+// block received.  Verb handlers of each family register themselves in the
+// verb table with the block size of their layout.
+#ifndef SIMENGINE_H
+#define SIMENGINE_H
+
+#include <deque>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/nof/nof.h"
+#include "platform/nof/nofsim.h"
+#include "platform/nof/simdomain.h"
+
+namespace nofsim {
+
+enum class TargetKind { node, domain_config, sna_net, tp_load };
+
+struct Target {
+  NB_ULONG handle;
+  TargetKind kind;
+  std::string name;  // the node's name (also for a TP load-information file)
+  bool lost;
+};
+
+struct Sink {
+  NB_ULONG target;
+  NB_USHORT opcode;
+  NB_ULONG correlator;
+  NOF_CALLBACK callback;
+};
+
+struct Request {
+  NB_ULONG target;
+  void *vcb;
+  NOF_CALLBACK callback;
+  NB_ULONG correlator;
+  NB_USHORT opcode;
+};
+
+struct Event {
+  bool is_answer;
+  Request request;                    // an answer
+  std::vector<unsigned char> block;   // an indication
+};
+
+struct Engine;
+typedef void (*Handler)(Engine &engine, Request &request);
+
+struct VerbInfo {
+  NB_USHORT opcode;
+  std::size_t size;  // the layout's block size
+  Handler handler;   // null: known size, not served
+};
+
+struct ScriptRule {
+  NB_USHORT opcode;
+  NB_USHORT primary;
+  NB_ULONG secondary;
+  std::string target_name;
+  int occurrence;
+  int seen;
+};
+
+struct Engine {
+  SimDomain domain;
+  std::string domain_error;
+  std::map<NB_ULONG, Target> targets;
+  NB_ULONG next_handle = 0x00A10001;
+  std::vector<Sink> sinks;
+  std::deque<Event> pending;
+  std::deque<Request> held;
+  bool hold_all = false;
+  std::vector<NB_USHORT> hold_opcodes;
+  std::vector<ScriptRule> rules;
+  std::map<NB_USHORT, int> page_limits;
+  std::vector<Received> received;
+  std::vector<std::string> notes;
+  std::map<NB_USHORT, VerbInfo> verbs;
+  bool synchronous = false;
+  bool gone = false;
+  int pipe_read = -1;
+  int pipe_write = -1;
+  bool input_registered = false;
+  int control_fd = -1;
+
+  Target *target(NB_ULONG handle);
+  Target *find_target(TargetKind kind, const std::string &name);
+  NB_ULONG open_target(TargetKind kind, const std::string &name);
+  void close_target(NB_ULONG handle);
+  void note(const std::string &text);
+  // Queues an indication for every sink of its opcode on the target.
+  int indicate(NB_ULONG target_handle, const std::vector<unsigned char> &block);
+  // Saves a changed file of the domain; notes a failure.
+  bool save(const SimFile &file);
+  void kick();
+};
+
+Engine &engine();
+Engine &loaded_engine();
+void register_verb(NB_USHORT opcode, std::size_t size, Handler handler);
+
+// Handlers of each family.
+void register_connection_verbs();
+
+// Sets the return codes of a block.
+void set_rc(void *vcb, NB_USHORT primary, NB_ULONG secondary);
+
+// The list engine.  entries are in list order, each with the key the list is
+// ordered by; compare orders a request key against an entry key (memcmp
+// when null).  Fills num_entries, total_num_entries and the buffer from the
+// position the list options name.
+struct SimEntry {
+  std::vector<unsigned char> key;
+  std::vector<unsigned char> bytes;
+};
+typedef int (*SimKeyCompare)(const unsigned char *request_key, const unsigned char *entry_key, std::size_t len);
+void serve_list(void *vcb, const std::vector<SimEntry> &entries, std::size_t key_offset, std::size_t key_len,
+                SimKeyCompare compare = nullptr);
+// A return code for a buffer too small for a single entry.
+#define SIM_SEC_BUFFER_TOO_SMALL 0x0A000000u
+// A verb the simulated node software does not serve.
+#define SIM_SEC_NOT_SERVED 0x7FFF0000u
+
+// Helpers to build blocks and entries.
+void put_text(unsigned char *field, std::size_t width, const std::string &text, unsigned char pad);
+std::string get_text(const unsigned char *field, std::size_t width);  // up to the first NUL, trailing blanks cut
+
+// The control channel ($XOMBRELAY_SIM_CONTROL).
+void start_control_channel();
+
+}  // namespace nofsim
+
+#endif
