@@ -94,6 +94,8 @@ extern const char *const vga_formats[NUM_VGA_FORMATS];
 void vga_print_msg(char *out, std::size_t out_size, const char *message, const char *kinds, ...);
 void vga_print_msg_va(char *out, std::size_t out_size, const char *message, const char *kinds,
                       va_list args);
+// Breaks lines longer than width at their last blank (for message boxes).
+void vga_wrap_text(char *text, std::size_t width);
 // Expands the column tabs (%tN% moves to column N) into out.
 void vga_tab_msg(char *out, std::size_t out_size, const char *in);
 
@@ -140,6 +142,48 @@ void vga_free_querybuf(void *vcb);
 void *vga_alloc_vcb(std::size_t size);
 // Frees a verb block and the buffer it owns by the verb table's rule.
 void vga_free_vcb(void *vcb);
+
+// ---------------------------------------------------------------- start-up
+// Adapter card types; a row applies when its platform equals gvga_platform;
+// the table ends with a row whose platform is 0.
+struct V0_CARD_TYPE {
+  NB_UCHAR protocol;  // VGA_DLC_*: 0 SDLC, 1 QLLC, 2 token ring, 6 FDDI, 7 Ethernet, ...
+  NB_UCHAR flag;
+  NB_USHORT platform;
+  NB_USHORT impl_type;
+  NB_ULONG card_type;  // also the number of the set-6 message naming the card
+  NB_USHORT max_ports;
+};
+extern const V0_CARD_TYPE v0_card_types[];
+enum : NB_UCHAR {
+  VGA_DLC_SDLC = 0, VGA_DLC_QLLC = 1, VGA_DLC_TR = 2, VGA_DLC_FDDI = 6, VGA_DLC_ETHER = 7, VGA_DLC_FR = 8,
+  VGA_DLC_CHNL = 11, VGA_DLC_IP = 15, VGA_DLC_MPC = 129, VGA_DLC_MPC_PLUS = 130
+};
+extern NB_USHORT gvga_impl_sdlc, gvga_impl_qllc, gvga_impl_tr, gvga_impl_fddi, gvga_impl_ether, gvga_impl_fr,
+    gvga_impl_chnl, gvga_impl_ip, gvga_impl_mpc, gvga_impl_mpc_plus;
+
+// The six next-step dialog switches: a flag and the resource suffix each.
+struct VGA_LEAD_DIALOG {
+  NB_USHORT flag;
+  char resource[63];
+};
+#define VGA_NUM_LEAD_DIALOGS 6
+extern VGA_LEAD_DIALOG gvga_lead_dialogs[VGA_NUM_LEAD_DIALOGS];
+extern char gvga_web_browser[200];
+extern int gvga_web_temp_pid;
+
+// The installation directory of the dialog layout files.
+#define VGA_INSTALL_DIR "/opt/norvane/sna/lib64/X11"
+#define VGA_APP_CLASS "XOmbrelay"
+
+NB_USHORT vga_initialise_frontend(int *argc, char **argv);
+NB_USHORT vga_get_resource_string(const char *suffix, const char *dflt, char *buffer, std::size_t size);
+NB_USHORT vga_get_resource_bool(const char *suffix, NB_USHORT dflt);
+NB_ULONG vga_get_resource_ulong(const char *suffix, NB_ULONG dflt, NB_ULONG minimum, NB_ULONG maximum);
+void vga_get_options();
+void vga_print_usage(int mode, char **argv);
+// Shortens LANG as the start-up does ("Ja_JP" becomes "ja_JP"); exposed for tests.
+void vga_normalise_lang();
 
 // ---------------------------------------------------------------- switches
 extern NB_USHORT gvga_supported[5];  // CPI-C, RJE, domain mode, directory, Apply buttons

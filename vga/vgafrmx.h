@@ -78,11 +78,21 @@ extern int gvga_viewer_expand_icon_y;
 extern int gvga_viewer_icon_y;
 extern int gvga_viewer_text_y;
 
+NB_USHORT vga_init_graphics(Widget colour_widget, Widget font_widget);
+XFontSet vga_load_fixed_fontset(const char *suffix, const char *default_pattern, NB_USHORT message,
+                                Widget font_widget);
+void vga_no_warning(String message);
+void vga_swap_shadows(Pixmap icon, GC gc, Pixel top_shadow, Pixel bottom_shadow);
+// The icon file suffix chosen by vga_init_graphics ("" small icons).
+extern char gvga_icon_suffix[32];
+
 // ---------------------------------------------------------------- registry
 struct VGA_DIALOG_DESC;
 typedef NB_USHORT (*VGA_GET_WIDGETS_PROC)(VGA_DIALOG_DESC *desc);
 typedef NB_USHORT (*VGA_CLOSE_PROC)(VGA_DIALOG_DESC *desc, NB_USHORT forced);
-typedef void (*VGA_LIST_PROC)(VGA_DIALOG_DESC *desc);
+// The list commands of a window (Insert, Delete and Return in its list), called
+// like a callback with the list's drawing widget.
+typedef void (*VGA_LIST_PROC)(Widget w, XtPointer client_data, XtPointer call_data);
 
 struct VGA_CALLBACK_ROW {
   const char *name;

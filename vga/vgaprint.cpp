@@ -278,3 +278,22 @@ void vga_tab_msg(char *out, std::size_t out_size, const char *in) {
   }
   out[pos] = '\0';
 }
+
+void vga_wrap_text(char *text, std::size_t width) {
+  if (width == 0) return;
+  std::size_t line_start = 0;
+  std::size_t last_blank = static_cast<std::size_t>(-1);
+  for (std::size_t i = 0; text[i] != '\0'; ++i) {
+    if (text[i] == '\n') {
+      line_start = i + 1;
+      last_blank = static_cast<std::size_t>(-1);
+      continue;
+    }
+    if (text[i] == ' ') last_blank = i;
+    if (i - line_start >= width && last_blank != static_cast<std::size_t>(-1) && last_blank > line_start) {
+      text[last_blank] = '\n';
+      line_start = last_blank + 1;
+      last_blank = static_cast<std::size_t>(-1);
+    }
+  }
+}

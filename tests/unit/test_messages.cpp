@@ -232,3 +232,15 @@ TEST(Catalog, EveryMessageTheCodeUsesHasARealText) {
     EXPECT_TRUE(it != texts.end() && !it->second.empty()) << "message " << n << " is used but has no text";
   }
 }
+
+TEST(WrapText, LongLinesBreakAtBlanks) {
+  char text[200] = "one two three four five six seven";
+  vga_wrap_text(text, 10);
+  EXPECT_STREQ(text, "one two\nthree four\nfive six\nseven");
+  char kept[64] = "short\nlines stay";
+  vga_wrap_text(kept, 20);
+  EXPECT_STREQ(kept, "short\nlines stay");
+  char word[64] = "averyveryverylongword x";
+  vga_wrap_text(word, 5);
+  EXPECT_STREQ(word, "averyveryverylongword\nx");
+}

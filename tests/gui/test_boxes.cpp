@@ -1,0 +1,284 @@
+// Message boxes and their queue, the verb error texts, the field filters
+// typed into real text fields, and web help.
+#include <gtest/gtest.h>
+
+#include <Xm/MessageB.h>
+#include <Xm/RowColumn.h>
+#include <Xm/TextF.h>
+#include <Xm/Xm.h>
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+
+#include "platform/base/nba.h"
+#include "tests/harness/apptest.h"
+#include "tests/harness/simtest.h"
+#include "tests/harness/xombtest.h"
+#include "vga/vgacb.h"
+#include "vga/vgadlg.h"
+#include "vga/vgamain.h"
+#include "vga/vgawin.h"
+
+namespace {
+std::vector<NB_ULONG> info_answers;
+void info_done(NB_ULONG value) { info_answers.push_back(value); }
+
+struct Answer {
+  VGA_DIALOG_DESC *desc;
+  NB_ULONG value;
+  NB_USHORT answer;
+};
+std::vector<Answer> answers;
+void question_done(VGA_DIALOG_DESC *desc, NB_ULONG value, NB_USHORT answer) {
+  answers.push_back({desc, value, answer});
+  vga_close_confirm_dialog(desc);
+}
+
+VGA_DIALOG_DESC *main_dialog() { return gvga_main_dialog; }
+VGA_MODAL_DLG &box() { return gvga_main_dialog->modal_dlg; }
+std::string box_text() {
+  XmString s = nullptr;
+  XtVaGetValues(box().dialog, XmNmessageString, &s, nullptr);
+  char *t = static_cast<char *>(XmStringUnparse(s, nullptr, XmCHARSET_TEXT, XmCHARSET_TEXT, nullptr, 0, XmOUTPUT_ALL));
+  XmStringFree(s);
+  std::string out = t ? t : "";
+  XtFree(t);
+  return out;
+}
+void press_ok() { app_press(XmMessageBoxGetChild(box().dialog, XmDIALOG_OK_BUTTON)); }
+void press_cancel() { app_press(XmMessageBoxGetChild(box().dialog, XmDIALOG_CANCEL_BUTTON)); }
+
+class Boxes : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    ::setenv("XOMBRELAY_CLIENT_SERVER", "1", 1);
+    ASSERT_EQ(app_start(), 1);
+    app_run(200);
+    if (gvga_main_dialog->modal_dlg.open) press_ok();  // the start-up's information box
+    take_records();
+  }
+  void SetUp() override {
+    info_answers.clear();
+    answers.clear();
+  }
+  void TearDown() override {
+    while (box().open) {
+      if (box().type == VGA_BOX_QUESTION) {
+        press_cancel();
+      } else {
+        press_ok();
+      }
+      app_run(30);
+    }
+  }
+};
+}  // namespace
+
+TEST_F(Boxes, ABoxRequestedWhileAMenuIsPostedWaitsForItToClose) {
+  Widget pane = app_find("*syswMenuFilePane");
+  ASSERT_NE(pane, nullptr);
+  XtCallCallbacks(pane, XmNmapCallback, nullptr);  // the pulldown is mapped
+  vga_display_error_dialog(main_dialog(), VMSG(211), "verbfailed", info_done, 5, "");
+  app_run(100);
+  EXPECT_FALSE(box().open);
+  XtCallCallbacks(pane, XmNunmapCallback, nullptr);
+  ASSERT_TRUE(app_run_until([] { return box().open != 0; }, 2000));
+  EXPECT_EQ(box().type, VGA_BOX_ERROR);
+  press_ok();
+  EXPECT_EQ(info_answers, std::vector<NB_ULONG>{5});
+}
+
+TEST_F(Boxes, TwoErrorsShowOneAfterTheOther) {
+  vga_display_error_dialog(main_dialog(), VMSG(211), "verbfailed", info_done, 1, "");
+  vga_display_info_dialog(main_dialog(), VMSG(224), "verbfailed", info_done, 2, "");
+  ASSERT_TRUE(box().open);
+  EXPECT_EQ(box().type, VGA_BOX_ERROR);
+  EXPECT_EQ(box_text().substr(0, 20), std::string(vga_msg(VMSG(211))).substr(0, 20));
+  press_ok();
+  ASSERT_TRUE(box().open);
+  EXPECT_EQ(box().type, VGA_BOX_INFO);
+  press_ok();
+  EXPECT_FALSE(box().open);
+  EXPECT_EQ(info_answers, (std::vector<NB_ULONG>{1, 2}));
+}
+
+TEST_F(Boxes, AQuestionReplacesAShownQuestion) {
+  vga_display_confirm_dialog(main_dialog(), VMSG(205), "confirmexit", question_done, 10, 0, 0, "");
+  vga_display_confirm_dialog(main_dialog(), VMSG(1225), "confirmdelbackup", question_done, 11, 1, 1, "s",
+                             "branch");
+  ASSERT_TRUE(box().open);
+  EXPECT_STREQ(box().help_key, "confirmdelbackup");
+  EXPECT_NE(box_text().find("branch"), std::string::npos) << box_text();
+  EXPECT_TRUE(XtIsManaged(box().ok_to_all_button));
+  EXPECT_TRUE(XtIsManaged(box().no_button));
+  app_press(box().no_button);
+  ASSERT_EQ(answers.size(), 1u);  // the first question's procedure was never called
+  EXPECT_EQ(answers[0].value, 11u);
+  EXPECT_EQ(answers[0].answer, VGA_ANSWER_NO);
+}
+
+TEST_F(Boxes, AnswersOfAQuestion) {
+  struct Case {
+    const char *what;
+    NB_USHORT expected;
+  } cases[] = {{"ok", VGA_ANSWER_OK}, {"ok to all", VGA_ANSWER_OK_TO_ALL}, {"no", VGA_ANSWER_NO},
+               {"cancel", VGA_ANSWER_CANCEL}, {"window manager", VGA_ANSWER_CANCEL}};
+  for (const Case &c : cases) {
+    answers.clear();
+    vga_display_confirm_dialog(main_dialog(), VMSG(205), "confirmexit", question_done, 7, 1, 1, "");
+    ASSERT_TRUE(box().open);
+    std::string what = c.what;
+    if (what == "ok") {
+      press_ok();
+    } else if (what == "ok to all") {
+      app_press(box().ok_to_all_button);
+    } else if (what == "no") {
+      app_press(box().no_button);
+    } else if (what == "cancel") {
+      press_cancel();
+    } else {
+      XmAnyCallbackStruct cbs{};
+      cbs.reason = XmCR_PROTOCOLS;
+      vga_modal_dialog_cb(box().shell, main_dialog(), &cbs);
+    }
+    ASSERT_EQ(answers.size(), 1u) << c.what;
+    EXPECT_EQ(answers[0].answer, c.expected) << c.what;
+    EXPECT_FALSE(box().open) << c.what;
+  }
+}
+
+TEST_F(Boxes, VerbErrorTextsByRule) {
+  struct Case {
+    NB_USHORT opcode, primary;
+    NB_ULONG secondary;
+    NB_USHORT read_only;
+    NB_USHORT message;
+    const char *key;
+  } cases[] = {
+      {0x2040, 0x0200, 0x554C, 0, VMSG(211), "verbfailed"}, {0x2040, 0x03F0, 0x5542, 0, VMSG(224), "verbfailed"},
+      {0x2040, 0x0100, 0x5514, 1, VMSG(607), "readonly"},   {0x2040, 0x0100, 0x5514, 0, VMSG(228), "verbfailed"},
+      {0x7000, 0x0100, 0x62100000, 0, VMSG(694), "nohprconn"}, {0xF073, 0x1234, 0x5554, 0, VMSG(207), "verbfailed"},
+      {0xF072, 0x0200, 0x5554, 0, VMSG(228), "verbfailed"},
+  };
+  for (const Case &c : cases) {
+    gvga_read_only = c.read_only;
+    const char *key = nullptr;
+    char *text = vga_get_verb_error_message(c.opcode, c.primary, c.secondary, &key);
+    ASSERT_NE(text, nullptr);
+    char expected[1024];
+    if (c.message == VMSG(228)) {
+      vga_print_msg(expected, sizeof expected, vga_msg(VMSG(228)), "x x lx", c.opcode, c.primary, c.secondary);
+    } else if (c.message == VMSG(607)) {
+      vga_print_msg(expected, sizeof expected, vga_msg(VMSG(607)), "s", "sna");
+    } else {
+      vga_print_msg(expected, sizeof expected, vga_msg(c.message), "");
+    }
+    EXPECT_STREQ(text, expected) << std::hex << c.opcode << " " << c.primary << " " << c.secondary;
+    EXPECT_STREQ(key, c.key);
+    std::free(text);
+  }
+  gvga_read_only = 0;
+}
+
+namespace {
+Widget field(const char *name, XtCallbackProc filter) {
+  Widget w = XtNameToWidget(gvga_main_dialog->main_widget, name);
+  if (w == nullptr) {
+    w = XtVaCreateManagedWidget(name, xmTextFieldWidgetClass, gvga_main_dialog->main_widget, XmNuserData,
+                                gvga_main_dialog, nullptr);
+    XtAddCallback(w, XmNmodifyVerifyCallback, filter, nullptr);
+  }
+  XmTextFieldSetString(w, const_cast<char *>(""));
+  return w;
+}
+}  // namespace
+
+TEST_F(Boxes, TypingIntoFilteredFields) {
+  struct Case {
+    const char *name;
+    XtCallbackProc filter;
+    std::vector<const char *> typed;
+    const char *result;
+  } cases[] = {
+      {"nameField", vga_check_ebcdic_cb, {"l", "u", "1"}, "LU1"},
+      {"nameField", vga_check_ebcdic_cb, {"1", "a", "-", "b"}, "AB"},
+      {"nameField", vga_check_ebcdic_cb, {"abcdefgh", "i"}, "ABCDEFGH"},
+      {"numField", vga_check_num_cb, {"12", "x", "3"}, "123"},
+      {"hexField", vga_check_hex_cb, {"0a", "g", "f"}, "0AF"},
+      {"modeField", vga_check_mode_name_cb, {"#", "inter"}, "#INTER"},
+      {"ipField", vga_check_ip_addr_cb, {"10.", "a", "1"}, "10.1"},
+  };
+  for (const Case &c : cases) {
+    Widget w = field(c.name, c.filter);
+    for (const char *t : c.typed) app_type(w, t);
+    EXPECT_EQ(app_text(w), c.result) << c.name;
+  }
+}
+
+TEST_F(Boxes, PasswordFieldsShowOnlyAsterisks) {
+  // The dialog's first own field is the flag that its initial value is in.
+  struct PasswordDialog {
+    VGA_DIALOG_DESC common;
+    NB_USHORT initialised;
+  };
+  static PasswordDialog dialog{};
+  dialog.common = *gvga_main_dialog;
+  dialog.common.handle = 0;
+  Widget w = XtVaCreateManagedWidget("pwdField", xmTextFieldWidgetClass, gvga_main_dialog->main_widget, XmNuserData,
+                                     &dialog, nullptr);
+  XtAddCallback(w, XmNmodifyVerifyCallback, vga_check_ebcdic_ae_pwd_cb, nullptr);
+  XmTextFieldSetString(w, const_cast<char *>(vga_msg(VMSG(174))));  // the placeholder, put in by the dialog
+  EXPECT_EQ(dialog.initialised, 1);
+  app_type(w, "s");  // the first change clears the placeholder and inserts nothing
+  EXPECT_EQ(app_text(w), "");
+  app_type(w, "Secret9");
+  EXPECT_EQ(app_text(w), "*******");
+  char value[32];
+  ASSERT_EQ(vga_get_password_field(w, value, sizeof value), 1);
+  EXPECT_STREQ(value, "Secret9");
+  app_type(w, "abcd");  // more than 10 characters is refused
+  EXPECT_EQ(app_text(w), "*******");
+  XmTextFieldReplace(w, 6, 7, const_cast<char *>(""));  // delete the last character
+  ASSERT_EQ(vga_get_password_field(w, value, sizeof value), 1);
+  EXPECT_STREQ(value, "Secret");
+  XtDestroyWidget(w);
+  app_run(50);
+  EXPECT_EQ(vga_get_password_field(w, value, sizeof value), 0);  // wiped with its field
+}
+
+TEST_F(Boxes, WebHelpPassesTheAddressAsOneArgument) {
+  std::string dir = build_path("tests/web");
+  std::string browser = dir + "/browser.sh", out = dir + "/args.txt", pwned = dir + "/pwned";
+  write_text(browser, "#!/bin/sh\nfor a in \"$@\"; do printf '[%s]\\n' \"$a\"; done > '" + out + "'\n");
+  ::chmod(browser.c_str(), 0755);
+  ::unlink(out.c_str());
+  ::unlink(pwned.c_str());
+  nb_sprintf(gvga_web_browser, sizeof gvga_web_browser, "%s", browser.c_str());
+  std::string url = "http://example.invalid/a?b=1&c=$(touch " + pwned + ");d='x y'";
+  char *saved = gvga_messages[229];
+  gvga_messages[229] = &url[0];
+  auto start = std::chrono::steady_clock::now();
+  vga_display_web_site(VMSG(229));
+  gvga_messages[229] = saved;
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));  // the browser is not waited for
+  EXPECT_EQ(gvga_web_temp_pid, 0);
+  for (int i = 0; i < 100 && read_text(out).empty(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  EXPECT_EQ(read_text(out), "[" + url + "]\n");
+  EXPECT_NE(::access(pwned.c_str(), F_OK), 0) << "the address ran as a command";
+}
+
+TEST_F(Boxes, ScreenshotsOfAnErrorAndAQuestion) {
+  vga_display_error_dialog(main_dialog(), VMSG(167), "verbfailed", nullptr, 0, "s",
+                           "The request was rejected because the configuration file is being updated by another "
+                           "administrator. Try again later.");
+  app_run(200);
+  EXPECT_FALSE(app_screenshot("error-box").empty());
+  press_ok();
+  vga_display_confirm_dialog(main_dialog(), VMSG(1225), "confirmdelbackup", question_done, 1, 1, 1, "s", "branch");
+  app_run(200);
+  EXPECT_FALSE(app_screenshot("question-box").empty());
+  press_cancel();
+}

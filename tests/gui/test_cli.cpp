@@ -1,0 +1,100 @@
+// The program as a process: its command line, its start-up failures and its
+// signals.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+#include "tests/harness/simtest.h"
+#include "tests/harness/xombtest.h"
+
+namespace {
+struct Outcome {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+// Runs the program with a shell prefix of environment settings and arguments.
+Outcome run(const std::string &env, const std::string &args) {
+  std::string out = build_path("tests/cli.out"), err = build_path("tests/cli.err");
+  std::string cmd = env + " '" + std::string(XOMB_PROGRAM) + "' " + args + " >'" + out + "' 2>'" + err + "'";
+  Outcome r;
+  int s = std::system(cmd.c_str());
+  r.status = WIFEXITED(s) ? WEXITSTATUS(s) : -1;
+  r.out = read_text(out);
+  r.err = read_text(err);
+  return r;
+}
+
+std::string domain() {
+  static std::string dir = copy_domain("cli");
+  return "XOMBRELAY_DOMAIN='" + dir + "'";
+}
+}  // namespace
+
+TEST(CommandLine, HelpAnywherePrintsTheUsageWithoutADisplay) {
+  for (const char *args : {"-h", "-size big -h", "-bogus -h"}) {
+    Outcome r = run("DISPLAY= " + domain(), args);
+    EXPECT_EQ(r.status, 0) << args << ": " << r.err;
+    EXPECT_NE(r.out.find("Usage: xombrelay"), std::string::npos) << args;
+    EXPECT_EQ(r.out.find("unknown option"), std::string::npos) << args;
+  }
+}
+
+TEST(CommandLine, ALeftOverArgumentPrintsItsNameAndTheUsage) {
+  Outcome r = run(domain(), "-bogus");
+  EXPECT_EQ(r.status, 33) << r.err;
+  EXPECT_NE(r.out.find("-bogus"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("Usage: xombrelay"), std::string::npos);
+  // -help prints only the usage.
+  r = run(domain(), "-help");
+  EXPECT_EQ(r.status, 33);
+  EXPECT_EQ(r.out.find("-help"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("Usage: xombrelay"), std::string::npos);
+}
+
+TEST(StartUp, MissingFilesEndWithCode165AndSayWhatIsMissing) {
+  Outcome r = run(domain() + " UIDPATH=/nonexistent/%U", "");
+  EXPECT_EQ(r.status, 165);
+  EXPECT_NE(r.err.find("xombdlg.uid"), std::string::npos) << r.err;
+  r = run(domain() + " XOMBRELAY_CATALOG=/nonexistent/sna.cat", "");
+  EXPECT_EQ(r.status, 165);
+  EXPECT_NE(r.err.find("/nonexistent/sna.cat"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("Unable to start the Ombrelay tool"), std::string::npos) << r.err;
+  r = run(domain() + " XOMBRELAY_CATALOG='" + build_path("tests/data/lacking.cat") + "'", "");
+  EXPECT_EQ(r.status, 165);
+  EXPECT_NE(r.err.find("lacks a message"), std::string::npos) << r.err;
+  r = run(domain() + " DISPLAY=:4242", "");
+  EXPECT_EQ(r.status, 165);
+}
+
+TEST(Signals, TermDoesNotEndTheProgram) {
+  std::string dir = copy_domain("cli-term");
+  pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::setenv("XOMBRELAY_DOMAIN", dir.c_str(), 1);
+    ::execl(XOMB_PROGRAM, "xombrelay", static_cast<char *>(nullptr));
+    ::_exit(99);
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, WNOHANG), 0) << "the program ended early";
+  ::kill(child, SIGTERM);
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  EXPECT_EQ(::waitpid(child, &status, WNOHANG), 0) << "SIGTERM ended the program";
+  ::kill(child, SIGTERM);  // a second one is ignored too
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  EXPECT_EQ(::waitpid(child, &status, WNOHANG), 0);
+  ::kill(child, SIGKILL);
+  ::waitpid(child, &status, 0);
+}

@@ -1,0 +1,148 @@
+// The program started in this process in domain mode: the first window, the
+// registry's layouts, the icons, the busy cursor and the exit question.
+#include <gtest/gtest.h>
+
+#include <Xm/MessageB.h>
+#include <Xm/Xm.h>
+#include <set>
+
+#include "platform/base/nba.h"
+#include "tests/harness/apptest.h"
+#include "tests/harness/xombtest.h"
+#include "vga/vgads.h"
+#include "vga/vgadlg.h"
+#include "vga/vgamain.h"
+#include "vga/vgawin.h"
+
+namespace {
+class Program : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    ::setenv("XOMBRELAY_CLIENT_SERVER", "1", 1);
+    started = app_start();
+  }
+  static int started;
+};
+int Program::started = 0;
+}  // namespace
+
+TEST_F(Program, StartsWithTheDomainWindow) {
+  ASSERT_EQ(started, 1);
+  ASSERT_EQ(gvga_exit_code, 0);
+  ASSERT_NE(gvga_main_dialog, nullptr);
+  EXPECT_EQ(gvga_main_dialog->dialog_id, VGA_UID_SYSW);
+  EXPECT_TRUE(XtIsRealized(gvga_main_dialog->shell));
+  // The build ended (no nodes yet): the window is live, titled, not busy.
+  EXPECT_EQ(gvga_first_dialog, nullptr);
+  EXPECT_EQ(gvga_system->gui_data.system_window, gvga_main_dialog);
+  EXPECT_TRUE(XtIsSensitive(gvga_main_dialog->main_widget));
+  EXPECT_EQ(app_title(gvga_main_dialog->shell).rfind(std::string(vga_msg(VMSG(882))).substr(0, 10), 0), 0u)
+      << app_title(gvga_main_dialog->shell);
+  Widget bar = app_find("*syswMessageBar");
+  ASSERT_NE(bar, nullptr);
+  EXPECT_EQ(app_text(bar), "");
+  // No domain configuration file is open yet: box 217 tells so.
+  app_run(300);
+  ASSERT_TRUE(gvga_main_dialog->modal_dlg.open);
+  EXPECT_STREQ(gvga_main_dialog->modal_dlg.help_key, "mastercfg");
+  EXPECT_FALSE(app_screenshot("domain-window-start").empty());
+  app_press(XmMessageBoxGetChild(gvga_main_dialog->modal_dlg.dialog, XmDIALOG_OK_BUTTON));
+  EXPECT_FALSE(gvga_main_dialog->modal_dlg.open);
+  take_records();
+}
+
+TEST_F(Program, IconsOfBothFormsAreLoadedAndDistinct) {
+  ASSERT_EQ(started, 1);
+  std::set<Pixmap> seen;
+  for (int i = 0; i < VGA_NUM_PIXMAPS; ++i) {
+    ASSERT_NE(gvga_pixmaps[i], 0u) << gvga_pixmap_names[i];
+    ASSERT_NE(gvga_inverted_pixmaps[i], 0u) << gvga_pixmap_names[i];
+    seen.insert(gvga_pixmaps[i]);
+    seen.insert(gvga_inverted_pixmaps[i]);
+  }
+  EXPECT_EQ(seen.size(), 2u * VGA_NUM_PIXMAPS);
+  EXPECT_GT(gvga_viewer_item_height, 0);
+  EXPECT_GT(gvga_viewer_char_width, 0);
+  EXPECT_EQ(gvga_viewer_indent_width, 8 * gvga_viewer_char_width);
+  EXPECT_NE(gvga_normal_gc, nullptr);
+  EXPECT_NE(gvga_outline_gc, nullptr);
+}
+
+TEST_F(Program, EveryRowFetchesItsLayoutOrSaysItIsNotBuilt) {
+  ASSERT_EQ(started, 1);
+  for (NB_USHORT id = 0; id <= VGA_UID_MAX; ++id) {
+    Widget w = nullptr;
+    MrmType cls;
+    Widget parent = XtCreatePopupShell("probe", topLevelShellWidgetClass, gvga_top_level, nullptr, 0);
+    EXPECT_EQ(MrmFetchWidget(gvga_uil_hierarchy, const_cast<char *>(gvga_uid_desc[id].uid_name), parent, &w, &cls),
+              MrmSUCCESS)
+        << gvga_uid_desc[id].uid_name;
+    XtDestroyWidget(parent);
+  }
+  // Rows whose dialogs are not built open nothing and say so.
+  for (NB_USHORT id : {VGA_UID_LU62D, VGA_UID_TPW, VGA_UID_TNEXL}) {
+    VGA_DIALOG_DESC *d = nullptr;
+    EXPECT_EQ(vga_get_dialog(id, gvga_main_dialog, nullptr, &d), 0);
+    EXPECT_EQ(d, nullptr);
+    std::vector<NbaRecord> r = take_records();
+    ASSERT_EQ(r.size(), 2u) << gvga_uid_desc[id].uid_name;
+    EXPECT_EQ(r[0].code, 0x40020007u);
+    EXPECT_EQ(r[0].subcode, 8u);
+    EXPECT_EQ(r[0].args, std::string(gvga_uid_desc[id].uid_name) + " | not available in this release");
+    EXPECT_EQ(r[1].subcode, 0u);
+  }
+}
+
+TEST_F(Program, AboutBoxOpensOnceAndIsRaisedTheSecondTime) {
+  ASSERT_EQ(started, 1);
+  ASSERT_EQ(vga_display_about_box(gvga_main_dialog), 1);
+  VGA_DIALOG_DESC *box = gvga_system->gui_data.about_box;
+  ASSERT_NE(box, nullptr);
+  ASSERT_EQ(vga_display_about_box(gvga_main_dialog), 1);
+  EXPECT_EQ(gvga_system->gui_data.about_box, box);
+  Widget version = app_find("*aboutVersion");
+  ASSERT_NE(version, nullptr);
+  EXPECT_NE(app_label(version).find("(64 bit)"), std::string::npos) << app_label(version);
+  app_run(200);
+  EXPECT_FALSE(app_screenshot("about-box").empty());
+  app_press(app_find("*aboutOKButton"));
+  EXPECT_EQ(gvga_system->gui_data.about_box, nullptr);
+  EXPECT_FALSE(box->displayed);
+}
+
+TEST_F(Program, RegistryCheckReportsARowWithTheWrongId) {
+  NB_USHORT saved = gvga_uid_desc[5].dialog_id;
+  NB_LQE instances = gvga_uid_desc[5].instances;
+  gvga_uid_desc[5].dialog_id = 6;
+  std::vector<NB_LQE> heads;
+  for (auto &row : gvga_uid_desc) heads.push_back(row.instances);
+  vga_check_registry();
+  // The check also empties the instance lists: put them back.
+  for (int i = 0; i <= VGA_UID_MAX; ++i) gvga_uid_desc[i].instances = heads[static_cast<std::size_t>(i)];
+  gvga_uid_desc[5].dialog_id = saved;
+  gvga_uid_desc[5].instances = instances;
+  EXPECT_EQ(assertion_texts(take_records()),
+            std::vector<std::string>{"gvga_uid_desc[ii].dialog_id == ii"});
+}
+
+TEST_F(Program, ConfirmedExitEndsWithStatusZeroAndCancelKeepsRunning) {
+  ASSERT_EQ(started, 1);
+  // The window manager's close asks first.
+  XmAnyCallbackStruct cbs{};
+  cbs.reason = XmCR_PROTOCOLS;
+  vga_close_cb(gvga_main_dialog->shell, gvga_main_dialog, &cbs);
+  app_run(100);
+  ASSERT_TRUE(gvga_main_dialog->modal_dlg.open);
+  EXPECT_EQ(gvga_main_dialog->modal_dlg.type, VGA_BOX_QUESTION);
+  EXPECT_STREQ(gvga_main_dialog->modal_dlg.help_key, "confirmexit");
+  app_press(XmMessageBoxGetChild(gvga_main_dialog->modal_dlg.dialog, XmDIALOG_CANCEL_BUTTON));
+  app_run(100);
+  EXPECT_EQ(gvga_exit_code, 0);
+  EXPECT_FALSE(gvga_main_dialog->modal_dlg.open);
+  vga_check_exit_ok();
+  app_run(100);
+  app_press(XmMessageBoxGetChild(gvga_main_dialog->modal_dlg.dialog, XmDIALOG_OK_BUTTON));
+  ASSERT_TRUE(app_run_until([] { return gvga_exit_code != 0; }));
+  EXPECT_EQ(gvga_exit_code, -1);
+  EXPECT_EQ(app_finish(), 0);
+}
