@@ -251,6 +251,7 @@ void ViewerFixture::SetUp() {
   gvga_viewer_surface = &g_recording_surface;
   gvga_viewer_is_placeholder = nullptr;
   g_recorder.reset();
+  records_.clear();
   g_viewer_fixture = this;
   g_viewer_root = &root_;
   ASSERT_EQ(vga_viewer_init_root(&root_), 1);
