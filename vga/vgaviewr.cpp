@@ -1060,6 +1060,17 @@ void vga_viewer_display_root(VGA_VIEWER_ROOT *root, VGA_VIEWER_WIDGET draw_widge
     v0_assert(__FILE__, __LINE__, "XmIsDrawnButton(draw_widget)");
     return;
   }
+  // Motif's buttons only take the focus on a Control-press; a list arms on
+  // it as well, since Control-press adds lines to the selection or removes
+  // them.
+  static XtTranslations control_press = XtParseTranslationTable(
+      "c<Btn1Down>: Arm()\n"
+      "c<Btn1Down>,c<Btn1Up>: Activate() Disarm()\n"
+      "c<Btn1Down>(2+): MultiArm()\n"
+      "c<Btn1Up>(2+): MultiActivate()\n"
+      "c<Btn1Up>: Activate() Disarm()");
+  XtOverrideTranslations(draw_widget, control_press);
+
   XtPointer cd = vga_viewer_client_data(root);
   XtAddCallback(draw_widget, XmNresizeCallback, vga_viewer_resize, cd);
   XtAddCallback(draw_widget, XmNexposeCallback, vga_viewer_expose, cd);
