@@ -1250,7 +1250,14 @@ XFontStruct *normal_gc_font() {
 
 int x_text_width(const char *text, int length) {
   if (length <= 0) return 0;
-  if (gvga_viewer_fontset) return XmbTextEscapement(gvga_viewer_fontset, text, length);
+  if (gvga_viewer_fontset) {
+    // The viewer's font set is of fixed width (its tab columns count in
+    // characters): plain ASCII text is as wide as its characters.
+    bool ascii = true;
+    for (int i = 0; i < length && ascii; ++i) ascii = static_cast<unsigned char>(text[i]) < 0x80;
+    if (ascii && gvga_viewer_char_width > 0) return length * gvga_viewer_char_width;
+    return XmbTextEscapement(gvga_viewer_fontset, text, length);
+  }
   XFontStruct *font = normal_gc_font();
   if (font) return XTextWidth(font, text, length);
   return length * gvga_viewer_char_width;
@@ -1258,22 +1265,97 @@ int x_text_width(const char *text, int length) {
 
 struct _XGC *x_decor_gc(VGA_VIEWER_GC which) { return x_gc(which); }
 
+// Scroll bars take their new settings when control returns to the toolkit
+// (a zero-length timer) instead of at every change: a list that grows by
+// thousands of lines in one go, as while the store is built, then costs one
+// update of each bar instead of one per line.  The model's own values
+// (scroll_y, total_height, v_scroll_shown) change at once.  A bar destroyed
+// before the update loses its pending settings through its destroy callback.
+struct PendingBar {
+  Widget bar;  // null: a free slot
+  bool show;   // managed with the values below, else unmanaged
+  int maximum, slider, value, page;
+};
+constexpr int kPendingBars = 32;
+PendingBar pending_bars[kPendingBars];
+XtIntervalId bar_timer = 0;
+
+void apply_bar(PendingBar *slot);
+
+void bar_destroyed(Widget bar, XtPointer, XtPointer) {
+  for (PendingBar &slot : pending_bars) {
+    if (slot.bar == bar) slot.bar = nullptr;
+  }
+}
+
+void bar_timer_fired(XtPointer, XtIntervalId *) {
+  bar_timer = 0;  // this timer has fired: its id is free for reuse
+  for (PendingBar &slot : pending_bars) {
+    if (slot.bar) apply_bar(&slot);
+  }
+}
+
+void apply_bar(PendingBar *slot) {
+  Widget bar = slot->bar;
+  slot->bar = nullptr;
+  XtRemoveCallback(bar, XmNdestroyCallback, bar_destroyed, nullptr);
+  if (slot->show) {
+    XtVaSetValues(bar, XmNminimum, 0, XmNmaximum, slot->maximum, XmNsliderSize, slot->slider, XmNvalue, slot->value,
+                  XmNpageIncrement, slot->page, nullptr);
+    if (!XtIsManaged(bar)) XtManageChild(bar);
+  } else if (XtIsManaged(bar) || bar == gvga_modal_firewall_widget) {
+    vga_viewer_remove_scroll_bar(bar);
+  }
+}
+
+// The pending slot of a bar, made when there is none; the update is
+// scheduled.  Null when every slot is taken (the caller applies at once).
+PendingBar *pending_slot(Widget bar) {
+  PendingBar *free_slot = nullptr;
+  for (PendingBar &slot : pending_bars) {
+    if (slot.bar == bar) return &slot;
+    if (slot.bar == nullptr && free_slot == nullptr) free_slot = &slot;
+  }
+  if (free_slot == nullptr) return nullptr;
+  free_slot->bar = bar;
+  XtAddCallback(bar, XmNdestroyCallback, bar_destroyed, nullptr);
+  if (bar_timer == 0) bar_timer = XtAppAddTimeOut(XtWidgetToApplicationContext(bar), 0, bar_timer_fired, nullptr);
+  return free_slot;
+}
+
 void x_show_scroll_bar(VGA_VIEWER_ROOT *, VGA_VIEWER_WIDGET bar, NB_ULONG maximum, NB_ULONG slider, NB_ULONG value,
                        NB_ULONG page_increment) {
-  const int max_value = static_cast<int>(std::min<NB_ULONG>(std::max<NB_ULONG>(maximum, 1), INT_MAX));
-  const int slider_size = std::max(1, std::min(static_cast<int>(std::min<NB_ULONG>(slider, INT_MAX)), max_value));
-  const int v = std::min(static_cast<int>(std::min<NB_ULONG>(value, INT_MAX)), max_value - slider_size);
-  const int page = std::max(1, static_cast<int>(std::min<NB_ULONG>(page_increment, INT_MAX)));
-  XtVaSetValues(bar, XmNminimum, 0, XmNmaximum, max_value, XmNsliderSize, slider_size, XmNvalue, v,
-                XmNpageIncrement, page, nullptr);
-  if (!XtIsManaged(bar)) XtManageChild(bar);
+  PendingBar direct{};
+  PendingBar *slot = pending_slot(bar);
+  if (slot == nullptr) {
+    direct.bar = bar;
+    slot = &direct;
+    XtAddCallback(bar, XmNdestroyCallback, bar_destroyed, nullptr);
+  }
+  slot->show = true;
+  slot->maximum = static_cast<int>(std::min<NB_ULONG>(std::max<NB_ULONG>(maximum, 1), INT_MAX));
+  slot->slider = std::max(1, std::min(static_cast<int>(std::min<NB_ULONG>(slider, INT_MAX)), slot->maximum));
+  slot->value = std::min(static_cast<int>(std::min<NB_ULONG>(value, INT_MAX)), slot->maximum - slot->slider);
+  slot->page = std::max(1, static_cast<int>(std::min<NB_ULONG>(page_increment, INT_MAX)));
+  if (slot == &direct) apply_bar(slot);
 }
 
 void x_hide_scroll_bar(VGA_VIEWER_ROOT *, VGA_VIEWER_WIDGET bar) {
-  if (XtIsManaged(bar) || bar == gvga_modal_firewall_widget) vga_viewer_remove_scroll_bar(bar);
+  PendingBar *slot = pending_slot(bar);
+  if (slot == nullptr) {
+    if (XtIsManaged(bar) || bar == gvga_modal_firewall_widget) vga_viewer_remove_scroll_bar(bar);
+    return;
+  }
+  slot->show = false;
 }
 
 void x_set_scroll_value(VGA_VIEWER_ROOT *, VGA_VIEWER_WIDGET bar, NB_ULONG value) {
+  for (PendingBar &slot : pending_bars) {
+    if (slot.bar == bar) {
+      if (slot.show) slot.value = std::min(static_cast<int>(std::min<NB_ULONG>(value, INT_MAX)), slot.maximum - slot.slider);
+      return;
+    }
+  }
   int maximum = 0, slider = 0;
   XtVaGetValues(bar, XmNmaximum, &maximum, XmNsliderSize, &slider, nullptr);
   const int v = std::min(static_cast<int>(std::min<NB_ULONG>(value, INT_MAX)), std::max(0, maximum - slider));

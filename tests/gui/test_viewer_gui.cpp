@@ -17,7 +17,6 @@
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
 
-#include <sys/select.h>
 #include <sys/stat.h>
 #include <time.h>
 
@@ -28,6 +27,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/harness/viewer_xworld.h"
 #include "tests/harness/xombtest.h"
 #include "vga/vgafrmx.h"
 #include "vga/vgaview.h"
@@ -35,8 +35,6 @@
 namespace {
 constexpr int kPorts = 2000;
 constexpr int kStations = 4;  // under each port: 10,000 lines with the ports
-constexpr int kIconSize = 16;
-constexpr int kExpandSize = 9;
 
 struct GuiRecord {
   VGA_VIEWER_ITEM item;
@@ -48,10 +46,10 @@ struct GuiRecord {
 
 // ---------------------------------------------------------------- the world
 struct World {
+  ViewerXWorld x;
   XtAppContext app = nullptr;
   Display *dpy = nullptr;
-  Widget shell = nullptr, scrolled = nullptr, hbar = nullptr, vbar = nullptr, draw = nullptr;
-  XFontSet fontset = nullptr;
+  Widget shell = nullptr, hbar = nullptr, vbar = nullptr, draw = nullptr;
   std::vector<GuiRecord> records;  // reserved once: items live inside
   GuiRecord *title = nullptr;
   std::vector<GuiRecord *> ports;
@@ -85,113 +83,7 @@ void gui_decor(void *data, Widget, int x, int y, GC) {
   if (r->underline) vga_viewer_add_underline(&w->root, &r->item, x, y, r->underline);
 }
 
-void pump(int ms) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-  XSync(w->dpy, False);
-  for (;;) {
-    while (XtAppPending(w->app)) XtAppProcessEvent(w->app, XtIMAll);
-    const auto now = std::chrono::steady_clock::now();
-    if (now >= end) break;
-    const long left = std::chrono::duration_cast<std::chrono::microseconds>(end - now).count();
-    fd_set fds;
-    FD_ZERO(&fds);
-    FD_SET(ConnectionNumber(w->dpy), &fds);
-    timeval tv{0, std::min(left, 5000L)};
-    select(ConnectionNumber(w->dpy) + 1, &fds, nullptr, nullptr, &tv);
-  }
-  XSync(w->dpy, False);
-  while (XtAppPending(w->app)) XtAppProcessEvent(w->app, XtIMAll);
-}
-
-Pixel named_colour(const char *name) {
-  XColor exact, screen;
-  XAllocNamedColor(w->dpy, DefaultColormap(w->dpy, DefaultScreen(w->dpy)), name, &screen, &exact);
-  return screen.pixel;
-}
-
-// Simple icons: a coloured tile with a border, and its reversed form; plus
-// and minus boxes for the expand icons.
-void make_icons() {
-  const char *colours[] = {"steel blue", "dark orange", "sea green", "firebrick", "goldenrod", "medium purple"};
-  Pixel palette[6];
-  for (int i = 0; i < 6; ++i) palette[i] = named_colour(colours[i]);
-  const int depth = DefaultDepth(w->dpy, DefaultScreen(w->dpy));
-  const Window root = DefaultRootWindow(w->dpy);
-  GC gc = XCreateGC(w->dpy, root, 0, nullptr);
-  for (int i = 0; i < VGA_NUM_PIXMAPS; ++i) {
-    for (int inverted = 0; inverted < 2; ++inverted) {
-      const bool expand = i == VGA_ICON_PLUS || i == VGA_ICON_MINUS;
-      const int size = expand ? kExpandSize : kIconSize;
-      Pixmap p = XCreatePixmap(w->dpy, root, size, size, depth);
-      const Pixel back = inverted ? gvga_foreground : gvga_background;
-      const Pixel fore = inverted ? gvga_background : gvga_foreground;
-      XSetForeground(w->dpy, gc, back);
-      XFillRectangle(w->dpy, p, gc, 0, 0, size, size);
-      if (i == VGA_ICON_BLANK) {
-        // blank: the background only
-      } else if (expand) {
-        XSetForeground(w->dpy, gc, fore);
-        XDrawRectangle(w->dpy, p, gc, 0, 0, size - 1, size - 1);
-        XDrawLine(w->dpy, p, gc, 2, size / 2, size - 3, size / 2);
-        if (i == VGA_ICON_PLUS) XDrawLine(w->dpy, p, gc, size / 2, 2, size / 2, size - 3);
-      } else {
-        XSetForeground(w->dpy, gc, palette[i % 6]);
-        XFillRectangle(w->dpy, p, gc, 2, 2, size - 4, size - 4);
-        XSetForeground(w->dpy, gc, fore);
-        XDrawRectangle(w->dpy, p, gc, 1, 1, size - 3, size - 3);
-        XDrawLine(w->dpy, p, gc, 4, size - 5, size - 5, 4);
-      }
-      (inverted ? gvga_inverted_pixmaps : gvga_pixmaps)[i] = p;
-    }
-  }
-  XFreeGC(w->dpy, gc);
-}
-
-void make_graphics() {
-  XtVaGetValues(w->draw, XmNbackground, &gvga_background, XmNforeground, &gvga_foreground, nullptr);
-  const Window root = DefaultRootWindow(w->dpy);
-  XGCValues v;
-  v.foreground = gvga_foreground;
-  v.background = gvga_background;
-  gvga_normal_gc = XCreateGC(w->dpy, root, GCForeground | GCBackground, &v);
-  v.foreground = gvga_background;
-  v.background = gvga_foreground;
-  gvga_inverted_gc = XCreateGC(w->dpy, root, GCForeground | GCBackground, &v);
-  v.function = GXxor;
-  v.foreground = gvga_background ^ gvga_foreground;
-  v.background = gvga_background;
-  v.line_style = LineOnOffDash;
-  v.dashes = 1;
-  gvga_outline_gc = XCreateGC(w->dpy, root, GCFunction | GCForeground | GCBackground | GCLineStyle | GCDashList, &v);
-
-  char **missing = nullptr;
-  int missing_count = 0;
-  char *def = nullptr;
-  w->fontset = XCreateFontSet(w->dpy, "-misc-fixed-medium-r-normal--13-*,*", &missing, &missing_count, &def);
-  if (missing) XFreeStringList(missing);
-  ASSERT_NE(w->fontset, nullptr) << "no font set";
-  gvga_viewer_fontset = w->fontset;
-
-  make_icons();
-  gvga_viewer_icon_width = gvga_viewer_icon_height = kIconSize;
-  gvga_viewer_expand_icon_width = gvga_viewer_expand_icon_height = kExpandSize;
-  gvga_viewer_char_width = XmbTextEscapement(w->fontset, "W", 1);
-  XFontStruct **fonts = nullptr;
-  char **names = nullptr;
-  const int n = XFontsOfFontSet(w->fontset, &fonts, &names);
-  gvga_viewer_char_ascent = gvga_viewer_char_descent = 0;
-  for (int i = 0; i < n; ++i) {
-    gvga_viewer_char_ascent = std::max(gvga_viewer_char_ascent, static_cast<int>(fonts[i]->ascent));
-    gvga_viewer_char_descent = std::max(gvga_viewer_char_descent, static_cast<int>(fonts[i]->descent));
-  }
-  gvga_viewer_indent_width = 8 * gvga_viewer_char_width;
-  gvga_viewer_item_height =
-      std::max({gvga_viewer_char_ascent + gvga_viewer_char_descent, gvga_viewer_icon_height,
-                gvga_viewer_expand_icon_height});
-  gvga_viewer_icon_y = (gvga_viewer_item_height - gvga_viewer_icon_height) / 2;
-  gvga_viewer_expand_icon_y = (gvga_viewer_item_height - gvga_viewer_expand_icon_height) / 2;
-  gvga_viewer_text_y = (gvga_viewer_item_height + gvga_viewer_char_ascent - gvga_viewer_char_descent) / 2;
-}
+void pump(int ms) { viewer_x_pump(&w->x, ms); }
 
 GuiRecord *new_record() {
   EXPECT_LT(w->records.size(), w->records.capacity());
@@ -246,38 +138,13 @@ void build_list() {
 
 void make_world() {
   w = new World;
-  static char arg0[] = "test_viewer_gui";
-  static char *argv[] = {arg0, nullptr};
-  int argc = 1;
-  static String fallbacks[] = {const_cast<char *>("*fontList: fixed"), nullptr};
-  XtSetLanguageProc(nullptr, nullptr, nullptr);
-  w->shell = XtOpenApplication(&w->app, "XOmbrelayViewerTest", nullptr, 0, &argc, argv, fallbacks,
-                               applicationShellWidgetClass, nullptr, 0);
-  ASSERT_NE(w->shell, nullptr);
-  w->dpy = XtDisplay(w->shell);
-  gvga_app_context = w->app;
-  gvga_display = w->dpy;
-  gvga_top_level = w->shell;
-  gvga_screen = DefaultScreen(w->dpy);
-  gvga_root_window = DefaultRootWindow(w->dpy);
-  XtVaSetValues(w->shell, XmNwidth, 560, XmNheight, 400, XmNx, 0, XmNy, 0, nullptr);
-
-  w->scrolled = XtVaCreateManagedWidget("viewerScroll", xmScrolledWindowWidgetClass, w->shell, XmNscrollingPolicy,
-                                        XmAPPLICATION_DEFINED, XmNvisualPolicy, XmVARIABLE,
-                                        XmNscrollBarDisplayPolicy, XmSTATIC, nullptr);
-  w->hbar = XtVaCreateWidget("hbar", xmScrollBarWidgetClass, w->scrolled, XmNorientation, XmHORIZONTAL,
-                             XmNtraversalOn, False, nullptr);
-  w->vbar = XtVaCreateWidget("vbar", xmScrollBarWidgetClass, w->scrolled, XmNorientation, XmVERTICAL,
-                             XmNtraversalOn, False, nullptr);
-  w->draw = XtVaCreateManagedWidget(
-      "viewerList", xmDrawnButtonWidgetClass, w->scrolled, XmNbackground, WhitePixelOfScreen(XtScreen(w->shell)),
-      XmNforeground, BlackPixelOfScreen(XtScreen(w->shell)), XmNshadowThickness, 0, XmNhighlightThickness, 0,
-      XmNmarginWidth, 0, XmNmarginHeight, 0, XmNpushButtonEnabled, False, XmNmultiClick, XmMULTICLICK_KEEP,
-      XmNrecomputeSize, False, XmNtraversalOn, True, nullptr);
-  XmString empty = XmStringCreateLocalized(const_cast<char *>(""));
-  XtVaSetValues(w->draw, XmNlabelString, empty, nullptr);
-  XmStringFree(empty);
-  make_graphics();
+  ASSERT_TRUE(viewer_x_open(&w->x, "XOmbrelayViewerTest", 560, 400));
+  w->app = w->x.app;
+  w->dpy = w->x.dpy;
+  w->shell = w->x.shell;
+  w->hbar = w->x.hbar;
+  w->vbar = w->x.vbar;
+  w->draw = w->x.draw;
 
   for (int i = 0; i < VGA_VIEWER_NUM_TYPES; ++i) {
     VGA_VIEWER_DESC d = gvga_viewer_desc[i];
@@ -307,23 +174,7 @@ void drop_world() {
   if (w->root.displayed) vga_viewer_undisplay(&w->root);
   vga_viewer_destroy_root(&w->root);
   gvga_viewer_types = gvga_viewer_desc;
-  if (w->shell) XtDestroyWidget(w->shell);
-  pump(50);
-  for (int i = 0; i < VGA_NUM_PIXMAPS; ++i) {
-    if (gvga_pixmaps[i]) XFreePixmap(w->dpy, gvga_pixmaps[i]);
-    if (gvga_inverted_pixmaps[i]) XFreePixmap(w->dpy, gvga_inverted_pixmaps[i]);
-    gvga_pixmaps[i] = gvga_inverted_pixmaps[i] = 0;
-  }
-  for (GC *gc : {&gvga_normal_gc, &gvga_inverted_gc, &gvga_outline_gc}) {
-    if (*gc) XFreeGC(w->dpy, *gc);
-    *gc = nullptr;
-  }
-  if (w->fontset) XFreeFontSet(w->dpy, w->fontset);
-  gvga_viewer_fontset = nullptr;
-  XtCloseDisplay(w->dpy);
-  XtDestroyApplicationContext(w->app);
-  gvga_app_context = nullptr;
-  gvga_display = nullptr;
+  viewer_x_close(&w->x);
   delete w;
   w = nullptr;
 }
@@ -558,6 +409,42 @@ TEST_F(ViewerGui, ScreenshotShowsIndentationIconsSelectionAndOutline) {
   ASSERT_EQ(stat(png.c_str(), &st), 0);
   EXPECT_GT(st.st_size, 1000);
   std::printf("[ viewer   ] screenshot: %s\n", png.c_str());
+}
+
+TEST_F(ViewerGui, AListWindowClosedBeforeItsScrollBarsCaughtUpIsLeftAlone) {
+  // A second list window: its bars get settings that the toolkit applies
+  // only when control returns to it; the window goes first.
+  Widget shell = XtVaAppCreateShell("second", "XOmbrelayViewerTest", applicationShellWidgetClass, w->dpy, XmNwidth,
+                                    300, XmNheight, 200, XmNx, 600, XmNy, 0, nullptr);
+  Widget scrolled = XtVaCreateManagedWidget("viewerScroll", xmScrolledWindowWidgetClass, shell, XmNscrollingPolicy,
+                                            XmAPPLICATION_DEFINED, XmNscrollBarDisplayPolicy, XmSTATIC, nullptr);
+  Widget hbar = XtVaCreateWidget("hbar", xmScrollBarWidgetClass, scrolled, XmNorientation, XmHORIZONTAL, nullptr);
+  Widget vbar = XtVaCreateWidget("vbar", xmScrollBarWidgetClass, scrolled, XmNorientation, XmVERTICAL, nullptr);
+  Widget draw = XtVaCreateManagedWidget("viewerList", xmDrawnButtonWidgetClass, scrolled, XmNshadowThickness, 0,
+                                        XmNpushButtonEnabled, False, nullptr);
+  XtRealizeWidget(shell);
+  pump(100);
+  VGA_VIEWER_ROOT root;
+  ASSERT_EQ(vga_viewer_init_root(&root), 1);
+  vga_viewer_display_root(&root, draw, hbar, vbar);
+  std::vector<GuiRecord> lines(200);
+  VGA_VIEWER_ITEM *after = nullptr;
+  for (int i = 0; i < static_cast<int>(lines.size()); ++i) {
+    std::memset(&lines[i], 0, sizeof lines[i]);
+    std::snprintf(lines[i].text, sizeof lines[i].text, "LINE%03d%%t60%%a column far to the right", i);
+    std::snprintf(lines[i].name, sizeof lines[i].name, "x%d", i % 1000);
+    vga_create_viewer(&root, &lines[i].item, VGA_VIEWER_CPIC, &lines[i], nullptr, after);
+    after = &lines[i].item;
+  }
+  EXPECT_EQ(root.v_scroll_shown, 1);
+  EXPECT_FALSE(XtIsManaged(vbar)) << "the bar follows when control returns to the toolkit";
+  vga_viewer_undisplay(&root);
+  vga_viewer_destroy_root(&root);
+  XtDestroyWidget(shell);
+  pump(100);  // the pending update runs and must not touch the destroyed bars
+  ASSERT_TRUE(w->root.displayed);
+  EXPECT_EQ(w->root.v_scroll_shown, 1);
+  EXPECT_TRUE(XtIsManaged(w->vbar));
 }
 
 TEST_F(ViewerGui, UndisplayedListNoLongerFollowsItsWidgets) {
