@@ -202,13 +202,33 @@ int main(int argc, char **argv) {
     Row row{size, only == "list" ? Timing() : run_viewer(size, repeat),
             only == "viewer" ? Timing() : run_list(size, repeat)};
     rows.push_back(row);
-    std::printf("%9ld | %14.3f %12.3f | %14.3f %14.3f %14.3f %12.3f\n", size, us_per(row.viewer.insert, size),
-                row.viewer.redraw * 1e3, us_per(row.list.insert, size), us_per(row.list.strings, size),
-                us_per(row.list.insert + row.list.strings, size), row.list.redraw * 1e3);
+    auto cell = [](char *out, double value, bool ran) {
+      if (ran) {
+        std::snprintf(out, 24, "%.3f", value);
+      } else {
+        std::snprintf(out, 24, "-");
+      }
+    };
+    const bool viewer_ran = only != "list";
+    const bool list_ran = only != "viewer";
+    char c[7][24];
+    cell(c[0], us_per(row.viewer.insert, size), viewer_ran);
+    cell(c[1], row.viewer.redraw * 1e3, viewer_ran);
+    cell(c[2], us_per(row.list.insert, size), list_ran);
+    cell(c[3], us_per(row.list.strings, size), list_ran);
+    cell(c[4], us_per(row.list.insert + row.list.strings, size), list_ran);
+    cell(c[5], row.list.redraw * 1e3, list_ran);
+    std::printf("%9ld | %14s %12s | %14s %14s %14s %12s\n", size, c[0], c[1], c[2], c[3], c[4], c[5]);
     std::fflush(stdout);
   }
 
   int failed = 0;
+  if (!only.empty()) {
+    gvga_viewer_types = gvga_viewer_desc;
+    XtDestroyWidget(g_list_shell);
+    viewer_x_close(&g_world);
+    return 0;
+  }
   if (rows.size() >= 2) {
     const Row &small = rows.front();
     const Row &large = rows.back();

@@ -1283,8 +1283,16 @@ XtIntervalId bar_timer = 0;
 void apply_bar(PendingBar *slot);
 
 void bar_destroyed(Widget bar, XtPointer, XtPointer) {
+  bool any_left = false;
   for (PendingBar &slot : pending_bars) {
     if (slot.bar == bar) slot.bar = nullptr;
+    any_left |= slot.bar != nullptr;
+  }
+  // With nothing left to update, the timer goes too (it may belong to a
+  // toolkit that is being closed).
+  if (!any_left && bar_timer != 0) {
+    XtRemoveTimeOut(bar_timer);
+    bar_timer = 0;
   }
 }
 
