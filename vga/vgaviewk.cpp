@@ -12,24 +12,11 @@
 
 #include "platform/base/nba.h"
 #include "vga/vgafrmx.h"
+#include "vga/vgaviewi.h"
+
+using namespace vgaview;
 
 namespace {
-inline const VGA_VIEWER_SURFACE *surface() { return gvga_viewer_surface; }
-inline NB_ULONG line_h() { return gvga_viewer_item_height > 0 ? static_cast<NB_ULONG>(gvga_viewer_item_height) : 1; }
-inline NB_ULONG round_down(NB_ULONG v) { return v - v % line_h(); }
-inline const VGA_VIEWER_DESC &row_of(const VGA_VIEWER_ITEM *item) { return gvga_viewer_types[item->type]; }
-inline bool in_list(const VGA_VIEWER_ITEM *item) { return AVL_IN_TREE(item->leaf); }
-inline NTL_AVL_TREE *level_tree(VGA_VIEWER_ROOT *root, VGA_VIEWER_ITEM *item) {
-  return item->parent ? &item->parent->child_tree : &root->tree;
-}
-inline VGA_VIEWER_ITEM *sibling_below(VGA_VIEWER_ITEM *item) {
-  return static_cast<VGA_VIEWER_ITEM *>(ntl_avl_prev(&item->leaf));
-}
-inline VGA_VIEWER_ITEM *sibling_above(VGA_VIEWER_ITEM *item) {
-  return static_cast<VGA_VIEWER_ITEM *>(ntl_avl_next(&item->leaf));
-}
-inline VGA_VIEWER_ITEM *top_most(NTL_AVL_TREE *tree) { return static_cast<VGA_VIEWER_ITEM *>(AVL_LAST(*tree)); }
-inline VGA_VIEWER_ITEM *bottom_most(NTL_AVL_TREE *tree) { return static_cast<VGA_VIEWER_ITEM *>(AVL_FIRST(*tree)); }
 inline bool siblings(const VGA_VIEWER_ITEM *a, const VGA_VIEWER_ITEM *b) {
   return a && b && in_list(a) && in_list(b) && a->parent == b->parent;
 }
@@ -113,7 +100,7 @@ void vga_viewer_clear_selection(VGA_VIEWER_ROOT *root) {
   if (root == nullptr) return;
   VGA_VIEWER_ITEM *anchor = root->select_anchor;
   if (anchor && in_list(anchor) && root->select_count > 0) {
-    NTL_AVL_TREE *tree = level_tree(root, anchor);
+    NTL_AVL_TREE *tree = level_tree(root, anchor->parent);
     NB_LONG left = root->select_count;
     VGA_VIEWER_ITEM *it = anchor;
     do {
@@ -402,7 +389,7 @@ void vga_viewer_key_move(VGA_VIEWER_ROOT *root, NB_USHORT code, NB_USHORT range,
       target = modifier && current->parent ? top_most(&current->parent->child_tree) : top_most(&root->tree);
       break;
     case VGA_VIEWER_MOVE_END:
-      target = modifier ? bottom_most(level_tree(root, current)) : vga_viewer_last_visible(root);
+      target = modifier ? bottom_most(level_tree(root, current->parent)) : vga_viewer_last_visible(root);
       break;
   }
   if (modifier) {

@@ -16,6 +16,7 @@
 
 #include "platform/base/nba.h"
 #include "vga/vgafrmx.h"
+#include "vga/vgaviewi.h"
 
 static_assert(VGA_VIEWER_NUM_ICONS == VGA_NUM_PIXMAPS, "the viewer indexes the icon sets");
 static_assert(VGA_VIEWER_ICON_PLUS == VGA_ICON_PLUS && VGA_VIEWER_ICON_MINUS == VGA_ICON_MINUS &&
@@ -123,24 +124,9 @@ const VGA_VIEWER_DESC *gvga_viewer_types = gvga_viewer_desc;
 NB_USHORT (*gvga_viewer_is_placeholder)(const VGA_VIEWER_ITEM *item) = nullptr;
 
 // ---------------------------------------------------------------- helpers
+using namespace vgaview;
+
 namespace {
-inline const VGA_VIEWER_SURFACE *surface() { return gvga_viewer_surface; }
-inline NB_ULONG line_h() { return gvga_viewer_item_height > 0 ? static_cast<NB_ULONG>(gvga_viewer_item_height) : 1; }
-inline NB_LONG char_w() { return gvga_viewer_char_width > 0 ? gvga_viewer_char_width : 1; }
-inline NB_ULONG round_down(NB_ULONG v) { return v - v % line_h(); }
-inline const VGA_VIEWER_DESC &row_of(const VGA_VIEWER_ITEM *item) { return gvga_viewer_types[item->type]; }
-inline bool in_list(const VGA_VIEWER_ITEM *item) { return AVL_IN_TREE(item->leaf); }
-inline NTL_AVL_TREE *level_tree(VGA_VIEWER_ROOT *root, VGA_VIEWER_ITEM *parent) {
-  return parent ? &parent->child_tree : &root->tree;
-}
-inline VGA_VIEWER_ITEM *sibling_below(VGA_VIEWER_ITEM *item) {
-  return static_cast<VGA_VIEWER_ITEM *>(ntl_avl_prev(&item->leaf));
-}
-inline VGA_VIEWER_ITEM *sibling_above(VGA_VIEWER_ITEM *item) {
-  return static_cast<VGA_VIEWER_ITEM *>(ntl_avl_next(&item->leaf));
-}
-inline VGA_VIEWER_ITEM *top_most(NTL_AVL_TREE *tree) { return static_cast<VGA_VIEWER_ITEM *>(AVL_LAST(*tree)); }
-inline VGA_VIEWER_ITEM *bottom_most(NTL_AVL_TREE *tree) { return static_cast<VGA_VIEWER_ITEM *>(AVL_FIRST(*tree)); }
 inline bool can_paint(VGA_VIEWER_ROOT *root) {
   return root->displayed && root->draw_widget != nullptr && surface()->realized(root);
 }
