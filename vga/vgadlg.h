@@ -41,8 +41,6 @@ void vga_free_dialog_descriptors();
 NB_USHORT vga_placeholder_get_widgets(VGA_DIALOG_DESC *desc);
 
 // ---------------------------------------------------------------- boxes
-extern int gvga_modal_firewall_count;
-extern Widget gvga_modal_firewall_widget;
 
 void vga_display_error_dialog(VGA_DIALOG_DESC *desc, NB_USHORT message, const char *help_key, VGA_BOX_PROC proc,
                               NB_ULONG value, const char *kinds, ...);
@@ -65,7 +63,6 @@ void vga_modal_firewall_on(Widget w, XtPointer client_data, XtPointer call_data)
 void vga_modal_firewall_off(Widget w, XtPointer client_data, XtPointer call_data);
 void vga_modal_firewall_on_event(Widget w, XtPointer client_data, XEvent *event, Boolean *go_on);
 void vga_modal_firewall_off_event(Widget w, XtPointer client_data, XEvent *event, Boolean *go_on);
-void vga_check_modal_dialog_queues(XtPointer client_data, XtIntervalId *id);
 void vga_check_open_modal_dialogs(XtPointer client_data, XtIntervalId *id);
 void vga_activate_action(Widget w, XEvent *event, String *params, Cardinal *num_params);
 // Frees every box and waiting request of a descriptor (at exit).

@@ -176,6 +176,13 @@ struct VGA_DIALOG_DESC {
   VGA_MODAL_DLG modal_dlg;
 };
 
+// The gesture guard of the message boxes: the widget currently armed or held
+// down, the number of menus mapped, and the timer procedure that shows the
+// boxes waiting for them.
+extern Widget gvga_modal_firewall_widget;
+extern int gvga_modal_firewall_count;
+void vga_check_modal_dialog_queues(XtPointer client_data, XtIntervalId *id);
+
 // The first dialog (the placeholder window until the build is done) and the
 // window that parents application-wide boxes.
 extern VGA_DIALOG_DESC *gvga_first_dialog;
