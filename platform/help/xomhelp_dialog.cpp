@@ -131,6 +131,11 @@ void man_command_words(const char *spec, char *out, int out_size) {
 // Fills the dialog's shown title, text and links for a place.
 void fetch_content(HelpDialog *d, const Place &place) {
   d->num_links = 0;
+  if (place.type != XOMHELP_TYPE_TOPIC && place.type != XOMHELP_TYPE_MAN_PAGE) {
+    std::snprintf(d->shown_title, sizeof d->shown_title, "No help");
+    std::snprintf(d->shown_text, kTextSize, "This kind of help (%d) is not provided.", place.type);
+    return;
+  }
   const XomHelpVolume *volume = xomhelp_volume(place.volume);
   const XomHelpTopic *topic = xomhelp_volume_topic(volume, place.location);
   if (topic) {
@@ -148,9 +153,6 @@ void fetch_content(HelpDialog *d, const Place &place) {
                   "The manual page %s is not held in the help volumes.\n\n"
                   "Read it in a terminal with the command: man %s",
                   place.location, words);
-  } else if (place.type != XOMHELP_TYPE_TOPIC) {
-    std::snprintf(d->shown_title, sizeof d->shown_title, "No help");
-    std::snprintf(d->shown_text, kTextSize, "This kind of help (%d) is not provided.", place.type);
   } else if (!volume || !volume->found) {
     std::snprintf(d->shown_title, sizeof d->shown_title, "Help volume not found");
     std::snprintf(d->shown_text, kTextSize, "The help volume \"%s\" was not found in the help directory %s.",
@@ -199,9 +201,24 @@ void show_links(HelpDialog *d) {
     }
   }
   if (d->num_links > 0) {
+    // Rows enough for buttons of the widest button's width within the text's width.
+    Dimension widest = 0, spacing = 0, available = 0;
+    for (int i = 0; i < d->num_links; ++i) {
+      XtWidgetGeometry preferred;
+      XtQueryGeometry(d->link_buttons[i], nullptr, &preferred);
+      if (preferred.width > widest) widest = preferred.width;
+    }
+    XtVaGetValues(d->link_box, XmNspacing, &spacing, nullptr);
+    XtVaGetValues(d->text, XmNwidth, &available, nullptr);
+    int per_row = available > 0 ? available / (widest + spacing + 1) : d->num_links;
+    if (per_row < 1) per_row = 1;
+    short rows = static_cast<short>((d->num_links + per_row - 1) / per_row);
+    XtVaSetValues(d->link_box, XmNnumColumns, rows, nullptr);
+    XtManageChild(d->links_label);
     XtManageChild(d->link_box);
   } else {
     XtUnmanageChild(d->link_box);
+    XtUnmanageChild(d->links_label);
   }
   relayout(d);
 }
@@ -460,13 +477,19 @@ Widget create_dialog(Widget shell, const char *name, bool full) {
                                          XmATTACH_WIDGET, XmNbottomWidget, d->button_box, XmNbottomOffset, 6,
                                          XmNleftAttachment, XmATTACH_FORM, XmNrightAttachment, XmATTACH_FORM,
                                          nullptr);
-  d->link_box = XtVaCreateWidget("linkBox", xmRowColumnWidgetClass, d->form, XmNorientation, XmHORIZONTAL,
-                                 XmNpacking, XmPACK_TIGHT, XmNmarginHeight, 2, XmNbottomAttachment,
-                                 XmATTACH_WIDGET, XmNbottomWidget, d->separator, XmNbottomOffset, 4,
-                                 XmNleftAttachment, XmATTACH_FORM, XmNleftOffset, 8, XmNrightAttachment,
-                                 XmATTACH_FORM, XmNrightOffset, 8, nullptr);
-  d->links_label = XtVaCreateManagedWidget("linksLabel", xmLabelWidgetClass, d->link_box, nullptr);
+  // "See also:" and the link buttons, in as many rows of equal columns as it
+  // takes to stay within the text's width (show_links decides).
+  d->links_label = XtVaCreateWidget("linksLabel", xmLabelWidgetClass, d->form, XmNleftAttachment,
+                                    XmATTACH_FORM, XmNleftOffset, 8, nullptr);
   set_label(d->links_label, "See also:");
+  d->link_box = XtVaCreateWidget("linkBox", xmRowColumnWidgetClass, d->form, XmNorientation, XmHORIZONTAL,
+                                 XmNpacking, XmPACK_COLUMN, XmNnumColumns, 1, XmNmarginHeight, 2,
+                                 XmNbottomAttachment, XmATTACH_WIDGET, XmNbottomWidget, d->separator,
+                                 XmNbottomOffset, 4, XmNleftAttachment, XmATTACH_WIDGET, XmNleftWidget,
+                                 d->links_label, XmNleftOffset, 4, XmNrightAttachment, XmATTACH_FORM,
+                                 XmNrightOffset, 8, nullptr);
+  XtVaSetValues(d->links_label, XmNtopAttachment, XmATTACH_OPPOSITE_WIDGET, XmNtopWidget, d->link_box,
+                XmNtopOffset, 8, nullptr);
 
   if (full) {
     char list_name[] = "indexList";
@@ -482,7 +505,8 @@ Widget create_dialog(Widget shell, const char *name, bool full) {
                   XmNbottomWidget, d->separator, XmNbottomOffset, 6, nullptr);
     XtAddCallback(d->index_list, XmNbrowseSelectionCallback, index_select_cb, nullptr);
     XtAddCallback(d->index_list, XmNdefaultActionCallback, index_select_cb, nullptr);
-    XtManageChild(d->index_list);  // its scrolled window starts hidden
+    XtManageChild(d->index_list);
+    XtUnmanageChild(d->index_sw);  // the index starts hidden
   }
 
   char text_name[] = "topicText";
