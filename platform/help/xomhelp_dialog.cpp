@@ -60,6 +60,7 @@ struct HelpDialog {
   Widget buttons[B_COUNT];
   Widget message_box;
   bool index_shown;
+  int columns;  // of the text, as the program set them
   bool has_current;
   Place current;
   Place history[kHistorySize];
@@ -145,13 +146,16 @@ void fetch_content(HelpDialog *d, const Place &place) {
     for (int i = 0; i < d->num_links; ++i) d->links[i] = topic->links[i];
     return;
   }
-  if (place.type == XOMHELP_TYPE_MAN_PAGE) {
+  if (place.type == XOMHELP_TYPE_MAN_PAGE && xomhelp_manual_page(place.location, d->columns, d->shown_text,
+                                                                  kTextSize) > 0) {
+    std::snprintf(d->shown_title, sizeof d->shown_title, "Manual page %s", place.location);
+  } else if (place.type == XOMHELP_TYPE_MAN_PAGE) {
     char words[2 * XOMHELP_NAME_SIZE];
     man_command_words(place.location, words, sizeof words);
     std::snprintf(d->shown_title, sizeof d->shown_title, "Manual page %s", place.location);
     std::snprintf(d->shown_text, kTextSize,
-                  "The manual page %s is not held in the help volumes.\n\n"
-                  "Read it in a terminal with the command: man %s",
+                  "The manual page %s is not installed on this system.\n\n"
+                  "Where it is installed, read it in a terminal with the command: man %s",
                   place.location, words);
   } else if (!volume || !volume->found) {
     std::snprintf(d->shown_title, sizeof d->shown_title, "Help volume not found");
@@ -437,6 +441,7 @@ Widget create_dialog(Widget shell, const char *name, bool full) {
   }
   d->full = full;
   d->shell = shell;
+  d->columns = 60;
   d->form = XtVaCreateWidget(name ? name : "helpDialog", xmFormWidgetClass, shell, XmNautoUnmanage, False,
                              nullptr);
   d->title_label = XtVaCreateManagedWidget(
@@ -551,6 +556,7 @@ void xomhelp_set_topic(Widget dialog, const char *volume, const char *location, 
   if (columns < 20) columns = 60;
   if (columns > 200) columns = 200;
   XtVaSetValues(d->text, XmNcolumns, columns, nullptr);
+  d->columns = columns;
   if (title && XtIsWMShell(d->shell)) XtVaSetValues(d->shell, XmNtitle, title, XmNiconName, title, nullptr);
   Place place;
   copy_name(place.volume, volume && *volume ? volume : XOMHELP_DEFAULT_VOLUME);

@@ -91,4 +91,10 @@ XomHelpPrintResult xomhelp_print_topic(const char *title, const char *text, char
 // The lp found on PATH, or false.
 bool xomhelp_find_lp(char *path, int path_size);
 
+// A manual page as text, formatted by "man" from PATH for the given width:
+// the length, or -1 when the name is not one ("name" or "name(section)" of
+// letters, digits and _-.+, not starting with '-' or '.'), there is no man,
+// or man finds no page.  Cut to out_size - 1.
+int xomhelp_manual_page(const char *spec, int columns, char *out, int out_size);
+
 #endif

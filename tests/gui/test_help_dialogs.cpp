@@ -68,7 +68,7 @@ std::string read_file(const std::string &path) {
 
 std::string make_dir(const std::string &relative) {
   std::string path = build_path(relative);
-  std::string command = "rm -rf '" + path + "' && mkdir -p '" + path + "'";
+  std::string command = "/bin/rm -rf '" + path + "' && /bin/mkdir -p '" + path + "'";
   EXPECT_EQ(0, std::system(command.c_str()));
   return path;
 }
@@ -205,6 +205,8 @@ class HelpDialogs : public ::testing::Test {
     xomhelp_forget_volumes();
     const char *p = std::getenv("PATH");
     saved_path = p ? p : "";
+    // No lp and no man unless a test provides them.
+    setenv("PATH", make_dir("tests/data/help-gui-path").c_str(), 1);
   }
 
   void TearDown() override {
@@ -304,7 +306,7 @@ TEST_F(HelpDialogs, SayWhatIsMissing) {
   } cases[] = {
       {"TestVol", "nowhere", XOMHELP_TYPE_TOPIC, {"TestVol", "nowhere"}},
       {"NoSuchVolume", "first", XOMHELP_TYPE_TOPIC, {"NoSuchVolume", "not found"}},
-      {"TestVol", "lp(1)", XOMHELP_TYPE_MAN_PAGE, {"lp(1)", "man 1 lp"}},
+      {"TestVol", "lp(1)", XOMHELP_TYPE_MAN_PAGE, {"lp(1)", "not installed", "man 1 lp"}},
       {"TestVol", "first", 7, {"not provided"}},
   };
   Widget d = open(kQuick);
@@ -318,6 +320,19 @@ TEST_F(HelpDialogs, SayWhatIsMissing) {
     Widget link0 = child(d, "*link0");
     EXPECT_TRUE(link0 == nullptr || !XtIsManaged(link0)) << "no links of the earlier topic stay";
   }
+}
+
+TEST_F(HelpDialogs, ShowAManualPageThatManFormats) {
+  std::string dir = make_dir("tests/data/help-gui-man");
+  write_file(dir + "/man", "#!/bin/sh\nprintf 'L\\bLP\\bP(1)\\n\\nargs %s width %s\\n' \"$*\" \"$MANWIDTH\"\n");
+  chmod((dir + "/man").c_str(), 0755);
+  setenv("PATH", dir.c_str(), 1);
+  Widget d = open(kQuick);
+  ASSERT_NE(nullptr, d);
+  xomhelp_set_topic(d, "TestVol", "lp(1)", XOMHELP_TYPE_MAN_PAGE, 72, "Help");
+  pump(10);
+  EXPECT_EQ("LP(1)\n\nargs -- 1 lp width 72\n", text_of(d));
+  EXPECT_EQ("Manual page lp(1)", label_of(child(d, "*topicTitle")));
 }
 
 // ---------------------------------------------------------------- links and Back
@@ -544,6 +559,7 @@ TEST_F(HelpDialogs, TheProgramRelabelsRemovesAndShowsQuickButtons) {
 // A quick help and a full help window on the real volumes, as the program sets
 // them up, into the build folder for a person to look at.
 TEST_F(HelpDialogs, Screenshots) {
+  setenv("PATH", saved_path.c_str(), 1);
   setenv("XOMBRELAY_HELP_DIR", source_path("help").c_str(), 1);
   xomhelp_forget_volumes();
   std::string dir = build_path("tests/screenshots");

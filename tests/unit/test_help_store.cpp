@@ -59,7 +59,7 @@ std::string read_file(const std::string &path) {
 
 std::string make_dir(const std::string &relative) {
   std::string path = build_path(relative);
-  std::string command = "rm -rf '" + path + "' && mkdir -p '" + path + "'";
+  std::string command = "/bin/rm -rf '" + path + "' && /bin/mkdir -p '" + path + "'";
   EXPECT_EQ(0, std::system(command.c_str()));
   return path;
 }
@@ -412,6 +412,51 @@ TEST_F(HelpLp, SaysWhenLpFailsOrIsMissing) {
     char lp[256];
     EXPECT_EQ(c.script != nullptr, xomhelp_find_lp(lp, sizeof lp));
   }
+}
+
+
+TEST_F(HelpLp, FormatsAManualPageWithManFromPath) {
+  write_file(dir + "/man",
+             "#!/bin/sh\necho called >> '" + dir + "/calls'\n"
+             "if [ \"$2\" = missing ]; then echo 'No manual entry for missing' >&2; exit 16; fi\n"
+             "printf 'N\\bNA\\bAM\\bME\\bE\\n_\\bx %s|%s|%s\\n' \"$MANWIDTH\" \"$MANPAGER\" \"$*\"\n");
+  chmod((dir + "/man").c_str(), 0755);
+  setenv("PATH", dir.c_str(), 1);
+  struct Case {
+    const char *spec;
+    int columns;
+    const char *text;  // null: no page (-1)
+    bool runs_man;
+  } cases[] = {
+      {"lp(1)", 60, "NAME\nx 60|cat|-- 1 lp\n", true},
+      {"lp", 72, "NAME\nx 72|cat|-- lp\n", true},
+      {"xombrelay.conf(5x)", 5, "NAME\nx 20|cat|-- 5x xombrelay.conf\n", true},
+      {"missing", 60, nullptr, true},
+      {"-k", 60, nullptr, false},
+      {".x", 60, nullptr, false},
+      {"a;rm", 60, nullptr, false},
+      {"lp(1", 60, nullptr, false},
+      {"lp(1)x", 60, nullptr, false},
+      {"lp(A)", 60, nullptr, false},
+      {"", 60, nullptr, false},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.spec);
+    std::remove((dir + "/calls").c_str());
+    char out[256];
+    int n = xomhelp_manual_page(c.spec, c.columns, out, sizeof out);
+    if (c.text) {
+      EXPECT_EQ(static_cast<int>(std::strlen(c.text)), n);
+      EXPECT_STREQ(c.text, out);
+    } else {
+      EXPECT_EQ(-1, n);
+      EXPECT_STREQ("", out);
+    }
+    EXPECT_EQ(c.runs_man ? "called\n" : "", read_file(dir + "/calls"));
+  }
+  std::remove((dir + "/man").c_str());
+  char out[64];
+  EXPECT_EQ(-1, xomhelp_manual_page("lp(1)", 60, out, sizeof out)) << "no man on PATH";
 }
 
 }  // namespace
