@@ -567,7 +567,10 @@ TEST_F(HelpDialogs, Screenshots) {
   struct Shot {
     Kind kind;
     const char *location, *file;
-  } shots[] = {{kQuick, "lu62d", "help-quick.png"}, {kFull, "_hometopic", "help-full.png"}};
+    bool print;  // with the message of a Print that found no lp
+  } shots[] = {{kQuick, "lu62d", "help-quick.png", false},
+               {kFull, "_hometopic", "help-full.png", false},
+               {kQuick, "readonly", "help-print-unavailable.png", true}};
   for (const Shot &s : shots) {
     SCOPED_TRACE(s.file);
     Widget d = open(s.kind, "Help4Ombrelay", s.location);
@@ -579,6 +582,11 @@ TEST_F(HelpDialogs, Screenshots) {
       XtCallCallbacks(child(d, "*btnBoxIndexBtn"), XmNactivateCallback, nullptr);
     }
     EXPECT_EQ(store_text("Help4Ombrelay", s.location), text_of(d));
+    if (s.print) {
+      setenv("PATH", make_dir("tests/data/help-gui-path").c_str(), 1);
+      press(child(d, "*btnBoxPrintBtn"));
+      setenv("PATH", saved_path.c_str(), 1);
+    }
     pump(300);
     std::string path = dir + "/" + s.file;
     std::remove(path.c_str());
