@@ -1,0 +1,594 @@
+// The help dialogs: a full help dialog (topic, index of the volume, links,
+// Back, Index, Print, Close) and a quick-help dialog (topic, links, Back,
+// Print, More, Close, Help), both Motif forms over the topic store.
+#include <X11/IntrinsicP.h>
+#include <Xm/DialogS.h>
+#include <Xm/Form.h>
+#include <Xm/Label.h>
+#include <Xm/List.h>
+#include <Xm/MessageB.h>
+#include <Xm/Protocols.h>
+#include <Xm/PushB.h>
+#include <Xm/RowColumn.h>
+#include <Xm/Separator.h>
+#include <Xm/Text.h>
+#include <Xm/Xm.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/help/xomhelp.h"
+#include "platform/help/xomhelp_store.h"
+
+namespace {
+
+enum Button { B_BACK, B_INDEX, B_PRINT, B_MORE, B_CLOSE, B_HELP, B_COUNT };
+const char *const kButtonNames[B_COUNT] = {"btnBoxBackBtn", "btnBoxIndexBtn", "btnBoxPrintBtn",
+                                           "btnBoxMoreBtn", "btnBoxCloseBtn", "btnBoxHelpBtn"};
+const char *const kButtonLabels[B_COUNT] = {"Back", "Index", "Print...", "More...", "Close", "Help"};
+
+enum : int { kHistorySize = 32, kMaxCloseCallbacks = 8, kTextSize = XOMHELP_MAX_TEXT + 512 };
+
+struct Place {
+  char volume[XOMHELP_NAME_SIZE];
+  char location[XOMHELP_NAME_SIZE];
+  int type;
+};
+
+struct CloseCallback {
+  XtCallbackProc proc;
+  XtPointer data;
+};
+
+struct HelpDialog {
+  HelpDialog *next;
+  bool full;
+  Widget form;
+  Widget shell;
+  Widget title_label;
+  Widget text;
+  Widget text_sw;
+  Widget link_box;
+  Widget links_label;
+  Widget link_buttons[XOMHELP_MAX_LINKS];
+  Widget index_sw;
+  Widget index_list;
+  Widget separator;
+  Widget button_box;
+  Widget buttons[B_COUNT];
+  Widget message_box;
+  bool index_shown;
+  int columns;  // of the text, as the program set them
+  bool has_current;
+  Place current;
+  Place history[kHistorySize];
+  int history_count;
+  char shown_title[XOMHELP_TITLE_SIZE];
+  char *shown_text;  // kTextSize bytes
+  int num_links;
+  XomHelpTopicLink links[XOMHELP_MAX_LINKS];
+  char index_volume[XOMHELP_NAME_SIZE];
+  int index_count;
+  char (*index_locations)[XOMHELP_NAME_SIZE];
+  XomHelpLinkProc link_proc;
+  XtPointer link_data;
+  CloseCallback close[kMaxCloseCallbacks];
+  int num_close;
+  int busy;   // inside a procedure of the program
+  bool dead;  // destroyed while busy: freed when the procedure returns
+};
+
+HelpDialog *g_dialogs = nullptr;
+
+XmString make_string(const char *text) { return XmStringCreateLocalized(const_cast<char *>(text ? text : "")); }
+
+void set_label(Widget w, const char *text) {
+  XmString s = make_string(text);
+  XtVaSetValues(w, XmNlabelString, s, nullptr);
+  XmStringFree(s);
+}
+
+HelpDialog *find_dialog(Widget w) {
+  for (; w; w = XtParent(w)) {
+    for (HelpDialog *d = g_dialogs; d; d = d->next) {
+      if (d->form == w) return d;
+    }
+  }
+  return nullptr;
+}
+
+void free_dialog(HelpDialog *d) {
+  std::free(d->shown_text);
+  std::free(d->index_locations);
+  std::free(d);
+}
+
+void unlink_dialog(HelpDialog *d) {
+  for (HelpDialog **p = &g_dialogs; *p; p = &(*p)->next) {
+    if (*p == d) {
+      *p = d->next;
+      return;
+    }
+  }
+}
+
+void copy_name(char *dst, const char *src) { std::snprintf(dst, XOMHELP_NAME_SIZE, "%s", src ? src : ""); }
+
+// ---------------------------------------------------------------- content
+// A manual page's name "lp(1)" as the words of a man command, "1 lp".
+void man_command_words(const char *spec, char *out, int out_size) {
+  const char *open = std::strchr(spec, '(');
+  const char *close = open ? std::strchr(open, ')') : nullptr;
+  if (open && close && close > open + 1) {
+    std::snprintf(out, static_cast<std::size_t>(out_size), "%.*s %.*s", static_cast<int>(close - open - 1),
+                  open + 1, static_cast<int>(open - spec), spec);
+  } else {
+    std::snprintf(out, static_cast<std::size_t>(out_size), "%s", spec);
+  }
+}
+
+// Fills the dialog's shown title, text and links for a place.
+void fetch_content(HelpDialog *d, const Place &place) {
+  d->num_links = 0;
+  if (place.type != XOMHELP_TYPE_TOPIC && place.type != XOMHELP_TYPE_MAN_PAGE) {
+    std::snprintf(d->shown_title, sizeof d->shown_title, "No help");
+    std::snprintf(d->shown_text, kTextSize, "This kind of help (%d) is not provided.", place.type);
+    return;
+  }
+  const XomHelpVolume *volume = xomhelp_volume(place.volume);
+  const XomHelpTopic *topic = xomhelp_volume_topic(volume, place.location);
+  if (topic) {
+    std::snprintf(d->shown_title, sizeof d->shown_title, "%s", topic->title);
+    std::snprintf(d->shown_text, kTextSize, "%s", topic->text);
+    d->num_links = topic->num_links < XOMHELP_MAX_LINKS ? topic->num_links : XOMHELP_MAX_LINKS;
+    for (int i = 0; i < d->num_links; ++i) d->links[i] = topic->links[i];
+    return;
+  }
+  if (place.type == XOMHELP_TYPE_MAN_PAGE && xomhelp_manual_page(place.location, d->columns, d->shown_text,
+                                                                  kTextSize) > 0) {
+    std::snprintf(d->shown_title, sizeof d->shown_title, "Manual page %s", place.location);
+  } else if (place.type == XOMHELP_TYPE_MAN_PAGE) {
+    char words[2 * XOMHELP_NAME_SIZE];
+    man_command_words(place.location, words, sizeof words);
+    std::snprintf(d->shown_title, sizeof d->shown_title, "Manual page %s", place.location);
+    std::snprintf(d->shown_text, kTextSize,
+                  "The manual page %s is not installed on this system.\n\n"
+                  "Where it is installed, read it in a terminal with the command: man %s",
+                  place.location, words);
+  } else if (!volume || !volume->found) {
+    std::snprintf(d->shown_title, sizeof d->shown_title, "Help volume not found");
+    std::snprintf(d->shown_text, kTextSize, "The help volume \"%s\" was not found in the help directory %s.",
+                  place.volume, xomhelp_directory());
+  } else {
+    std::snprintf(d->shown_title, sizeof d->shown_title, "Topic not found");
+    std::snprintf(d->shown_text, kTextSize, "The help volume \"%s\" holds no topic \"%s\".", place.volume,
+                  place.location);
+  }
+}
+
+// ---------------------------------------------------------------- layout
+// The widget the text and the index rest on: the link box when it shows links.
+Widget bottom_of_content(HelpDialog *d) { return XtIsManaged(d->link_box) ? d->link_box : d->separator; }
+
+void relayout(HelpDialog *d) {
+  Widget bottom = bottom_of_content(d);
+  XtVaSetValues(d->text_sw, XmNbottomAttachment, XmATTACH_WIDGET, XmNbottomWidget, bottom, nullptr);
+  if (d->index_sw) {
+    XtVaSetValues(d->index_sw, XmNbottomAttachment, XmATTACH_WIDGET, XmNbottomWidget, bottom, nullptr);
+    if (d->index_shown) {
+      XtVaSetValues(d->text_sw, XmNleftAttachment, XmATTACH_WIDGET, XmNleftWidget, d->index_sw, XmNleftOffset, 8,
+                    nullptr);
+    } else {
+      XtVaSetValues(d->text_sw, XmNleftAttachment, XmATTACH_FORM, XmNleftOffset, 8, nullptr);
+    }
+  }
+}
+
+void link_cb(Widget w, XtPointer client, XtPointer call);
+
+void show_links(HelpDialog *d) {
+  for (int i = 0; i < XOMHELP_MAX_LINKS; ++i) {
+    if (i < d->num_links) {
+      if (!d->link_buttons[i]) {
+        char name[16];
+        std::snprintf(name, sizeof name, "link%d", i);
+        d->link_buttons[i] = XtVaCreateWidget(name, xmPushButtonWidgetClass, d->link_box, nullptr);
+        XtAddCallback(d->link_buttons[i], XmNactivateCallback, link_cb,
+                      reinterpret_cast<XtPointer>(static_cast<std::intptr_t>(i)));
+      }
+      set_label(d->link_buttons[i], d->links[i].label);
+      XtManageChild(d->link_buttons[i]);
+    } else if (d->link_buttons[i]) {
+      XtUnmanageChild(d->link_buttons[i]);
+    }
+  }
+  if (d->num_links > 0) {
+    // Rows enough for buttons of the widest button's width within the text's width.
+    Dimension widest = 0, spacing = 0, available = 0;
+    for (int i = 0; i < d->num_links; ++i) {
+      XtWidgetGeometry preferred;
+      XtQueryGeometry(d->link_buttons[i], nullptr, &preferred);
+      if (preferred.width > widest) widest = preferred.width;
+    }
+    XtVaGetValues(d->link_box, XmNspacing, &spacing, nullptr);
+    XtVaGetValues(d->text, XmNwidth, &available, nullptr);
+    int per_row = available > 0 ? available / (widest + spacing + 1) : d->num_links;
+    if (per_row < 1) per_row = 1;
+    short rows = static_cast<short>((d->num_links + per_row - 1) / per_row);
+    XtVaSetValues(d->link_box, XmNnumColumns, rows, nullptr);
+    XtManageChild(d->links_label);
+    XtManageChild(d->link_box);
+  } else {
+    XtUnmanageChild(d->link_box);
+    XtUnmanageChild(d->links_label);
+  }
+  relayout(d);
+}
+
+void fill_index(HelpDialog *d) {
+  if (!d->index_list) return;
+  if (std::strcmp(d->index_volume, d->current.volume) != 0 || !d->index_locations) {
+    XmListDeleteAllItems(d->index_list);
+    std::free(d->index_locations);
+    d->index_locations = nullptr;
+    d->index_count = 0;
+    copy_name(d->index_volume, d->current.volume);
+    const XomHelpVolume *volume = xomhelp_volume(d->current.volume);
+    int count = volume ? volume->num_topics : 0;
+    if (count > 0) {
+      d->index_locations = static_cast<char (*)[XOMHELP_NAME_SIZE]>(
+          std::calloc(static_cast<std::size_t>(count), XOMHELP_NAME_SIZE));
+      auto *items = static_cast<XmString *>(std::calloc(static_cast<std::size_t>(count), sizeof(XmString)));
+      if (d->index_locations && items) {
+        for (int i = 0; i < count; ++i) {
+          copy_name(d->index_locations[i], volume->topics[i].location);
+          items[i] = make_string(volume->topics[i].title);
+        }
+        XmListAddItems(d->index_list, items, count, 0);
+        for (int i = 0; i < count; ++i) XmStringFree(items[i]);
+        d->index_count = count;
+      }
+      std::free(items);
+    }
+  }
+  XmListDeselectAllItems(d->index_list);
+  for (int i = 0; i < d->index_count; ++i) {
+    if (std::strcmp(d->index_locations[i], d->current.location) == 0) {
+      XmListSelectPos(d->index_list, i + 1, False);
+      XmListSetKbdItemPos(d->index_list, i + 1);
+      break;
+    }
+  }
+}
+
+bool same_place(const Place &a, const Place &b) {
+  return a.type == b.type && std::strcmp(a.volume, b.volume) == 0 && std::strcmp(a.location, b.location) == 0;
+}
+
+void show_place(HelpDialog *d, const Place &place, bool remember) {
+  if (remember && d->has_current && !same_place(d->current, place)) {
+    if (d->history_count == kHistorySize) {
+      std::memmove(&d->history[0], &d->history[1], sizeof(Place) * (kHistorySize - 1));
+      --d->history_count;
+    }
+    d->history[d->history_count++] = d->current;
+  }
+  d->current = place;
+  d->has_current = true;
+  fetch_content(d, place);
+  set_label(d->title_label, d->shown_title);
+  XmTextSetString(d->text, d->shown_text);
+  XmTextSetInsertionPosition(d->text, 0);
+  XmTextShowPosition(d->text, 0);
+  show_links(d);
+  if (d->buttons[B_BACK]) XtSetSensitive(d->buttons[B_BACK], d->history_count > 0);
+  fill_index(d);
+}
+
+// ---------------------------------------------------------------- actions
+void show_message(HelpDialog *d, const char *message) {
+  if (!d->message_box) {
+    char name[] = "printMessage";
+    d->message_box = XmCreateInformationDialog(d->form, name, nullptr, 0);
+    XtUnmanageChild(XmMessageBoxGetChild(d->message_box, XmDIALOG_CANCEL_BUTTON));
+    XtUnmanageChild(XmMessageBoxGetChild(d->message_box, XmDIALOG_HELP_BUTTON));
+    XmString title = make_string("Print");
+    XtVaSetValues(d->message_box, XmNdialogTitle, title, nullptr);
+    XmStringFree(title);
+  }
+  XmString s = make_string(message);
+  XtVaSetValues(d->message_box, XmNmessageString, s, nullptr);
+  XmStringFree(s);
+  XtManageChild(d->message_box);
+}
+
+// Follows a link: the program's link procedure decides where it is shown;
+// without one the dialog shows it itself, and Back returns.
+void follow(HelpDialog *d, int kind, const char *volume, const char *location) {
+  if (d->link_proc) {
+    char link_volume[XOMHELP_NAME_SIZE];
+    char link_location[XOMHELP_NAME_SIZE];
+    copy_name(link_volume, volume);
+    copy_name(link_location, location);
+    XomHelpLink link = {kind, link_volume, link_location};
+    // The procedure may destroy the dialog: nothing of it is used after.
+    d->link_proc(d->form, &link, d->link_data);
+    return;
+  }
+  Place place;
+  copy_name(place.volume, volume && *volume ? volume : d->current.volume);
+  copy_name(place.location, location);
+  place.type = kind == XOMHELP_LINK_MAN_PAGE ? XOMHELP_TYPE_MAN_PAGE : XOMHELP_TYPE_TOPIC;
+  show_place(d, place, true);
+}
+
+void link_cb(Widget w, XtPointer client, XtPointer) {
+  HelpDialog *d = find_dialog(w);
+  int i = static_cast<int>(reinterpret_cast<std::intptr_t>(client));
+  if (!d || i < 0 || i >= d->num_links) return;
+  XomHelpTopicLink link = d->links[i];
+  follow(d, link.kind, link.volume, link.location);
+}
+
+void back_cb(Widget w, XtPointer, XtPointer) {
+  HelpDialog *d = find_dialog(w);
+  if (!d || d->history_count == 0) return;
+  Place place = d->history[--d->history_count];
+  show_place(d, place, false);
+}
+
+void index_cb(Widget w, XtPointer, XtPointer) {
+  HelpDialog *d = find_dialog(w);
+  if (!d || !d->index_sw) return;
+  if (!d->index_shown) {
+    d->index_shown = true;
+    XtManageChild(d->index_sw);
+    relayout(d);
+  }
+  fill_index(d);
+  if (XtIsRealized(d->index_list)) XmProcessTraversal(d->index_list, XmTRAVERSE_CURRENT);
+}
+
+void index_select_cb(Widget w, XtPointer, XtPointer call) {
+  HelpDialog *d = find_dialog(w);
+  auto *cbs = static_cast<XmListCallbackStruct *>(call);
+  if (!d || !cbs) return;
+  // A browse selection follows the mouse; the keyboard moves freely through
+  // the list and Return (the default action) shows the topic.
+  if (cbs->reason == XmCR_BROWSE_SELECT &&
+      (!cbs->event || (cbs->event->type != ButtonPress && cbs->event->type != ButtonRelease))) {
+    return;
+  }
+  int row = cbs->item_position - 1;
+  if (row < 0 || row >= d->index_count) return;
+  Place place;
+  copy_name(place.volume, d->index_volume);
+  copy_name(place.location, d->index_locations[row]);
+  place.type = XOMHELP_TYPE_TOPIC;
+  show_place(d, place, true);
+}
+
+void print_cb(Widget w, XtPointer, XtPointer) {
+  HelpDialog *d = find_dialog(w);
+  if (!d) return;
+  char message[700];
+  xomhelp_print_topic(d->shown_title, d->shown_text, message, sizeof message);
+  show_message(d, message);
+}
+
+void help_cb(Widget w, XtPointer, XtPointer) {
+  HelpDialog *d = find_dialog(w);
+  if (d) follow(d, XOMHELP_LINK_TOPIC, "Help4Help", "_hometopic");
+}
+
+void run_close(HelpDialog *d, int reason, XEvent *event) {
+  if (d->num_close == 0) {
+    XtUnmanageChild(d->form);
+    if (d->shell && XtIsRealized(d->shell)) XtUnmapWidget(d->shell);
+    return;
+  }
+  XmAnyCallbackStruct cbs = {reason, event};
+  CloseCallback calls[kMaxCloseCallbacks];
+  int count = d->num_close;
+  std::memcpy(calls, d->close, sizeof calls);
+  Widget form = d->form;
+  ++d->busy;
+  for (int i = 0; i < count && !d->dead; ++i) calls[i].proc(form, calls[i].data, &cbs);
+  if (--d->busy == 0 && d->dead) free_dialog(d);
+}
+
+void close_cb(Widget w, XtPointer, XtPointer call) {
+  HelpDialog *d = find_dialog(w);
+  auto *cbs = static_cast<XmAnyCallbackStruct *>(call);
+  if (d) run_close(d, XmCR_ACTIVATE, cbs ? cbs->event : nullptr);
+}
+
+void wm_close_cb(Widget, XtPointer client, XtPointer call) {
+  auto *d = static_cast<HelpDialog *>(client);
+  auto *cbs = static_cast<XmAnyCallbackStruct *>(call);
+  run_close(d, XmCR_PROTOCOLS, cbs ? cbs->event : nullptr);
+}
+
+void button_destroyed_cb(Widget w, XtPointer, XtPointer) {
+  HelpDialog *d = find_dialog(w);
+  if (!d) return;
+  for (Widget &b : d->buttons) {
+    if (b == w) b = nullptr;
+  }
+}
+
+void form_destroyed_cb(Widget, XtPointer client, XtPointer) {
+  auto *d = static_cast<HelpDialog *>(client);
+  if (d->shell && !d->shell->core.being_destroyed && XtIsVendorShell(d->shell)) {
+    Atom wm_delete = XmInternAtom(XtDisplay(d->shell), const_cast<char *>("WM_DELETE_WINDOW"), False);
+    XmRemoveWMProtocolCallback(d->shell, wm_delete, wm_close_cb, d);
+  }
+  unlink_dialog(d);
+  d->dead = true;
+  if (d->busy == 0) free_dialog(d);
+}
+
+// ---------------------------------------------------------------- creation
+Widget create_dialog(Widget shell, const char *name, bool full) {
+  auto *d = static_cast<HelpDialog *>(std::calloc(1, sizeof(HelpDialog)));
+  if (!d) return nullptr;
+  d->shown_text = static_cast<char *>(std::calloc(1, kTextSize));
+  if (!d->shown_text) {
+    std::free(d);
+    return nullptr;
+  }
+  d->full = full;
+  d->shell = shell;
+  d->columns = 60;
+  d->form = XtVaCreateWidget(name ? name : "helpDialog", xmFormWidgetClass, shell, XmNautoUnmanage, False,
+                             nullptr);
+  d->title_label = XtVaCreateManagedWidget(
+      "topicTitle", xmLabelWidgetClass, d->form, XmNalignment, XmALIGNMENT_BEGINNING, XmNtopAttachment,
+      XmATTACH_FORM, XmNtopOffset, 8, XmNleftAttachment, XmATTACH_FORM, XmNleftOffset, 8, XmNrightAttachment,
+      XmATTACH_FORM, XmNrightOffset, 8, nullptr);
+
+  d->button_box = XtVaCreateManagedWidget(
+      "btnBox", xmRowColumnWidgetClass, d->form, XmNorientation, XmHORIZONTAL, XmNpacking, XmPACK_COLUMN,
+      XmNnumColumns, 1, XmNentryAlignment, XmALIGNMENT_CENTER, XmNspacing, 8, XmNbottomAttachment, XmATTACH_FORM,
+      XmNbottomOffset, 6, XmNleftAttachment, XmATTACH_FORM, XmNleftOffset, 8, nullptr);
+  static const Button kFull[] = {B_BACK, B_INDEX, B_PRINT, B_CLOSE};
+  static const Button kQuick[] = {B_BACK, B_PRINT, B_MORE, B_CLOSE, B_HELP};
+  const Button *which = full ? kFull : kQuick;
+  int count = full ? 4 : 5;
+  for (int i = 0; i < count; ++i) {
+    Button b = which[i];
+    Widget button = XtVaCreateWidget(kButtonNames[b], xmPushButtonWidgetClass, d->button_box, nullptr);
+    set_label(button, kButtonLabels[b]);
+    XtAddCallback(button, XmNdestroyCallback, button_destroyed_cb, nullptr);
+    XtCallbackProc proc = nullptr;
+    switch (b) {
+      case B_BACK: proc = back_cb; break;
+      case B_INDEX: proc = index_cb; break;
+      case B_PRINT: proc = print_cb; break;
+      case B_CLOSE: proc = close_cb; break;
+      case B_HELP: proc = help_cb; break;
+      case B_MORE:
+      case B_COUNT: break;
+    }
+    if (proc) XtAddCallback(button, XmNactivateCallback, proc, nullptr);
+    if (b != B_MORE) XtManageChild(button);  // More starts hidden
+    d->buttons[b] = button;
+  }
+  XtSetSensitive(d->buttons[B_BACK], False);
+
+  d->separator = XtVaCreateManagedWidget("separator", xmSeparatorWidgetClass, d->form, XmNbottomAttachment,
+                                         XmATTACH_WIDGET, XmNbottomWidget, d->button_box, XmNbottomOffset, 6,
+                                         XmNleftAttachment, XmATTACH_FORM, XmNrightAttachment, XmATTACH_FORM,
+                                         nullptr);
+  // "See also:" and the link buttons, in as many rows of equal columns as it
+  // takes to stay within the text's width (show_links decides).
+  d->links_label = XtVaCreateWidget("linksLabel", xmLabelWidgetClass, d->form, XmNleftAttachment,
+                                    XmATTACH_FORM, XmNleftOffset, 8, nullptr);
+  set_label(d->links_label, "See also:");
+  d->link_box = XtVaCreateWidget("linkBox", xmRowColumnWidgetClass, d->form, XmNorientation, XmHORIZONTAL,
+                                 XmNpacking, XmPACK_COLUMN, XmNnumColumns, 1, XmNmarginHeight, 2,
+                                 XmNbottomAttachment, XmATTACH_WIDGET, XmNbottomWidget, d->separator,
+                                 XmNbottomOffset, 4, XmNleftAttachment, XmATTACH_WIDGET, XmNleftWidget,
+                                 d->links_label, XmNleftOffset, 4, XmNrightAttachment, XmATTACH_FORM,
+                                 XmNrightOffset, 8, nullptr);
+  XtVaSetValues(d->links_label, XmNtopAttachment, XmATTACH_OPPOSITE_WIDGET, XmNtopWidget, d->link_box,
+                XmNtopOffset, 8, nullptr);
+
+  if (full) {
+    char list_name[] = "indexList";
+    Arg args[4];
+    int n = 0;
+    XtSetArg(args[n], XmNvisibleItemCount, 20); ++n;
+    XtSetArg(args[n], XmNselectionPolicy, XmBROWSE_SELECT); ++n;
+    XtSetArg(args[n], XmNscrollBarDisplayPolicy, XmAS_NEEDED); ++n;
+    d->index_list = XmCreateScrolledList(d->form, list_name, args, static_cast<Cardinal>(n));
+    d->index_sw = XtParent(d->index_list);
+    XtVaSetValues(d->index_sw, XmNtopAttachment, XmATTACH_WIDGET, XmNtopWidget, d->title_label, XmNtopOffset, 6,
+                  XmNleftAttachment, XmATTACH_FORM, XmNleftOffset, 8, XmNbottomAttachment, XmATTACH_WIDGET,
+                  XmNbottomWidget, d->separator, XmNbottomOffset, 6, nullptr);
+    XtAddCallback(d->index_list, XmNbrowseSelectionCallback, index_select_cb, nullptr);
+    XtAddCallback(d->index_list, XmNdefaultActionCallback, index_select_cb, nullptr);
+    XtManageChild(d->index_list);
+    XtUnmanageChild(d->index_sw);  // the index starts hidden
+  }
+
+  char text_name[] = "topicText";
+  Arg args[8];
+  int n = 0;
+  XtSetArg(args[n], XmNeditMode, XmMULTI_LINE_EDIT); ++n;
+  XtSetArg(args[n], XmNeditable, False); ++n;
+  XtSetArg(args[n], XmNcursorPositionVisible, False); ++n;
+  XtSetArg(args[n], XmNwordWrap, True); ++n;
+  XtSetArg(args[n], XmNscrollHorizontal, False); ++n;
+  XtSetArg(args[n], XmNrows, full ? 24 : 14); ++n;
+  XtSetArg(args[n], XmNcolumns, 60); ++n;
+  d->text = XmCreateScrolledText(d->form, text_name, args, static_cast<Cardinal>(n));
+  d->text_sw = XtParent(d->text);
+  XtVaSetValues(d->text_sw, XmNtopAttachment, XmATTACH_WIDGET, XmNtopWidget, d->title_label, XmNtopOffset, 6,
+                XmNleftAttachment, XmATTACH_FORM, XmNleftOffset, 8, XmNrightAttachment, XmATTACH_FORM,
+                XmNrightOffset, 8, XmNbottomAttachment, XmATTACH_WIDGET, XmNbottomWidget, d->separator,
+                XmNbottomOffset, 6, nullptr);
+  XtManageChild(d->text);
+
+  XtAddCallback(d->form, XmNdestroyCallback, form_destroyed_cb, d);
+  if (XtIsVendorShell(shell)) {
+    XtVaSetValues(shell, XmNdeleteResponse, XmDO_NOTHING, nullptr);
+    Atom wm_delete = XmInternAtom(XtDisplay(shell), const_cast<char *>("WM_DELETE_WINDOW"), False);
+    XmAddWMProtocolCallback(shell, wm_delete, wm_close_cb, d);
+  }
+  d->next = g_dialogs;
+  g_dialogs = d;
+  return d->form;
+}
+
+}  // namespace
+
+Widget xomhelp_create_help_dialog(Widget shell, const char *name) { return create_dialog(shell, name, true); }
+
+Widget xomhelp_create_quick_dialog(Widget shell, const char *name) { return create_dialog(shell, name, false); }
+
+void xomhelp_set_topic(Widget dialog, const char *volume, const char *location, int type, int columns,
+                       const char *title) {
+  HelpDialog *d = find_dialog(dialog);
+  if (!d) return;
+  if (columns < 20) columns = 60;
+  if (columns > 200) columns = 200;
+  XtVaSetValues(d->text, XmNcolumns, columns, nullptr);
+  d->columns = columns;
+  if (title && XtIsWMShell(d->shell)) XtVaSetValues(d->shell, XmNtitle, title, XmNiconName, title, nullptr);
+  Place place;
+  copy_name(place.volume, volume && *volume ? volume : XOMHELP_DEFAULT_VOLUME);
+  copy_name(place.location, location);
+  place.type = type;
+  d->history_count = 0;  // a topic set by the program starts the dialog's history anew
+  d->has_current = false;
+  show_place(d, place, false);
+}
+
+Widget xomhelp_quick_child(Widget dialog, XomHelpQuickChild which) {
+  HelpDialog *d = find_dialog(dialog);
+  if (!d) return nullptr;
+  switch (which) {
+    case XOMHELP_QUICK_BACK: return d->buttons[B_BACK];
+    case XOMHELP_QUICK_PRINT: return d->buttons[B_PRINT];
+    case XOMHELP_QUICK_MORE: return d->buttons[B_MORE];
+    case XOMHELP_QUICK_CLOSE: return d->buttons[B_CLOSE];
+    case XOMHELP_QUICK_HELP: return d->buttons[B_HELP];
+  }
+  return nullptr;
+}
+
+void xomhelp_set_link_proc(Widget dialog, XomHelpLinkProc proc, XtPointer client_data) {
+  HelpDialog *d = find_dialog(dialog);
+  if (!d) return;
+  d->link_proc = proc;
+  d->link_data = client_data;
+}
+
+void xomhelp_add_close_callback(Widget dialog, XtCallbackProc proc, XtPointer client_data) {
+  HelpDialog *d = find_dialog(dialog);
+  if (!d || !proc || d->num_close >= kMaxCloseCallbacks) return;
+  d->close[d->num_close++] = {proc, client_data};
+}
