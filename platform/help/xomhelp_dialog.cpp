@@ -118,14 +118,14 @@ void copy_name(char *dst, const char *src) { std::snprintf(dst, XOMHELP_NAME_SIZ
 
 // ---------------------------------------------------------------- content
 // A manual page's name "lp(1)" as the words of a man command, "1 lp".
-void man_command_words(const char *spec, char *out, int out_size) {
-  const char *open = std::strchr(spec, '(');
+void man_command_words(const char *page, char *out, int out_size) {
+  const char *open = std::strchr(page, '(');
   const char *close = open ? std::strchr(open, ')') : nullptr;
   if (open && close && close > open + 1) {
     std::snprintf(out, static_cast<std::size_t>(out_size), "%.*s %.*s", static_cast<int>(close - open - 1),
-                  open + 1, static_cast<int>(open - spec), spec);
+                  open + 1, static_cast<int>(open - page), page);
   } else {
-    std::snprintf(out, static_cast<std::size_t>(out_size), "%s", spec);
+    std::snprintf(out, static_cast<std::size_t>(out_size), "%s", page);
   }
 }
 

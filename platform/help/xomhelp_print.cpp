@@ -294,16 +294,16 @@ bool manual_page_char(char c) {
 }
 
 // "lp(1)" into "lp" and "1"; "lp" into "lp" and "".  False for anything else.
-bool split_manual_page(const char *spec, char *name, int name_size, char *section, int section_size) {
+bool split_manual_page(const char *page, char *name, int name_size, char *section, int section_size) {
   int n = 0;
-  while (spec[n] && manual_page_char(spec[n])) ++n;
-  if (n == 0 || spec[0] == '-' || spec[0] == '.' || n >= name_size) return false;
-  std::memcpy(name, spec, static_cast<std::size_t>(n));
+  while (page[n] && manual_page_char(page[n])) ++n;
+  if (n == 0 || page[0] == '-' || page[0] == '.' || n >= name_size) return false;
+  std::memcpy(name, page, static_cast<std::size_t>(n));
   name[n] = '\0';
   section[0] = '\0';
-  if (spec[n] == '\0') return true;
-  if (spec[n] != '(') return false;
-  const char *s = spec + n + 1;
+  if (page[n] == '\0') return true;
+  if (page[n] != '(') return false;
+  const char *s = page + n + 1;
   int m = 0;
   while (s[m] && ((s[m] >= '0' && s[m] <= '9') || (s[m] >= 'a' && s[m] <= 'z'))) ++m;
   if (m == 0 || m >= section_size || s[m] != ')' || s[m + 1] != '\0') return false;
@@ -362,12 +362,12 @@ XomHelpPrintResult xomhelp_print_topic(const char *title, const char *text, char
   return XOMHELP_PRINT_FAILED;
 }
 
-int xomhelp_manual_page(const char *spec, int columns, char *out, int out_size) {
+int xomhelp_manual_page(const char *page, int columns, char *out, int out_size) {
   if (!out || out_size <= 0) return -1;
   out[0] = '\0';
   char name[XOMHELP_NAME_SIZE];
   char section[16];
-  if (!spec || !split_manual_page(spec, name, sizeof name, section, sizeof section)) return -1;
+  if (!page || !split_manual_page(page, name, sizeof name, section, sizeof section)) return -1;
   char man[1024];
   if (!find_on_path("man", man, sizeof man)) return -1;
   if (columns < 20) columns = 20;

@@ -95,6 +95,6 @@ bool xomhelp_find_lp(char *path, int path_size);
 // the length, or -1 when the name is not one ("name" or "name(section)" of
 // letters, digits and _-.+, not starting with '-' or '.'), there is no man,
 // or man finds no page.  Cut to out_size - 1.
-int xomhelp_manual_page(const char *spec, int columns, char *out, int out_size);
+int xomhelp_manual_page(const char *page, int columns, char *out, int out_size);
 
 #endif

@@ -17,7 +17,7 @@ namespace {
 
 // The help keys of the message boxes of the frame, the domain window and the
 // node window, and the help locations of the node window's panes.  Extend the
-// list when a dialog's Part brings keys of its own.
+// list when a dialog brings keys of its own.
 const char *const kHelpKeys[] = {
     "notavailable",     "_hometopic",       "fatalerror",       "confirmexit",       "mastercfg",         "readonly",
     "dlgfail",          "dslud",            "tasknode",          "systemshutdown",    "verbfailed",
