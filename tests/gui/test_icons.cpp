@@ -73,9 +73,9 @@ class Icons : public ::testing::Test {
     EXPECT_EQ(x_errors, 0) << "X protocol errors";
   }
 
-  static Pixel alloc(const char *spec) {
+  static Pixel alloc(const char *colour_name) {
     XColor exact, screen_colour;
-    if (!XAllocNamedColor(display_, DefaultColormapOfScreen(screen_), spec, &screen_colour, &exact)) return 0;
+    if (!XAllocNamedColor(display_, DefaultColormapOfScreen(screen_), colour_name, &screen_colour, &exact)) return 0;
     return screen_colour.pixel;
   }
 

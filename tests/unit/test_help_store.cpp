@@ -423,7 +423,7 @@ TEST_F(HelpLp, FormatsAManualPageWithManFromPath) {
   chmod((dir + "/man").c_str(), 0755);
   setenv("PATH", dir.c_str(), 1);
   struct Case {
-    const char *spec;
+    const char *page;
     int columns;
     const char *text;  // null: no page (-1)
     bool runs_man;
@@ -441,10 +441,10 @@ TEST_F(HelpLp, FormatsAManualPageWithManFromPath) {
       {"", 60, nullptr, false},
   };
   for (const Case &c : cases) {
-    SCOPED_TRACE(c.spec);
+    SCOPED_TRACE(c.page);
     std::remove((dir + "/calls").c_str());
     char out[256];
-    int n = xomhelp_manual_page(c.spec, c.columns, out, sizeof out);
+    int n = xomhelp_manual_page(c.page, c.columns, out, sizeof out);
     if (c.text) {
       EXPECT_EQ(static_cast<int>(std::strlen(c.text)), n);
       EXPECT_STREQ(c.text, out);
