@@ -10,6 +10,7 @@ build="${1:-$source_dir/build/dev}"
 display_number="${2:-74}"
 out="$build/screenshots"
 mkdir -p "$out"
+rm -f "$out"/*.png
 export DISPLAY=":$display_number" LANG=C.UTF-8
 
 Xvfb "$DISPLAY" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
@@ -51,6 +52,7 @@ done < "$geometry"
 # Each menu of the menu bars: click on the cascade, take the picture, close it.
 while read -r name id x y w h; do
   case "$name" in
+    sub:*) ;;
     *Cascade)
       xdotool mousemove $((x + w / 2)) $((y + h / 2)) click 1
       sleep 0.3
