@@ -8,6 +8,7 @@
 
 #include "platform/base/nba.h"
 #include "tests/harness/apptest.h"
+#include "tests/harness/simtest.h"
 #include "tests/harness/xombtest.h"
 #include "vga/vgads.h"
 #include "vga/vgadlg.h"
@@ -19,6 +20,10 @@ class Program : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     ::setenv("XOMBRELAY_CLIENT_SERVER", "1", 1);
+    // A per-user file in a home of its own.
+    std::string home = build_path("tests/home-program");
+    write_text(home + "/.xombrc", "XOmbrelay.queryBufferSize: 0x800\nXOmbrelay.supportApply: Yes\n");
+    ::setenv("HOME", home.c_str(), 1);
     started = app_start();
   }
   static int started;
@@ -49,6 +54,20 @@ TEST_F(Program, StartsWithTheDomainWindow) {
   app_press(XmMessageBoxGetChild(gvga_main_dialog->modal_dlg.dialog, XmDIALOG_OK_BUTTON));
   EXPECT_FALSE(gvga_main_dialog->modal_dlg.open);
   take_records();
+}
+
+TEST_F(Program, ThePerUserFileIsReadAndKeptApart) {
+  ASSERT_EQ(started, 1);
+  EXPECT_EQ(gvga_querybuf_size, 2048u);
+  EXPECT_EQ(gvga_supported[VGA_SUPPORT_APPLY], 1);
+  EXPECT_EQ(std::string(gvga_local_db_file), build_path("tests/home-program") + "/.xombrc");
+  ASSERT_NE(gvga_local_database, nullptr);
+  // The kept copy still holds what the merge consumed.
+  char *type = nullptr;
+  XrmValue value;
+  ASSERT_TRUE(XrmGetResource(gvga_local_database, "XOmbrelay.supportApply", "XOmbrelay.supportApply", &type,
+                             &value));
+  EXPECT_STREQ(static_cast<char *>(value.addr), "Yes");
 }
 
 TEST_F(Program, IconsOfBothFormsAreLoadedAndDistinct) {

@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <dirent.h>
+#include <fstream>
+#include <sstream>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -81,6 +84,41 @@ TEST_F(HelpVolumes, HoldATopicForEveryHelpKey) {
     expect_topic("Help4Ombrelay", key);
   }
   expect_topic("Help4Help", "_hometopic");
+}
+
+// Every help key the program's boxes name in its code: the quoted text that
+// follows a message number (VMSG(n), "key").
+TEST_F(HelpVolumes, HoldATopicForEveryHelpKeyTheCodeUses) {
+  std::vector<std::string> keys;
+  DIR *d = ::opendir(source_path("vga").c_str());
+  ASSERT_NE(d, nullptr);
+  while (dirent *e = ::readdir(d)) {
+    std::string name = e->d_name;
+    if (name.size() < 5 || name.compare(name.size() - 4, 4, ".cpp") != 0) continue;
+    std::ifstream in(source_path("vga/" + name));
+    std::stringstream all;
+    all << in.rdbuf();
+    const std::string text = all.str();
+    for (std::size_t at = text.find("VMSG("); at != std::string::npos; at = text.find("VMSG(", at + 1)) {
+      std::size_t close = text.find(')', at);
+      if (close == std::string::npos) break;
+      std::size_t p = close + 1;
+      while (p < text.size() && (text[p] == ' ' || text[p] == '\n')) ++p;
+      if (p >= text.size() || text[p] != ',') continue;
+      ++p;
+      while (p < text.size() && (text[p] == ' ' || text[p] == '\n')) ++p;
+      if (p >= text.size() || text[p] != '"') continue;
+      std::size_t end = text.find('"', p + 1);
+      if (end == std::string::npos) break;
+      keys.push_back(text.substr(p + 1, end - p - 1));
+    }
+  }
+  ::closedir(d);
+  EXPECT_FALSE(keys.empty());
+  for (const std::string &key : keys) {
+    SCOPED_TRACE(key);
+    expect_topic("Help4Ombrelay", key.c_str());
+  }
 }
 
 TEST_F(HelpVolumes, LinkToTopicsThatExistAndToManualPages) {
