@@ -516,7 +516,7 @@ NB_USHORT vga_init_graphics(Widget colour_widget, Widget font_widget) {
 
   // 3. The font set and the graphics contexts.
   gvga_viewer_fontset =
-      vga_load_fixed_fontset("*fontName", "-misc-fixed-*-*-*-*-*-*-*-*-*-*-*-*", font_message, font_widget);
+      vga_load_fixed_fontset("*fontName", "-misc-fixed-*-*-*-*-*-*-*-*-*-*-*-*,*", font_message, font_widget);
   XGCValues values;
   values.foreground = gvga_foreground;
   values.background = gvga_background;

@@ -90,6 +90,13 @@ TEST_F(Program, IconsOfBothFormsAreLoadedAndDistinct) {
 TEST_F(Program, EveryRowFetchesItsLayoutOrSaysItIsNotBuilt) {
   ASSERT_EQ(started, 1);
   for (NB_USHORT id = 0; id <= VGA_UID_MAX; ++id) {
+    // The row's own names, as the dialog manager registers them when it first
+    // makes that row's dialog.
+    const VGA_UID_DESC &row = gvga_uid_desc[id];
+    for (NB_USHORT i = 0; i < row.num_callbacks; ++i) {
+      MrmRegisterArg arg{const_cast<char *>(row.callbacks[i].name), row.callbacks[i].proc};
+      MrmRegisterNames(&arg, 1);
+    }
     Widget w = nullptr;
     MrmType cls;
     Widget parent = XtCreatePopupShell("probe", topLevelShellWidgetClass, gvga_top_level, nullptr, 0);
