@@ -98,6 +98,8 @@ void vga_set_colours(Widget w, Pixel background, Pixel foreground);
 void vga_set_sensitive(Widget w, NB_USHORT sensitive);
 void vga_define_tabbing_order(Widget message_box, Widget extra);
 void vga_multi_byte_resize(Widget w);
+// Gives a toolbar button its icon and the icon's insensitive form.
+void vga_set_toolbar_icon(Widget button, int icon, int insensitive_icon);
 void vga_button_push(Widget w, XtPointer client_data, XtPointer call_data);
 void vga_button_pop(Widget w, XtPointer client_data, XtPointer call_data);
 // Numeric fields on OK: an empty field or a value outside the bounds shows

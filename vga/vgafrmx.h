@@ -10,6 +10,7 @@
 
 #include "platform/base/nba.h"
 #include "vga/vgafrm.h"
+#include "vga/vgaview.h"
 
 // ---------------------------------------------------------------- toolkit
 extern XtAppContext gvga_app_context;
@@ -64,19 +65,7 @@ extern GC gvga_inverted_gc;
 extern GC gvga_outline_gc;
 extern XFontSet gvga_viewer_fontset;  // none when no font set could be made
 
-// Metrics of the outline viewer's lines.
-extern int gvga_viewer_icon_width;
-extern int gvga_viewer_icon_height;
-extern int gvga_viewer_expand_icon_width;
-extern int gvga_viewer_expand_icon_height;
-extern int gvga_viewer_char_width;
-extern int gvga_viewer_char_ascent;
-extern int gvga_viewer_char_descent;
-extern int gvga_viewer_indent_width;
-extern int gvga_viewer_item_height;
-extern int gvga_viewer_expand_icon_y;
-extern int gvga_viewer_icon_y;
-extern int gvga_viewer_text_y;
+// The metrics of the outline viewer's lines are declared with the viewer.
 
 NB_USHORT vga_init_graphics(Widget colour_widget, Widget font_widget);
 XFontSet vga_load_fixed_fontset(const char *suffix, const char *default_pattern, NB_USHORT message,

@@ -245,12 +245,7 @@ NB_USHORT vga_get_widgets_node_window(VGA_DIALOG_DESC *dialog) {
                {desc->button_add_icon, VGA_ICON_ADD, VGA_ICON_ADDINS},
                {desc->button_del_icon, VGA_ICON_DEL, VGA_ICON_DELINS},
                {desc->button_copy_icon, VGA_ICON_COPY, VGA_ICON_COPYINS}};
-  for (auto &i : icons) {
-    if (i.icon) {
-      XtVaSetValues(i.icon, XmNlabelType, XmPIXMAP, XmNlabelPixmap, gvga_pixmaps[i.normal],
-                    XmNlabelInsensitivePixmap, gvga_pixmaps[i.insensitive], nullptr);
-    }
-  }
+  for (auto &i : icons) vga_set_toolbar_icon(i.icon, i.normal, i.insensitive);
   vga_put_widget_pixmap(dialog, "*nodewServerIconButton", VGA_ICON_TERMINAL);
   for (const char *key : {"*nodewConnectivityKey", "*nodewLocalLUsKey", "*nodewRemSysKey"}) {
     vga_put_widget_pixmap(dialog, key, VGA_ICON_KEY);

@@ -560,24 +560,22 @@ NB_USHORT vga_init_graphics(Widget colour_widget, Widget font_widget) {
   // 6. The icons and their selected forms.
   Screen *screen = ScreenOfDisplay(gvga_display, gvga_screen);
   for (int i = 0; i < VGA_NUM_PIXMAPS; ++i) {
-    char literal[80];
-    nb_sprintf(literal, sizeof literal, "%s%s_icon", gvga_pixmap_names[i], gvga_icon_suffix);
-    if (MrmFetchIconLiteral(icons, literal, screen, gvga_display, gvga_foreground, gvga_background,
-                            &gvga_pixmaps[i]) != MrmSUCCESS) {
-      XtAppSetWarningHandler(gvga_app_context, old);
-      MrmCloseHierarchy(icons);
-      std::fprintf(stderr, "xombrelay: the icon %s cannot be read\n", literal);
-      startup_failure(VGA_PD_LAYOUT_FETCH, 6, "icons", nullptr);
-      return 0;
-    }
-    nb_sprintf(literal, sizeof literal, "%s%s_iconi", gvga_pixmap_names[i], gvga_icon_suffix);
-    if (MrmFetchIconLiteral(icons, literal, screen, gvga_display, gvga_foreground, gvga_background,
-                            &gvga_inverted_pixmaps[i]) != MrmSUCCESS) {
-      XtAppSetWarningHandler(gvga_app_context, old);
-      MrmCloseHierarchy(icons);
-      std::fprintf(stderr, "xombrelay: the icon %s cannot be read\n", literal);
-      startup_failure(VGA_PD_LAYOUT_FETCH, 7, "icons", nullptr);
-      return 0;
+    struct {
+      const char *form;
+      Pixmap *pixmap;
+      NB_ULONG subcode;
+    } forms[] = {{"_icon", &gvga_pixmaps[i], 6}, {"_iconi", &gvga_inverted_pixmaps[i], 7}};
+    for (auto &f : forms) {
+      char literal[80];
+      nb_sprintf(literal, sizeof literal, "%s%s%s", gvga_pixmap_names[i], gvga_icon_suffix, f.form);
+      if (MrmFetchIconLiteral(icons, literal, screen, gvga_display, gvga_foreground, gvga_background, f.pixmap) !=
+          MrmSUCCESS) {
+        XtAppSetWarningHandler(gvga_app_context, old);
+        MrmCloseHierarchy(icons);
+        std::fprintf(stderr, "xombrelay: the icon %s cannot be read\n", literal);
+        startup_failure(VGA_PD_LAYOUT_FETCH, f.subcode, "icons", nullptr);
+        return 0;
+      }
     }
   }
   // 4. A one-plane display whose black pixel is the foreground: swap each

@@ -104,12 +104,7 @@ NB_USHORT vga_get_widgets_system_window(VGA_DIALOG_DESC *dialog) {
   } icons[] = {{desc->button_start_icon, VGA_ICON_START, VGA_ICON_STARTINS},
                {desc->button_stop_icon, VGA_ICON_STOP, VGA_ICON_STOPINS},
                {desc->button_zoom_icon, VGA_ICON_ZOOM, VGA_ICON_ZOOMINS}};
-  for (auto &i : icons) {
-    if (i.icon) {
-      XtVaSetValues(i.icon, XmNlabelType, XmPIXMAP, XmNlabelPixmap, gvga_pixmaps[i.normal],
-                    XmNlabelInsensitivePixmap, gvga_pixmaps[i.insensitive], nullptr);
-    }
-  }
+  for (auto &i : icons) vga_set_toolbar_icon(i.icon, i.normal, i.insensitive);
   auto unmanage = [&](const char *name) {
     Widget w = find(dialog, name);
     if (w) XtUnmanageChild(w);

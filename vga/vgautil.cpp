@@ -723,6 +723,12 @@ Widget frame_of(Widget w) {
 }
 }  // namespace
 
+void vga_set_toolbar_icon(Widget button, int icon, int insensitive_icon) {
+  if (button == nullptr) return;
+  XtVaSetValues(button, XmNlabelType, XmPIXMAP, XmNlabelPixmap, gvga_pixmaps[icon], XmNlabelInsensitivePixmap,
+                gvga_pixmaps[insensitive_icon], nullptr);
+}
+
 void vga_button_push(Widget w, XtPointer, XtPointer) {
   Widget frame = frame_of(w);
   if (frame && XmIsFrame(frame)) XtVaSetValues(frame, XmNshadowType, XmSHADOW_IN, nullptr);

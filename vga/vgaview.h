@@ -22,8 +22,8 @@ union _XEvent;
 typedef struct _WidgetRec *VGA_VIEWER_WIDGET;
 struct VGA_DIALOG_DESC;
 
-// The drawing metrics, computed once by the graphics initialisation (the same
-// globals that vgafrmx.h declares; tests of the model set them directly).
+// The drawing metrics, computed once by the graphics initialisation (tests of
+// the model set them directly).
 extern int gvga_viewer_icon_width;
 extern int gvga_viewer_icon_height;
 extern int gvga_viewer_expand_icon_width;
