@@ -71,14 +71,26 @@ struct VGA_LU03_ENTRY {
   using appl_conn_active = VU8<13>;     // 1 (NAP_YES): an emulator or application holds the LU
   using plu_active = VU8<14>;           // 1: the PLU-SLU session is active
   using host_attachment = VU8<15>;      // the PU's host attachment
-  using user_kind = VU8<20>;            // 3 while user bookkeeping applies, as user_bookkeeping
+  using appl_user_kind = VU8<20>;       // the user kind, as at user_kind (the refresh check reads it here)
   using user_data = VBytes<136, 360>;   // cleared when the application connection ends
   using status_data = VBytes<136, 160>;
+  // User kind 3, an emulator user:
   using user_name = VBytes<136, 32>;
   using user_node_name = VBytes<168, 128>;
   using appl_kind = VU8<300>;           // 32: the LU serves an RJE workstation
   using second_user_name = VBytes<312, 32>;
-  using user_bookkeeping = VU8<496>;    // 3: the LU's sessions count for its emulator user
+  // User kind 1, an application: its 8-character EBCDIC name.
+  using appl_user_name = VBytes<136, 8>;
+  // User kind 4, a TN3270 client:
+  using client_address = VBytes<136, 40>;  // the address text, when client_address_type is 1
+  using client_port = VU16<176>;
+  using client_address_type = VU8<180>;    // 1 an IP address, else a host name
+  using client_host_name = VBytes<182, 256>;
+  using client_ssl = VU8<440>;             // 1 the session uses SSL
+  using client_lu_kind = VU8<441>;         // 2: client_lu_name names the LU or pool asked for
+  using client_lu_name = VBytes<442, 8>;
+  using cipher_suite = VU8<450>;           // the TLS cipher suite number
+  using user_kind = VU8<496>;           // 1 application, 2 other, 3 emulator user (its sessions count), 4 TN3270
   using def_data = VBytes<516, 112>;
   using description = VBytes<516, 32>;
   using nau_address = VU8<564>;         // the LU number
@@ -92,7 +104,12 @@ struct VGA_LU03_ENTRY {
 };
 VGA_LAYOUT_CHECK(VGA_LU03_ENTRY, detail_data);
 VGA_LAYOUT_CHECK(VGA_LU03_ENTRY, def_tail);
-#define VGA_LU03_USER_BOOKKEEPING 3
+enum : NB_UCHAR {
+  VGA_LU03_USER_APPLICATION = 1,
+  VGA_LU03_USER_OTHER = 2,
+  VGA_LU03_USER_EMULATOR = 3,
+  VGA_LU03_USER_TN3270 = 4,
+};
 #define VGA_LU03_APPL_RJE 32
 
 // ---------------------------------------------------------------- LU 0 to 3 extra data

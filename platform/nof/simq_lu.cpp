@@ -100,6 +100,11 @@ void query_local_lu(Engine &e, Request &r) {
 const WordValue kLuModels[] = {{"2", 2},         {"3", 3},           {"4", 4},   {"5", 5},
                                {"printer", 128}, {"scs_printer", 129}, {"rje", 32}, {"lu0", 255}};
 const WordValue kLuStates[] = {{"inactive", 0}, {"sscp", 1}, {"active", 2}};
+const WordValue kUserKinds[] = {{"none", 0},
+                                {"application", VGA_LU03_USER_APPLICATION},
+                                {"other", VGA_LU03_USER_OTHER},
+                                {"emulator", VGA_LU03_USER_EMULATOR},
+                                {"tn3270", VGA_LU03_USER_TN3270}};
 
 void query_lu03(Engine &e, Request &r) {
   typedef VGA_LU03_ENTRY E;
@@ -118,20 +123,39 @@ void query_lu03(Engine &e, Request &r) {
     set_ebcdic<E::lu_name>(b, o->key);
     long model = field_word(*o, "model", kLuModels, 2);
     long state = pu_state ? field_word(*o, "state", kLuStates, 0) : 0;
-    bool in_use = state == 2 && o->field("user") != nullptr;
-    bool emulator = field_yes(*o, "emulator", model != 32 && model != 255);
+    long kind = field_word(*o, "user_kind", kUserKinds, model == 32 || model == 255 ? 0 : VGA_LU03_USER_EMULATOR);
+    bool in_use = state == 2 && (o->field("user") != nullptr || o->field("client") != nullptr);
     E::sscp_active::set(b, state >= 1 ? 1 : 0);
     E::appl_conn_active::set(b, in_use ? 1 : 0);
     E::plu_active::set(b, state == 2 ? 1 : 0);
     E::host_attachment::set(b, attachment);
-    if (emulator) {
-      E::user_kind::set(b, VGA_LU03_USER_BOOKKEEPING);
-      E::user_bookkeeping::set(b, VGA_LU03_USER_BOOKKEEPING);
-    }
+    E::appl_user_kind::set(b, static_cast<NB_UCHAR>(kind));
+    E::user_kind::set(b, static_cast<NB_UCHAR>(kind));
     if (in_use) {
-      set_name<E::user_name>(b, o->get("user"));
-      put_text(E::user_node_name::ptr(b), E::user_node_name::width, n.name, 0);
-      if (model == 32) E::appl_kind::set(b, VGA_LU03_APPL_RJE);
+      switch (kind) {
+        case VGA_LU03_USER_APPLICATION:
+          set_ebcdic<E::appl_user_name>(b, o->get("user"));
+          break;
+        case VGA_LU03_USER_TN3270: {
+          std::string client = o->get("client");
+          bool ip = !client.empty() && client.find_first_not_of("0123456789.:") == std::string::npos;
+          E::client_address_type::set(b, ip ? 1 : 0);
+          if (ip) {
+            set_cstr<E::client_address>(b, client);
+          } else {
+            set_cstr<E::client_host_name>(b, client);
+          }
+          E::client_port::set(b, static_cast<NB_USHORT>(field_num(*o, "client_port", 23)));
+          E::client_ssl::set(b, field_yes(*o, "ssl") ? 1 : 0);
+          E::cipher_suite::set(b, static_cast<NB_UCHAR>(field_num(*o, "cipher", 0)));
+          break;
+        }
+        default:
+          set_name<E::user_name>(b, o->get("user"));
+          put_text(E::user_node_name::ptr(b), E::user_node_name::width, n.name, 0);
+          if (model == 32) E::appl_kind::set(b, VGA_LU03_APPL_RJE);
+          break;
+      }
     }
     set_cstr<E::description>(b, o->get("description"));
     E::nau_address::set(b, static_cast<NB_UCHAR>(field_num(*o, "number", 2)));

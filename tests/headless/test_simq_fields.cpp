@@ -63,6 +63,9 @@ const char *kActive =
     "    state = active\n    user = ann\n"
     "lu03 LU0303\n    pu = PUH\n    number = 3\n    model = printer\n    state = sscp\n"
     "lu03 LUIP01\n    pu = IPU\n    number = 5\n    model = 2\n"
+    "lu03 LUTN01\n    pu = PUH\n    number = 7\n    state = active\n    user_kind = tn3270\n"
+    "    client = 10.2.3.4\n    client_port = 992\n    ssl = yes\n    cipher = 53\n"
+    "lu03 LUAP01\n    pu = PUH\n    number = 8\n    state = active\n    user_kind = application\n    user = APPX\n"
     "lu_pool POOLA\n    description = Pool A\n"
     "extra_data LU0302\n    name = EXTRA1\n    text = MAP=A\n    value = 9\n    flags = 2\n"
     "downstream_lu DLU02\n    pu = DPU\n    number = 2\n    host_lu = POOLA\n    state = active\n"
@@ -370,16 +373,27 @@ TEST_F(SimFields, EntriesOfEveryFamilyAtTheirOffsets) {
       {"LU 0 to 3 in use", 0x211C, 56, 0, 0x11, sel8(38, ebc("PUH", 8)), 2, ebc("LU0302", 8),
        {{0, u16(632), "length"},
         {12, raw({1, 1, 1, 3}), "SSCP, application connection, PLU, host attachment"},
-        {20, u8(3), "user bookkeeping (status)"},
+        {20, u8(3), "user kind, emulator user (status)"},
         {136, loc("ann", 32), "user name"},
         {168, zloc("tnn", 128), "its node"},
-        {496, u8(3), "user bookkeeping"},
+        {496, u8(3), "user kind, emulator user"},
         {516, zloc("Display two", 32), "description (verb 20)"},
         {564, u8(2), "LU number"},
         {565, ebc("POOLA", 8), "pool"},
         {573, ebc("PUH", 8), "PU"},
         {582, u8(3), "model 3"}},
        0},
+      {"LU 0 to 3 held by a TN3270 client", 0x211C, 56, 0, 0x11, sel8(38, ebc("PUH", 8)), 2, ebc("LUTN01", 8),
+       {{13, u8(1), "application connection"},
+        {136, zloc("10.2.3.4", 40), "client address"},
+        {176, u16(992), "client port"},
+        {180, u8(1), "an IP address"},
+        {440, u8(1), "SSL"},
+        {450, u8(53), "cipher suite"},
+        {496, u8(4), "user kind TN3270"}},
+       0},
+      {"LU 0 to 3 held by an application", 0x211C, 56, 0, 0x11, sel8(38, ebc("PUH", 8)), 2, ebc("LUAP01", 8),
+       {{136, ebc("APPX", 8), "its name"}, {496, u8(1), "user kind application"}}, 0},
       {"LU 0 to 3 printer", 0x211C, 56, 0, 0x11, sel8(38, ebc("PUH", 8)), 2, ebc("LU0303", 8),
        {{12, raw({1, 0, 0}), "SSCP session only"}, {565, zeros(8), "no pool"}, {582, u8(128), "printer"}}, 0},
       {"extra data", 0xF067, 128, 0, 0x10, [](unsigned char *b) { put16(b, 38, 0x5000); put16(b, 40, 1); }, 68,
@@ -757,7 +771,8 @@ TEST_F(SimFields, ListsOrderAndSelectors) {
     std::vector<Bytes> want;
   };
   const std::vector<Sel> cases = {
-      {"LU 0 to 3 of the host PU", 0x211C, 56, 0x11, 38, ebc("PUH", 8), 2, {ebc("LU0302", 8), ebc("LU0303", 8)}},
+      {"LU 0 to 3 of the host PU", 0x211C, 56, 0x11, 38, ebc("PUH", 8), 2,
+       {ebc("LUAP01", 8), ebc("LUTN01", 8), ebc("LU0302", 8), ebc("LU0303", 8)}},
       {"LU 0 to 3 of the internal PU", 0x211C, 56, 0x11, 38, ebc("IPU", 8), 2, {ebc("LUIP01", 8)}},
       {"LU 0 to 3 of an unknown PU", 0x211C, 56, 0x11, 38, ebc("NOPU", 8), 2, {}},
       {"downstream LUs", 0x211F, 56, 0x11, 38, ebc("DPU", 8), 2, {ebc("DLU01", 8), ebc("DLU02", 8)}},
