@@ -504,9 +504,10 @@ void query_dspu_template(Engine &e, Request &r) {
 constexpr std::size_t kRoutingKeyLen = 8 + 17 + 1;
 
 std::vector<unsigned char> routing_key(const unsigned char *lu, const unsigned char *partner, NB_UCHAR wildcard) {
-  std::vector<unsigned char> k(lu, lu + 8);
-  k.insert(k.end(), partner, partner + 17);
-  k.push_back(wildcard);
+  std::vector<unsigned char> k(kRoutingKeyLen);
+  std::memcpy(k.data(), lu, 8);
+  std::memcpy(k.data() + 8, partner, 17);
+  k[25] = wildcard;
   return k;
 }
 

@@ -686,9 +686,10 @@ void query_cos(Engine &e, Request &r) {
 // Row keys: the class name then the row number, big-endian so that bytes
 // order them as numbers.
 std::vector<unsigned char> row_key(const unsigned char *cos, NB_USHORT index) {
-  std::vector<unsigned char> k(cos, cos + 8);
-  k.push_back(static_cast<unsigned char>(index >> 8));
-  k.push_back(static_cast<unsigned char>(index & 0xFF));
+  std::vector<unsigned char> k(10);
+  std::memcpy(k.data(), cos, 8);
+  k[8] = static_cast<unsigned char>(index >> 8);
+  k[9] = static_cast<unsigned char>(index & 0xFF);
   return k;
 }
 

@@ -216,8 +216,9 @@ bool is_ip_address(const std::string &a) {
 
 // Clients are ordered with the default record first, then by address.
 std::vector<unsigned char> client_key(bool is_default, const unsigned char *address) {
-  std::vector<unsigned char> k(1, is_default ? 0 : 1);
-  k.insert(k.end(), address, address + 256);
+  std::vector<unsigned char> k(1 + 256);
+  k[0] = is_default ? 0 : 1;
+  std::memcpy(k.data() + 1, address, 256);
   return k;
 }
 
@@ -327,8 +328,10 @@ std::vector<unsigned char> redirect_key(const unsigned char *entry_key_part) {
   bool is_default = E::default_record::get(base) != 0;
   if (is_default) std::memset(address, 0, sizeof address);
   std::vector<unsigned char> k = client_key(is_default, address);
-  std::vector<unsigned char> p = port_key(E::client_port::get(base));
-  k.insert(k.end(), p.begin(), p.end());
+  NB_USHORT port = E::client_port::get(base);
+  k.resize(k.size() + 2);
+  k[k.size() - 2] = static_cast<unsigned char>(port >> 8);
+  k[k.size() - 1] = static_cast<unsigned char>(port & 0xFF);
   return k;
 }
 

@@ -13,6 +13,9 @@
 #include "platform/base/nba.h"
 #include "vga/vganap.h"
 #include "vga/vgavcbqc.h"
+#include "vga/vgavcbqd.h"  // all query layouts in one unit: no name is declared twice
+#include "vga/vgavcbql.h"
+#include "vga/vgavcbqs.h"
 
 namespace nofsim {
 
