@@ -51,11 +51,18 @@ struct VGA_DLC_DETAIL_ENTRY {
   using negotiable_ls = VU8<85>;       // 1: negotiable link stations supported
   using dlc_variant = VU8<86>;         // 0, 2 or 4 by implementation type
   using dlc_data_length = VU16<98>;
-  // DLC-specific data (from 100):
+  // DLC-specific data (from 100), as NAP_DEFINE_DLC carries it from 84:
   using implementation_type = VU16<100>;
   using card_type = VU32<104>;
   using adapter_number = VU32<108>;    // kept by the store as dlc_word
+  using spec_word_36 = VU16<136>;      // SDLC 4, token ring 5, Ethernet its LAN type
   using lan_type = VU16<136>;          // Ethernet (implementation type 6)
+  using spec_byte_38 = VU8<138>;       // SDLC 1, MPC 0
+  using sdlc_word_40 = VU16<140>;      // SDLC 44
+  using sdlc_word_44 = VU16<144>;      // SDLC 44
+  using sdlc_max_ports = VU16<146>;    // SDLC: the card's maximum number of ports
+  using ip_udp_ports = VBytes<136, 10>;   // IP: five 16-bit UDP ports (LLC, network, high, medium, low)
+  using ip_priorities = VBytes<146, 5>;   // IP: 6, 6, 4, 2, 1
 };
 VGA_LAYOUT_CHECK(VGA_DLC_DETAIL_ENTRY, def_data);
 VGA_LAYOUT_CHECK(VGA_DLC_DETAIL_ENTRY, dlc_data_length);
@@ -73,6 +80,19 @@ struct VGA_DLC_SUMMARY_ENTRY {
   using state = VU8<58>;  // VGA_RES_*
 };
 VGA_LAYOUT_CHECK(VGA_DLC_SUMMARY_ENTRY, state);
+
+// TG characteristics (15 bytes), as ports, link stations, connection networks
+// and class-of-service TG rows carry them.
+struct VGA_TG_CHARS {
+  static constexpr std::size_t size = 15;
+  using effective_capacity = VU8<0>;
+  using connection_cost = VU8<6>;
+  using byte_cost = VU8<7>;
+  using security = VU8<9>;
+  using propagation_delay = VU8<10>;
+  using user_defined = VBytes<12, 3>;
+};
+VGA_LAYOUT_CHECK(VGA_TG_CHARS, user_defined);
 
 // ---------------------------------------------------------------- port
 // NAP_QUERY_PORT (0x2113): a list (0x11/0x09), or one named port with

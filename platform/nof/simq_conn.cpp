@@ -44,11 +44,12 @@ const SimObject *find_obj(const NodeCtx &n, const std::string &kind, const std::
 
 // The default TG characteristics of a port's links.
 void default_tg_chars(unsigned char *p, const DlcKind &k) {
-  std::memset(p, 0, 15);
-  p[0] = k.tg_capacity;
-  p[9] = 1;     // security
-  p[10] = 0x4C;  // propagation delay
-  p[12] = p[13] = p[14] = 0x80;
+  typedef VGA_TG_CHARS T;
+  std::memset(p, 0, T::size);
+  T::effective_capacity::set(p, k.tg_capacity);
+  T::security::set(p, 1);
+  T::propagation_delay::set(p, 0x4C);
+  T::user_defined::fill(p, 0x80);
 }
 
 bool want_detail(const void *vcb) { return (vga_list_head(vcb)->list_options & NAP_DETAIL) != 0; }
@@ -56,32 +57,30 @@ bool want_detail(const void *vcb) { return (vga_list_head(vcb)->list_options & N
 // ---------------------------------------------------------------- DLC
 void put_dlc_data(unsigned char *b, const DlcKind &k, const SimObject &o) {
   typedef VGA_DLC_DETAIL_ENTRY E;
-  unsigned char *data = b + VGA_DLC_FIXED_SIZE;
   E::implementation_type::set(b, k.implementation_type);
   E::card_type::set(b, k.card_type);
   E::adapter_number::set(b, static_cast<NB_ULONG>(field_num(o, "adapter", 0)));
   switch (k.implementation_type) {
     case 1:
-      VU16<36>::set(data, 4);
-      data[38] = 1;
-      VU16<40>::set(data, 44);
-      VU16<44>::set(data, 44);
-      VU16<46>::set(data, 256);
+      E::spec_word_36::set(b, 4);
+      E::spec_byte_38::set(b, 1);
+      E::sdlc_word_40::set(b, 44);
+      E::sdlc_word_44::set(b, 44);
+      E::sdlc_max_ports::set(b, 256);
       break;
     case 5:
-      VU16<36>::set(data, 5);
+      E::spec_word_36::set(b, 5);
       break;
     case 6:
       E::lan_type::set(b, static_cast<NB_USHORT>(field_num(o, "lan_type", 61)));
       break;
-    case 20:
-      for (int i = 0; i < 5; ++i) VU16<0>::set(data + 36 + 2 * i, static_cast<NB_USHORT>(12000 + i));
-      data[46] = 6;
-      data[47] = 6;
-      data[48] = 4;
-      data[49] = 2;
-      data[50] = 1;
+    case 20: {
+      unsigned char *ports = E::ip_udp_ports::ptr(b);
+      for (int i = 0; i < 5; ++i) VU16<0>::set(ports + 2 * i, static_cast<NB_USHORT>(12000 + i));
+      static const unsigned char priorities[5] = {6, 6, 4, 2, 1};
+      E::ip_priorities::set(b, priorities);
       break;
+    }
     default:
       break;
   }
