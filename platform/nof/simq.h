@@ -117,7 +117,7 @@ struct SimParent {
   std::vector<unsigned char> bytes;  // the parent entry
   std::vector<SimEntry> children;    // ordered bytewise by their keys
 };
-struct TwoLevelSpec {
+struct TwoLevelShape {
   std::size_t parent_key_offset, parent_key_len;  // in the block
   std::size_t child_key_offset, child_key_len;    // in the block; all zero: not given
   std::size_t continued_offset;                   // 32-bit: children that continue the named parent
@@ -128,7 +128,7 @@ struct TwoLevelSpec {
   std::vector<unsigned char> (*parent_key_of_request)(const unsigned char *block);
   std::vector<unsigned char> (*child_key_of_request)(const unsigned char *block);
 };
-void serve_two_level(void *vcb, const std::vector<SimParent> &parents, const TwoLevelSpec &spec);
+void serve_two_level(void *vcb, const std::vector<SimParent> &parents, const TwoLevelShape &shape);
 
 // Answers a list query with no entries and the given codes.
 void answer_empty(void *vcb, NB_USHORT primary, NB_ULONG secondary);

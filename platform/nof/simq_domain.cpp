@@ -227,10 +227,10 @@ void query_user_def(Engine &e, Request &r) {
     users.push_back(p);
   }
   std::stable_sort(users.begin(), users.end(), [](const SimParent &a, const SimParent &b) { return a.key < b.key; });
-  TwoLevelSpec spec{Q::user_name::off,     Q::user_name::width,      Q::session_name::off,
+  TwoLevelShape shape{Q::user_name::off,     Q::user_name::width,      Q::session_name::off,
                     Q::session_name::width, Q::continued_sessions::off, Q::last_user_sessions::off,
                     Q::last_user_continues::off, true, user_key_of_request, nullptr};
-  serve_two_level(r.vcb, users, spec);
+  serve_two_level(r.vcb, users, shape);
 }
 }  // namespace
 

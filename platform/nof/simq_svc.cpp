@@ -199,10 +199,10 @@ void query_security_list(Engine &e, Request &r) {
     lists.push_back(p);
   }
   std::stable_sort(lists.begin(), lists.end(), [](const SimParent &a, const SimParent &b) { return a.key < b.key; });
-  TwoLevelSpec spec{Q::list_name::off,  Q::list_name::width,       Q::user_name::off,
+  TwoLevelShape shape{Q::list_name::off,  Q::list_name::width,       Q::user_name::off,
                     Q::user_name::width, Q::continued_users::off,   Q::last_list_users::off,
                     Q::last_list_continues::off, false, nullptr, nullptr};
-  serve_two_level(r.vcb, lists, spec);
+  serve_two_level(r.vcb, lists, shape);
 }
 
 // ---------------------------------------------------------------- TN3270 access definitions
@@ -288,12 +288,12 @@ void query_tn_access(Engine &e, Request &r) {
   }
   std::stable_sort(clients.begin(), clients.end(),
                    [](const SimParent &a, const SimParent &b) { return a.key < b.key; });
-  TwoLevelSpec spec{Q::default_record::off,  Q::client_address::end - Q::default_record::off,
+  TwoLevelShape shape{Q::default_record::off,  Q::client_address::end - Q::default_record::off,
                     Q::session_port::off,    Q::session_port::width,
                     Q::continued_sessions::off, Q::last_client_sessions::off,
                     Q::last_client_continues::off, true, access_client_key_of_request,
                     access_session_key_of_request};
-  serve_two_level(r.vcb, clients, spec);
+  serve_two_level(r.vcb, clients, shape);
 }
 
 // ---------------------------------------------------------------- TN3270 associations

@@ -260,28 +260,28 @@ std::vector<unsigned char> raw_key(const unsigned char *block, std::size_t off, 
 }
 }  // namespace
 
-void serve_two_level(void *vcb, const std::vector<SimParent> &parents, const TwoLevelSpec &spec) {
+void serve_two_level(void *vcb, const std::vector<SimParent> &parents, const TwoLevelShape &shape) {
   Engine &e = engine();
   NAP_LIST_HEAD *head = vga_list_head(vcb);
   unsigned char *block = static_cast<unsigned char *>(vcb);
-  VU32<0>::set(block + spec.continued_offset, 0);
-  VU32<0>::set(block + spec.last_count_offset, 0);
-  block[spec.last_continues_offset] = 0;
+  VU32<0>::set(block + shape.continued_offset, 0);
+  VU32<0>::set(block + shape.last_count_offset, 0);
+  block[shape.last_continues_offset] = 0;
 
   std::size_t p = 0;
   bool continuing = false;
   std::size_t c0 = 0;
   NB_UCHAR opt = head->list_options;
   if (!(opt & VGA_LIST_FIRST) && (opt & (VGA_LIST_AFTER_KEY | VGA_LIST_FROM_KEY))) {
-    std::vector<unsigned char> pk = spec.parent_key_of_request ? spec.parent_key_of_request(block)
-                                                               : raw_key(block, spec.parent_key_offset, spec.parent_key_len);
+    std::vector<unsigned char> pk = shape.parent_key_of_request ? shape.parent_key_of_request(block)
+                                                               : raw_key(block, shape.parent_key_offset, shape.parent_key_len);
     bool after = (opt & VGA_LIST_AFTER_KEY) != 0;
-    bool child_given = after && !all_zero(block + spec.child_key_offset, spec.child_key_len);
+    bool child_given = after && !all_zero(block + shape.child_key_offset, shape.child_key_len);
     while (p < parents.size()) {
       int c = std::memcmp(pk.data(), parents[p].key.data(), std::min(pk.size(), parents[p].key.size()));
       if (c == 0 && child_given) {
-        std::vector<unsigned char> ck = spec.child_key_of_request ? spec.child_key_of_request(block)
-                                                                  : raw_key(block, spec.child_key_offset, spec.child_key_len);
+        std::vector<unsigned char> ck = shape.child_key_of_request ? shape.child_key_of_request(block)
+                                                                  : raw_key(block, shape.child_key_offset, shape.child_key_len);
         const std::vector<SimEntry> &kids = parents[p].children;
         while (c0 < kids.size() &&
                std::memcmp(ck.data(), kids[c0].key.data(), std::min(ck.size(), kids[c0].key.size())) >= 0) {
@@ -312,10 +312,10 @@ void serve_two_level(void *vcb, const std::vector<SimParent> &parents, const Two
     }
     if (placed > 0) {
       count = 1;
-      VU32<0>::set(block + spec.continued_offset, static_cast<NB_ULONG>(placed));
+      VU32<0>::set(block + shape.continued_offset, static_cast<NB_ULONG>(placed));
       if (c0 + placed < kids.size()) {
-        VU32<0>::set(block + spec.last_count_offset, static_cast<NB_ULONG>(placed));
-        block[spec.last_continues_offset] = 1;
+        VU32<0>::set(block + shape.last_count_offset, static_cast<NB_ULONG>(placed));
+        block[shape.last_continues_offset] = 1;
         full = true;
       }
     } else {
@@ -341,14 +341,14 @@ void serve_two_level(void *vcb, const std::vector<SimParent> &parents, const Two
       used = at;  // a parent goes only with at least one of its children
       break;
     }
-    if (spec.overlay_spans_children) {
+    if (shape.overlay_spans_children) {
       VGA_ENTRY_OVERLAY_SIZE::set(head->buf_ptr + at,
                                   static_cast<NB_USHORT>(std::min<std::size_t>(par.bytes.size() + child_bytes, 0xFFFF)));
     }
     ++count;
     if (placed < par.children.size()) {
-      VU32<0>::set(block + spec.last_count_offset, static_cast<NB_ULONG>(placed));
-      block[spec.last_continues_offset] = 1;
+      VU32<0>::set(block + shape.last_count_offset, static_cast<NB_ULONG>(placed));
+      block[shape.last_continues_offset] = 1;
       break;
     }
   }
