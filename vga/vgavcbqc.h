@@ -55,9 +55,9 @@ struct VGA_DLC_DETAIL_ENTRY {
   using implementation_type = VU16<100>;
   using card_type = VU32<104>;
   using adapter_number = VU32<108>;    // kept by the store as dlc_word
-  using spec_word_36 = VU16<136>;      // SDLC 4, token ring 5, Ethernet its LAN type
+  using specific_word_36 = VU16<136>;      // SDLC 4, token ring 5, Ethernet its LAN type
   using lan_type = VU16<136>;          // Ethernet (implementation type 6)
-  using spec_byte_38 = VU8<138>;       // SDLC 1, MPC 0
+  using specific_byte_38 = VU8<138>;       // SDLC 1, MPC 0
   using sdlc_word_40 = VU16<140>;      // SDLC 44
   using sdlc_word_44 = VU16<144>;      // SDLC 44
   using sdlc_max_ports = VU16<146>;    // SDLC: the card's maximum number of ports

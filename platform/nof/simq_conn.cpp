@@ -62,14 +62,14 @@ void put_dlc_data(unsigned char *b, const DlcKind &k, const SimObject &o) {
   E::adapter_number::set(b, static_cast<NB_ULONG>(field_num(o, "adapter", 0)));
   switch (k.implementation_type) {
     case 1:
-      E::spec_word_36::set(b, 4);
-      E::spec_byte_38::set(b, 1);
+      E::specific_word_36::set(b, 4);
+      E::specific_byte_38::set(b, 1);
       E::sdlc_word_40::set(b, 44);
       E::sdlc_word_44::set(b, 44);
       E::sdlc_max_ports::set(b, 256);
       break;
     case 5:
-      E::spec_word_36::set(b, 5);
+      E::specific_word_36::set(b, 5);
       break;
     case 6:
       E::lan_type::set(b, static_cast<NB_USHORT>(field_num(o, "lan_type", 61)));
