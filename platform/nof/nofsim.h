@@ -69,6 +69,14 @@ void lose_target(const std::string &target_name, int file_role = 0);
 // The node software goes away: every answer is 0x03F0/0x5543.
 void node_software_gone(bool gone);
 
+// Another administrator starts (start true) or stops a node: its running
+// state changes in memory and every NAP_CONFIG_INDICATION sink of the node
+// receives a copy of init node (0xF008) or stop node (0x2059) with primary
+// NAP_INDICATION.  false when the node is not configured or already so.
+bool node_action(const std::string &node, bool start);
+// Whether a configured node runs now.
+bool node_is_running(const std::string &node);
+
 // The handle of the open target of a node (file_role 0) or a file, 0 when none.
 NB_ULONG target_of(const std::string &name, int file_role = 0);
 // Number of registered sinks.

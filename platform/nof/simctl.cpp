@@ -184,6 +184,10 @@ std::string control(const std::string &command) {
     if (!ok || block.size() < 12) return "error bad block";
     return "ok " + std::to_string(indicate(args[0] == "-" ? "" : args[0], static_cast<int>(a), block));
   }
+  if (verb == "node") {
+    if (args.size() != 2 || (args[1] != "start" && args[1] != "stop")) return "error usage: node <name> start|stop";
+    return node_action(args[0], args[1] == "start") ? "ok" : "error the node is not configured or already so";
+  }
   if (verb == "received") {
     std::string out = "ok " + std::to_string(received().size());
     char buf[16];

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "platform/base/nba.h"
+#include "platform/nof/simq.h"
 #include "vga/vganap.h"
 
 namespace nofsim {
@@ -31,7 +32,7 @@ void load_configured_domain(Engine &e, const std::string &dir_given) {
     std::fprintf(stderr, "xombrelay: the simulated domain is not available: %s\n", error.c_str());
     return;
   }
-  if (!sim_load_domain(dir, &e.domain, &error)) {
+  if (!sim_load_domain(dir, &e.domain, &error) || !sim_check_domain(e.domain, &error)) {
     e.domain_error = error;
     e.domain.loaded = false;
     std::fprintf(stderr, "xombrelay: the simulated domain could not be loaded: %s\n", error.c_str());
@@ -165,6 +166,11 @@ Engine &engine() {
   if (the_engine == nullptr) {
     the_engine = new Engine;
     register_connection_verbs();
+    register_domain_queries();
+    register_connectivity_queries();
+    register_lu_queries();
+    register_service_queries();
+    register_node_verbs();
     const char *sync = std::getenv("XOMBRELAY_SIM_SYNC");
     the_engine->synchronous = sync && std::strcmp(sync, "1") == 0;
   }
@@ -246,6 +252,26 @@ int Engine::indicate(NB_ULONG target_handle, const std::vector<unsigned char> &b
   return count;
 }
 
+int Engine::copy_to_config_sinks(const std::string &node, const std::vector<unsigned char> &block,
+                                 NOF_CALLBACK exclude) {
+  int count = 0;
+  for (const Sink &s : sinks) {
+    if (s.opcode != NAP_CONFIG_INDICATION || (exclude != nullptr && s.callback == exclude)) continue;
+    Target *t = target(s.target);
+    if (t == nullptr || t->lost || t->kind != TargetKind::node || t->name != node) continue;
+    Event ev;
+    ev.is_answer = false;
+    NB_USHORT opcode = 0;
+    if (block.size() >= 2) std::memcpy(&opcode, block.data(), 2);
+    ev.request = Request{s.target, nullptr, s.callback, s.correlator, opcode};
+    ev.block = block;
+    pending.push_back(std::move(ev));
+    ++count;
+  }
+  if (count) kick();
+  return count;
+}
+
 bool Engine::save(const SimFile &file) {
   if (!domain.loaded) return false;
   std::string error;
@@ -275,24 +301,36 @@ std::string get_text(const unsigned char *field, std::size_t width) {
   return std::string(reinterpret_cast<const char *>(field), n);
 }
 
-void serve_list(void *vcb, const std::vector<SimEntry> &entries, std::size_t key_offset, std::size_t key_len,
-                SimKeyCompare compare) {
+std::size_t list_start(const void *vcb, const std::vector<SimEntry> &entries, std::size_t key_offset,
+                       std::size_t key_len, SimKeyCompare compare, bool exact) {
+  const NAP_LIST_HEAD *head = vga_list_head(vcb);
+  const unsigned char *key = static_cast<const unsigned char *>(vcb) + key_offset;
+  if (head->list_options & VGA_LIST_FIRST) return 0;
+  if (!(head->list_options & (VGA_LIST_AFTER_KEY | VGA_LIST_FROM_KEY))) return 0;
+  bool after = (head->list_options & VGA_LIST_AFTER_KEY) != 0;
+  auto cmp = [&](const SimEntry &en) {
+    return compare ? compare(key, en.key.data(), key_len)
+                   : std::memcmp(key, en.key.data(), std::min(key_len, en.key.size()));
+  };
+  if (exact) {
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+      if (cmp(entries[i]) == 0) return after ? i + 1 : i;
+    }
+    return entries.size();
+  }
+  std::size_t start = 0;
+  while (start < entries.size()) {
+    int c = cmp(entries[start]);
+    if (after ? c < 0 : c <= 0) break;
+    ++start;
+  }
+  return start;
+}
+
+void serve_from(void *vcb, const std::vector<SimEntry> &entries, std::size_t start, std::size_t run_len) {
   Engine &e = engine();
   NAP_LIST_HEAD *head = vga_list_head(vcb);
-  const unsigned char *key = static_cast<const unsigned char *>(vcb) + key_offset;
-  std::size_t start = 0;
-  if (head->list_options & VGA_LIST_FIRST) {
-    start = 0;
-  } else if (head->list_options & (VGA_LIST_AFTER_KEY | VGA_LIST_FROM_KEY)) {
-    bool after = (head->list_options & VGA_LIST_AFTER_KEY) != 0;
-    while (start < entries.size()) {
-      const SimEntry &en = entries[start];
-      int c = compare ? compare(key, en.key.data(), key_len)
-                      : std::memcmp(key, en.key.data(), std::min(key_len, en.key.size()));
-      if (after ? c < 0 : c <= 0) break;
-      ++start;
-    }
-  }
+  if (start > entries.size()) start = entries.size();
   std::size_t from_start = entries.size() - start;
   head->total_num_entries = static_cast<NB_USHORT>(std::min<std::size_t>(from_start, 0xFFFF));
   std::size_t wanted = head->num_entries ? head->num_entries : entries.size();
@@ -307,6 +345,28 @@ void serve_list(void *vcb, const std::vector<SimEntry> &entries, std::size_t key
     used += b.size();
     ++count;
   }
+  auto same = [&](std::size_t a, std::size_t b) {
+    const SimEntry &x = entries[a], &y = entries[b];
+    return x.key.size() >= run_len && y.key.size() >= run_len && std::memcmp(x.key.data(), y.key.data(), run_len) == 0;
+  };
+  if (run_len > 0 && count > 0 && start + count < entries.size() && same(start + count - 1, start + count)) {
+    // Do not end the page inside a run of equal keys: the next page could not
+    // name its place in the run.  End it before the run, or, when the page
+    // holds nothing else, go on to the run's end as far as the buffer allows.
+    std::size_t keep = count;
+    while (keep > 0 && same(start + keep - 1, start + keep)) --keep;
+    if (keep > 0) {
+      count = keep;
+    } else {
+      while (start + count < entries.size() && same(start + count - 1, start + count) &&
+             used + entries[start + count].bytes.size() <= head->buf_size) {
+        const std::vector<unsigned char> &b = entries[start + count].bytes;
+        std::memcpy(head->buf_ptr + used, b.data(), b.size());
+        used += b.size();
+        ++count;
+      }
+    }
+  }
   head->num_entries = static_cast<NB_USHORT>(count);
   if (count == 0 && from_start > 0 && wanted > 0) {
     set_rc(vcb, VGA_RC_PARAMETER_CHECK, SIM_SEC_BUFFER_TOO_SMALL);
@@ -314,6 +374,11 @@ void serve_list(void *vcb, const std::vector<SimEntry> &entries, std::size_t key
     return;
   }
   set_rc(vcb, NAP_OK, 0);
+}
+
+void serve_list(void *vcb, const std::vector<SimEntry> &entries, std::size_t key_offset, std::size_t key_len,
+                SimKeyCompare compare) {
+  serve_from(vcb, entries, list_start(vcb, entries, key_offset, key_len, compare));
 }
 
 // ---------------------------------------------------------------- test interface
@@ -338,6 +403,7 @@ bool reset(const std::string &dir, std::string *error) {
   e.page_limits.clear();
   e.received.clear();
   e.notes.clear();
+  e.running.clear();
   e.gone = false;
   e.domain = SimDomain();
   e.domain_error.clear();

@@ -79,6 +79,7 @@ struct Engine {
   std::vector<Received> received;
   std::vector<std::string> notes;
   std::map<NB_USHORT, VerbInfo> verbs;
+  std::map<std::string, bool> running;  // node name: running, once init or stop node changed it
   bool synchronous = false;
   bool gone = false;
   int pipe_read = -1;
@@ -93,6 +94,11 @@ struct Engine {
   void note(const std::string &text);
   // Queues an indication for every sink of its opcode on the target.
   int indicate(NB_ULONG target_handle, const std::vector<unsigned char> &block);
+  // Queues a copy of a verb carried out on a node (its block with primary
+  // NAP_INDICATION) for every sink of NAP_CONFIG_INDICATION on a target of
+  // that node, but for the sinks of the program that issued it (those with
+  // its callback; none when exclude is null).
+  int copy_to_config_sinks(const std::string &node, const std::vector<unsigned char> &block, NOF_CALLBACK exclude);
   // Saves a changed file of the domain; notes a failure.
   bool save(const SimFile &file);
   void kick();
@@ -102,7 +108,7 @@ Engine &engine();
 Engine &loaded_engine();
 void register_verb(NB_USHORT opcode, std::size_t size, Handler handler);
 
-// Handlers of each family.
+// Handlers of each family (the query families are in simq.h).
 void register_connection_verbs();
 
 // Sets the return codes of a block.
@@ -123,6 +129,12 @@ void serve_list(void *vcb, const std::vector<SimEntry> &entries, std::size_t key
 #define SIM_SEC_BUFFER_TOO_SMALL 0x0A000000u
 // A verb the simulated node software does not serve.
 #define SIM_SEC_NOT_SERVED 0x7FFF0000u
+// A verb sent to a target of the wrong kind (a node query to a file, ...).
+#define SIM_SEC_WRONG_TARGET 0x7FFE0000u
+// A single-block query about settings the node does not have (0x0200).
+#define SIM_SEC_NOTHING_DEFINED 0x7FFD0000u
+// A stop node verb for a node that does not run (0x0200).
+#define SIM_SEC_NODE_NOT_ACTIVE 0x7FFC0000u
 
 // Helpers to build blocks and entries.
 void put_text(unsigned char *field, std::size_t width, const std::string &text, unsigned char pad);

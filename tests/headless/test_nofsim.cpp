@@ -193,17 +193,17 @@ TEST(SimDomain, TheUsersCopyFollowsTheSample) {
   EXPECT_TRUE(notice.empty());
   EXPECT_EQ(read_text(dir + "/domain.cfg"), read_text(sample + "/domain.cfg"));
   // A newer sample replaces a copy nobody changed.
-  write_text(sample + "/VERSION", "2\n");
+  write_text(sample + "/VERSION", "100\n");
   write_text(sample + "/domain.cfg", "node central\n");
   dir = nofsim::sim_prepare_domain_dir(&notice, &error);
   EXPECT_EQ(read_text(dir + "/domain.cfg"), "node central\n");
   EXPECT_TRUE(notice.empty());
   // A changed copy is kept, with a notice that a newer sample exists.
   write_text(dir + "/domain.cfg", "node mine\n");
-  write_text(sample + "/VERSION", "3\n");
+  write_text(sample + "/VERSION", "101\n");
   dir = nofsim::sim_prepare_domain_dir(&notice, &error);
   EXPECT_EQ(read_text(dir + "/domain.cfg"), "node mine\n");
-  EXPECT_NE(notice.find("version 3"), std::string::npos) << notice;
+  EXPECT_NE(notice.find("version 101"), std::string::npos) << notice;
   // The sample itself is never changed.
   EXPECT_EQ(read_text(sample + "/domain.cfg"), "node central\n");
   ::unsetenv("XDG_DATA_HOME");
@@ -355,24 +355,13 @@ TEST_F(SimTest, ScriptedAnswersHoldsAndLostTargets) {
 }
 
 TEST_F(SimTest, VerbsNotServedYetAreAnsweredClearly) {
-  unsigned char buffer[512];
-  unsigned char list[48] = {};
-  put16(list, 0, 0x2121);  // a list query without a server yet
-  unsigned char *p = buffer;
-  std::memcpy(list + 16, &p, sizeof p);
-  NB_ULONG size = sizeof buffer;
-  std::memcpy(list + 24, &size, 4);
-  list[36] = 0x10;
-  send(0, list);
-  EXPECT_EQ(get16(list, 4), 0);
-  EXPECT_EQ(get16(list, 32), 0);
-  EXPECT_EQ(get16(list, 34), 0);
   unsigned char other[32] = {};
   put16(other, 0, 0x0015);
   send(0, other);
   EXPECT_EQ(get16(other, 4), 0x0100);
-  ASSERT_EQ(nofsim::notes().size(), 2u);
-  EXPECT_NE(nofsim::notes()[0].find("0x2121 is not served yet"), std::string::npos);
+  EXPECT_EQ(get32(other, 8), 0x7FFF0000u);
+  ASSERT_EQ(nofsim::notes().size(), 1u);
+  EXPECT_NE(nofsim::notes()[0].find("0x0015 is not served"), std::string::npos);
 }
 
 TEST_F(SimTest, SynchronousAnswersCompleteAtOnce) {

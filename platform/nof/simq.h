@@ -1,0 +1,161 @@
+// The query handlers of the simulated node software: what they share.
+//
+// Each family file (simq_domain.cpp, simq_conn.cpp, simq_lu.cpp,
+// simq_svc.cpp, simq_node.cpp) builds the entries of its queries from the
+// domain's text files, orders them by their key and pages them with the list
+// engine.  Text from a file reaches a block only through the bounded
+// helpers here.
+#ifndef SIMQ_H
+#define SIMQ_H
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/nof/simengine.h"
+
+namespace nofsim {
+
+// ---------------------------------------------------------------- the node a query is about
+struct NodeCtx {
+  std::string name;
+  SimFile *file = nullptr;       // nodes/<name>.cfg
+  SimObject *node = nullptr;     // its "node" object, null when the file has none
+  bool configured = false;
+  bool running = false;
+};
+
+// Finds the node the request's target names.  Answers the request and
+// returns false when the target is not a node (0x0100/SIM_SEC_WRONG_TARGET),
+// when there is no domain, or, unless allow_unconfigured, when the node is
+// not configured (0x0200/0x555A, and empty counts for a list query).
+bool node_of(Engine &e, Request &r, NodeCtx *ctx, bool allow_unconfigured = false);
+
+// The node's running state: in memory once init or stop node changed it,
+// else its file's "state" (active: running).
+bool node_running(Engine &e, const std::string &node);
+void set_node_running(Engine &e, const std::string &node, bool running);
+bool node_configured(Engine &e, const std::string &node);
+
+// ---------------------------------------------------------------- putting text and numbers
+// Blank-padded local text (a name), cut to the width.
+void put_name(unsigned char *p, std::size_t width, const std::string &text);
+// Blank-padded EBCDIC (an SNA name), cut to the width.
+void put_ebcdic(unsigned char *p, std::size_t width, const std::string &text);
+// A fully qualified name "NET.NAME" in EBCDIC, blank padded to the width.
+void put_fq(unsigned char *p, std::size_t width, const std::string &text);
+// NUL-terminated local text: at most width-1 characters, zero-filled.
+void put_cstr(unsigned char *p, std::size_t width, const std::string &text);
+// Hexadecimal digits (blanks, ':', '.' and '-' ignored) into at most width
+// bytes; false when the text is not hexadecimal.
+bool put_hex(unsigned char *p, std::size_t width, const std::string &text);
+// One hexadecimal byte ("04"); fallback when the text is not one.
+std::uint8_t hex_byte(const std::string &text, std::uint8_t fallback);
+// A node ID "05D.0C001": 12-bit block and 20-bit number, big-endian.
+void put_node_id(unsigned char *p, const std::string &text);
+// A dotted IPv4 address.
+bool put_ipv4(unsigned char *p, const std::string &text);
+
+template <typename F>
+inline void set_name(void *b, const std::string &s) { put_name(F::ptr(b), F::width, s); }
+template <typename F>
+inline void set_ebcdic(void *b, const std::string &s) { put_ebcdic(F::ptr(b), F::width, s); }
+template <typename F>
+inline void set_fq(void *b, const std::string &s) { put_fq(F::ptr(b), F::width, s); }
+template <typename F>
+inline void set_cstr(void *b, const std::string &s) { put_cstr(F::ptr(b), F::width, s); }
+template <typename F>
+inline void set_hex(void *b, const std::string &s) { put_hex(F::ptr(b), F::width, s); }
+
+// Splits "a, b, c" (commas and blanks).
+std::vector<std::string> split_list(const std::string &text);
+// Splits an object key into its words.
+std::vector<std::string> key_words(const std::string &key);
+// The value of a field as a number (C prefixes), fallback when absent.
+long field_num(const SimObject &o, const std::string &name, long fallback = 0);
+bool field_yes(const SimObject &o, const std::string &name, bool fallback = false);
+// A word of a field looked up in a table of (word, value); fallback when absent.
+struct WordValue {
+  const char *word;
+  long value;
+};
+long field_word(const SimObject &o, const std::string &name, const WordValue *table, std::size_t count,
+                long fallback);
+template <std::size_t N>
+inline long field_word(const SimObject &o, const std::string &name, const WordValue (&table)[N], long fallback) {
+  return field_word(o, name, table, N, fallback);
+}
+
+// Resource states (the "state" field of a DLC, port or link station).
+extern const WordValue kResourceStates[4];
+// The state a resource shows: its file state while the node runs, else inactive.
+std::uint8_t resource_state(const SimObject &o, bool running);
+
+// ---------------------------------------------------------------- building lists
+// A zero-filled entry of the given size with its overlay_size set.
+std::vector<unsigned char> new_entry(std::size_t size);
+// The key of an entry: a copy of its bytes [off, off+len).
+std::vector<unsigned char> key_of(const std::vector<unsigned char> &bytes, std::size_t off, std::size_t len);
+// Orders entries by their keys, bytewise.
+void sort_entries(std::vector<SimEntry> *entries);
+
+// The index of the first entry the request's list options name: 0x10 the
+// first, 0x08 the first after the key, 0x04 the first at or after it.  With
+// exact (an unordered list such as the directory), 0x08 and 0x04 look for the
+// entry equal to the key and start after it or at it (at the end when none).
+std::size_t list_start(const void *vcb, const std::vector<SimEntry> &entries, std::size_t key_offset,
+                       std::size_t key_len, SimKeyCompare compare, bool exact = false);
+// Places entries from start as serve_list does.  run_len not 0: a page never
+// ends between two entries whose first run_len key bytes are equal (unless
+// the page holds nothing else).
+void serve_from(void *vcb, const std::vector<SimEntry> &entries, std::size_t start, std::size_t run_len = 0);
+
+// A two-level list (emulator users, security access lists, TN3270 clients):
+// parents, each followed by its children; see the layouts for the rules.
+struct SimParent {
+  std::vector<unsigned char> key;    // ordered bytewise
+  std::vector<unsigned char> bytes;  // the parent entry
+  std::vector<SimEntry> children;    // ordered bytewise by their keys
+};
+struct TwoLevelShape {
+  std::size_t parent_key_offset, parent_key_len;  // in the block
+  std::size_t child_key_offset, child_key_len;    // in the block; all zero: not given
+  std::size_t continued_offset;                   // 32-bit: children that continue the named parent
+  std::size_t last_count_offset;                  // 32-bit: children of the last parent in this page
+  std::size_t last_continues_offset;              // 8-bit: 1 the last parent goes on
+  bool overlay_spans_children;                    // the parent's overlay_size counts its children
+  // Turn the block's key bytes into the form of the entry keys (null: as they are).
+  std::vector<unsigned char> (*parent_key_of_request)(const unsigned char *block);
+  std::vector<unsigned char> (*child_key_of_request)(const unsigned char *block);
+};
+void serve_two_level(void *vcb, const std::vector<SimParent> &parents, const TwoLevelShape &shape);
+
+// Answers a list query with no entries and the given codes.
+void answer_empty(void *vcb, NB_USHORT primary, NB_ULONG secondary);
+
+// The node's objects of a kind, in file order.
+std::vector<const SimObject *> objects_of(const SimFile *f, const std::string &kind);
+
+// The PUs of a node (simq_conn.cpp): a local PU on a host link or an internal
+// PU, and a downstream PU; false when the node has none of that name.
+bool local_pu_info(const NodeCtx &n, const std::string &pu, std::uint8_t *state, std::uint8_t *host_attachment);
+bool downstream_pu_info(const NodeCtx &n, const std::string &pu, std::uint8_t *state, std::uint8_t *dspu_services);
+// The node's own CP name ("NET.NAME"), its name part and its alias.
+std::string cp_name_of(const NodeCtx &n);
+std::string cp_lu_name_of(const NodeCtx &n);
+std::string cp_alias_of(const NodeCtx &n);
+
+// ---------------------------------------------------------------- the families
+void register_domain_queries();
+void register_connectivity_queries();
+void register_lu_queries();
+void register_service_queries();
+void register_node_verbs();
+
+// Checks the values of the known kinds and fields of the domain's files;
+// false with "file:line: what" on the first bad one.
+bool sim_check_domain(const SimDomain &domain, std::string *error);
+
+}  // namespace nofsim
+
+#endif

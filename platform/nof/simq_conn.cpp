@@ -1,0 +1,717 @@
+// Connectivity queries of a node: DLCs, ports, link stations, local, DLUR
+// and downstream PUs, connection networks and their ports, DSPU templates,
+// LS routing, primary lines and primary LU 0s, RTP connections and DLC traces.
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/nof/simq.h"
+#include "vga/vgavcbqc.h"
+
+namespace nofsim {
+
+namespace {
+// ---------------------------------------------------------------- DLC kinds
+struct DlcKind {
+  const char *word;
+  NB_UCHAR dlc_type;
+  NB_USHORT implementation_type;
+  NB_ULONG card_type;
+  NB_USHORT data_length;     // DLC-specific data
+  NB_UCHAR variant;
+  NB_USHORT port_data_length;
+  NB_USHORT link_data_length;
+  NB_UCHAR tg_capacity;      // default effective capacity of the port's links
+};
+// The card rows of this platform (implementation type, card type).
+const DlcKind kDlcKinds[] = {
+    {"sdlc", 0, 1, 67, 88, 0, 448, 472, 0x45},      {"qllc", 1, 15, 49, 36, 0, 48, 508, 0x45},
+    {"token_ring", 2, 5, 66, 72, 0, 152, 64, 0x85}, {"ethernet", 7, 6, 59, 72, 4, 152, 64, 0xA0},
+    {"mpc", 129, 18, 35, 72, 2, 48, 64, 0xA0},      {"ip", 15, 20, 62, 52, 4, 48, 64, 0xA0},
+};
+
+const DlcKind &dlc_kind(const SimObject *dlc) {
+  std::string t = dlc ? dlc->get("type") : "";
+  for (const DlcKind &k : kDlcKinds) {
+    if (t == k.word) return k;
+  }
+  return kDlcKinds[3];
+}
+
+const SimObject *find_obj(const NodeCtx &n, const std::string &kind, const std::string &key) {
+  return n.file ? n.file->find(kind, key) : nullptr;
+}
+
+// The default TG characteristics of a port's links.
+void default_tg_chars(unsigned char *p, const DlcKind &k) {
+  typedef VGA_TG_CHARS T;
+  std::memset(p, 0, T::size);
+  T::effective_capacity::set(p, k.tg_capacity);
+  T::security::set(p, 1);
+  T::propagation_delay::set(p, 0x4C);
+  T::user_defined::fill(p, 0x80);
+}
+
+bool want_detail(const void *vcb) { return (vga_list_head(vcb)->list_options & NAP_DETAIL) != 0; }
+
+// ---------------------------------------------------------------- DLC
+void put_dlc_data(unsigned char *b, const DlcKind &k, const SimObject &o) {
+  typedef VGA_DLC_DETAIL_ENTRY E;
+  E::implementation_type::set(b, k.implementation_type);
+  E::card_type::set(b, k.card_type);
+  E::adapter_number::set(b, static_cast<NB_ULONG>(field_num(o, "adapter", 0)));
+  switch (k.implementation_type) {
+    case 1:
+      E::specific_word_36::set(b, 4);
+      E::specific_byte_38::set(b, 1);
+      E::sdlc_word_40::set(b, 44);
+      E::sdlc_word_44::set(b, 44);
+      E::sdlc_max_ports::set(b, 256);
+      break;
+    case 5:
+      E::specific_word_36::set(b, 5);
+      break;
+    case 6:
+      E::lan_type::set(b, static_cast<NB_USHORT>(field_num(o, "lan_type", 61)));
+      break;
+    case 20: {
+      unsigned char *ports = E::ip_udp_ports::ptr(b);
+      for (int i = 0; i < 5; ++i) VU16<0>::set(ports + 2 * i, static_cast<NB_USHORT>(12000 + i));
+      static const unsigned char priorities[5] = {6, 6, 4, 2, 1};
+      E::ip_priorities::set(b, priorities);
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+void query_dlc(Engine &e, Request &r) {
+  NodeCtx n;
+  if (!node_of(e, r, &n)) return;
+  bool detail = want_detail(r.vcb);
+  std::vector<SimEntry> list;
+  for (const SimObject *o : objects_of(n.file, "dlc")) {
+    const DlcKind &k = dlc_kind(o);
+    SimEntry en;
+    if (detail) {
+      typedef VGA_DLC_DETAIL_ENTRY E;
+      en.bytes = new_entry(VGA_DLC_FIXED_SIZE + vga_round4(k.data_length));
+      unsigned char *b = en.bytes.data();
+      set_name<E::dlc_name>(b, o->key);
+      E::state::set(b, resource_state(*o, n.running));
+      E::initially_active::set(b, field_yes(*o, "initially_active") ? 1 : 0);
+      E::dlc_type::set(b, k.dlc_type);
+      E::negotiable_ls::set(b, 1);
+      E::dlc_variant::set(b, k.variant);
+      E::dlc_data_length::set(b, k.data_length);
+      put_dlc_data(b, k, *o);
+      en.key = key_of(en.bytes, E::dlc_name::off, E::dlc_name::width);
+    } else {
+      typedef VGA_DLC_SUMMARY_ENTRY E;
+      en.bytes = new_entry(E::size);
+      unsigned char *b = en.bytes.data();
+      set_name<E::dlc_name>(b, o->key);
+      E::dlc_type::set(b, k.dlc_type);
+      E::state::set(b, resource_state(*o, n.running));
+      en.key = key_of(en.bytes, E::dlc_name::off, E::dlc_name::width);
+    }
+    list.push_back(en);
+  }
+  sort_entries(&list);
+  serve_list(r.vcb, list, VGA_QUERY_DLC_LAYOUT::dlc_name::off, VGA_QUERY_DLC_LAYOUT::dlc_name::width);
+}
+
+// ---------------------------------------------------------------- port
+const WordValue kPortTypes[] = {{"non_switched", 1}, {"switched", 2}};
+const WordValue kLinkRoles[] = {{"negotiable", 0}, {"primary", 1}, {"secondary", 2}};
+
+void query_port(Engine &e, Request &r) {
+  typedef VGA_PORT_ENTRY E;
+  NodeCtx n;
+  if (!node_of(e, r, &n)) return;
+  std::vector<SimEntry> list;
+  for (const SimObject *o : objects_of(n.file, "port")) {
+    const SimObject *dlc = find_obj(n, "dlc", o->get("dlc"));
+    const DlcKind &k = dlc_kind(dlc);
+    SimEntry en;
+    en.bytes = new_entry(VGA_PORT_FIXED_SIZE + vga_round4(k.port_data_length + k.link_data_length));
+    unsigned char *b = en.bytes.data();
+    bool running = n.running && dlc != nullptr;
+    set_name<E::port_name>(b, o->key);
+    E::state::set(b, resource_state(*o, running));
+    E::dlc_type::set(b, k.dlc_type);
+    if (E::state::get(b) == VGA_RES_ACTIVE) {
+      NB_USHORT good = static_cast<NB_USHORT>(field_num(*o, "xid_good", 0));
+      NB_USHORT bad = static_cast<NB_USHORT>(field_num(*o, "xid_bad", 0));
+      E::xid_good_sent::set(b, static_cast<NB_USHORT>(good / 2));
+      E::xid_good_received::set(b, static_cast<NB_USHORT>(good - good / 2));
+      E::xid_bad_sent::set(b, static_cast<NB_USHORT>(bad / 2));
+      E::xid_bad_received::set(b, static_cast<NB_USHORT>(bad - bad / 2));
+    }
+    set_cstr<E::description>(b, o->get("description"));
+    E::initially_active::set(b, field_yes(*o, "initially_active") ? 1 : 0);
+    set_name<E::dlc_name>(b, o->get("dlc"));
+    E::port_type::set(b, static_cast<NB_UCHAR>(field_word(*o, "port_type", kPortTypes, 2)));
+    E::port_number::set(b, static_cast<NB_ULONG>(field_num(*o, "number", 0)));
+    NB_USHORT btu = static_cast<NB_USHORT>(field_num(*o, "max_btu", 1492));
+    E::max_btu::set(b, btu);
+    E::implicit_max_btu::set(b, btu);
+    E::total_limit::set(b, static_cast<NB_USHORT>(field_num(*o, "activation_limit", 255)));
+    E::link_role::set(b, static_cast<NB_UCHAR>(field_word(*o, "link_role", kLinkRoles, 0)));
+    if (o->field("template")) {
+      set_name<E::dspu_template>(b, o->get("template"));
+      E::dspu_template_named::set(b, 1);
+    }
+    if (o->field("ip_address")) {
+      E::ip_version::set(b, 72);
+      put_ipv4(E::ipv4_address::ptr(b), o->get("ip_address"));
+    } else {
+      set_hex<E::local_mac>(b, o->get("mac"));
+      E::local_sap::set(b, hex_byte(o->get("sap", "04"), 0x04));
+    }
+    E::implicit_cp_cp::set(b, n.node && n.node->get("node_type") == "len" ? 0 : 1);
+    E::implicit_hpr::set(b, field_yes(*o, "implicit_hpr") ? 1 : 0);
+    default_tg_chars(E::default_tg_chars::ptr(b), k);
+    if (o->field("tg_chars")) set_hex<E::default_tg_chars>(b, o->get("tg_chars"));
+    E::port_data_length::set(b, k.port_data_length);
+    E::link_data_length::set(b, k.link_data_length);
+    en.key = key_of(en.bytes, E::port_name::off, E::port_name::width);
+    list.push_back(en);
+  }
+  sort_entries(&list);
+  serve_list(r.vcb, list, VGA_QUERY_PORT_LAYOUT::port_name::off, VGA_QUERY_PORT_LAYOUT::port_name::width);
+}
+
+// ---------------------------------------------------------------- link station
+const WordValue kAdjacentTypes[] = {{"learn", 0},     {"network", 2},   {"end", 3},      {"other", 5},
+                                    {"host_xid3", 6}, {"host_xid0", 7}, {"dspu_xid", 8}, {"dspu_noxid", 9}};
+const WordValue kDspuServices[] = {{"none", 0}, {"pu_concentration", 1}, {"dlur", 2}};
+
+// Link stations of the node: dynamic ones only while it runs.
+std::vector<const SimObject *> link_stations(const NodeCtx &n) {
+  std::vector<const SimObject *> out;
+  for (const SimObject *o : objects_of(n.file, "ls")) {
+    if (field_yes(*o, "dynamic") && !n.running) continue;
+    out.push_back(o);
+  }
+  return out;
+}
+
+bool has_local_pu(const SimObject &ls) {
+  long t = field_word(ls, "adjacent_cp_type", kAdjacentTypes, 0);
+  return (t == NAP_HOST_XID3 || t == VGA_HOST_XID0 || field_yes(ls, "host_link")) && ls.field("local_pu");
+}
+
+bool has_downstream_pu(const SimObject &ls) {
+  return field_word(ls, "dspu_services", kDspuServices, 0) != 0 && ls.field("downstream_pu");
+}
+
+void query_ls(Engine &e, Request &r) {
+  NodeCtx n;
+  if (!node_of(e, r, &n)) return;
+  bool detail = want_detail(r.vcb);
+  std::vector<SimEntry> list;
+  for (const SimObject *o : link_stations(n)) {
+    const SimObject *port = find_obj(n, "port", o->get("port"));
+    const SimObject *dlc = port ? find_obj(n, "dlc", port->get("dlc")) : nullptr;
+    const DlcKind &k = dlc_kind(dlc);
+    NB_UCHAR state = resource_state(*o, n.running && port != nullptr);
+    bool active = state == VGA_RES_ACTIVE;
+    SimEntry en;
+    if (!detail) {
+      typedef VGA_LS_SUMMARY_ENTRY E;
+      en.bytes = new_entry(E::size);
+      unsigned char *b = en.bytes.data();
+      set_name<E::ls_name>(b, o->key);
+      set_cstr<E::description>(b, o->get("description"));
+      if (o->field("adjacent_cp_name")) set_fq<E::adjacent_cp_name>(b, o->get("adjacent_cp_name"));
+      E::state::set(b, state);
+      en.key = key_of(en.bytes, E::ls_name::off, E::ls_name::width);
+      list.push_back(en);
+      continue;
+    }
+    typedef VGA_LS_ENTRY E;
+    en.bytes = new_entry(VGA_LS_FIXED_SIZE + vga_round4(k.link_data_length));
+    unsigned char *b = en.bytes.data();
+    long adj = field_word(*o, "adjacent_cp_type", kAdjacentTypes, 0);
+    set_name<E::ls_name>(b, o->key);
+    E::dlc_type::set(b, k.dlc_type);
+    E::state::set(b, state);
+    if (dlc) set_name<E::dlc_name>(b, dlc->key);
+    E::dynamic::set(b, field_yes(*o, "dynamic") ? 1 : 0);
+    if (active) {
+      E::active_sessions::set(b, static_cast<NB_USHORT>(field_num(*o, "sessions", 0)));
+      if (o->field("adjacent_cp_name")) set_fq<E::adjacent_cp_name>(b, o->get("adjacent_cp_name"));
+      E::adjacent_node_type::set(b, static_cast<NB_UCHAR>(adj));
+      E::tg_number::set(b, static_cast<NB_UCHAR>(field_num(*o, "tg_number", 1)));
+      E::bytes_received::set(b, static_cast<NB_ULONG>(field_num(*o, "bytes_received", 0)));
+      E::bytes_sent::set(b, static_cast<NB_ULONG>(field_num(*o, "bytes_sent", 0)));
+      E::time_active::set(b, static_cast<NB_ULONG>(field_num(*n.node, "up_time", 360000)));
+      E::hpr_active::set(b, field_yes(*o, "hpr") ? 1 : 0);
+      if (o->field("adjacent_node_id")) put_node_id(E::adjacent_node_id::ptr(b), o->get("adjacent_node_id"));
+    }
+    bool on_demand = field_yes(*o, "on_demand");
+    bool partner = field_yes(*o, "partner_may_activate", true);
+    E::activation::set(b, static_cast<NB_UCHAR>((on_demand ? 0x01 : 0) | (partner ? 0x02 : 0)));
+    // The definition.
+    set_cstr<E::description>(b, o->get("description"));
+    E::initially_active::set(b, field_yes(*o, "initially_active") ? 1 : 0);
+    E::activation_delay::set(b, 30);
+    E::reactivation::set(b, field_yes(*o, "auto_reactivate") ? 65535 : 0);
+    set_name<E::port_name>(b, o->get("port"));
+    if (o->field("adjacent_cp_name")) set_fq<E::adjacent_name>(b, o->get("adjacent_cp_name"));
+    E::adjacent_cp_type::set(b, static_cast<NB_UCHAR>(adj));
+    if (o->field("remote_ip")) {
+      E::address_length::set(b, 6);
+      E::remote_ip_version::set(b, 72);
+      put_ipv4(E::remote_ipv4::ptr(b), o->get("remote_ip"));
+    } else if (o->field("remote_mac")) {
+      E::address_length::set(b, 7);
+      set_hex<E::remote_mac>(b, o->get("remote_mac"));
+      E::remote_sap::set(b, hex_byte(o->get("remote_sap", "04"), 0x04));
+    }
+    E::on_demand::set(b, on_demand ? 1 : 0);
+    E::tg_number_def::set(b, static_cast<NB_UCHAR>(field_num(*o, "tg_number", 0)));
+    E::host_link::set(b, field_yes(*o, "host_link") ? 1 : 0);
+    if (has_local_pu(*o)) set_ebcdic<E::local_pu_name>(b, o->get("local_pu"));
+    E::no_remote_activation::set(b, partner ? 0 : 1);
+    E::dspu_services::set(b, static_cast<NB_UCHAR>(field_word(*o, "dspu_services", kDspuServices, 0)));
+    if (has_downstream_pu(*o)) set_ebcdic<E::downstream_pu_name>(b, o->get("downstream_pu"));
+    if (o->field("dlus")) set_fq<E::dlus_name>(b, o->get("dlus"));
+    E::hpr_support::set(b, field_yes(*o, "hpr") ? 1 : 0);
+    E::cp_cp_sessions::set(b, field_yes(*o, "cp_cp_sessions") ? 1 : 0);
+    default_tg_chars(E::tg_chars::ptr(b), k);
+    if (o->field("tg_chars")) set_hex<E::tg_chars>(b, o->get("tg_chars"));
+    E::max_btu::set(b, static_cast<NB_USHORT>(field_num(*o, "max_btu", 1492)));
+    E::var_data_length::set(b, k.link_data_length);
+    en.key = key_of(en.bytes, E::ls_name::off, E::ls_name::width);
+    list.push_back(en);
+  }
+  sort_entries(&list);
+  serve_list(r.vcb, list, VGA_QUERY_LS_LAYOUT::ls_name::off, VGA_QUERY_LS_LAYOUT::ls_name::width);
+}
+
+// ---------------------------------------------------------------- PUs
+const WordValue kOnOff[] = {{"inactive", 0}, {"active", 1}};
+
+// The state a PU on a link station shows: its pu_state while the link runs.
+NB_UCHAR ls_pu_state(const NodeCtx &n, const SimObject &ls) {
+  const SimObject *port = find_obj(n, "port", ls.get("port"));
+  if (resource_state(ls, n.running && port != nullptr) != VGA_RES_ACTIVE) return 0;
+  return static_cast<NB_UCHAR>(field_word(ls, "pu_state", kOnOff, 1));
+}
+
+void query_pu(Engine &e, Request &r) {
+  typedef VGA_PU_ENTRY E;
+  NodeCtx n;
+  if (!node_of(e, r, &n)) return;
+  std::vector<SimEntry> list;
+  for (const SimObject *o : link_stations(n)) {
+    if (!has_local_pu(*o)) continue;
+    SimEntry en;
+    en.bytes = new_entry(E::size);
+    unsigned char *b = en.bytes.data();
+    set_ebcdic<E::pu_name>(b, o->get("local_pu"));
+    set_name<E::ls_name>(b, o->key);
+    E::state::set(b, ls_pu_state(n, *o));
+    E::host_attachment::set(b, VGA_HOST_ATTACHED);
+    en.key = key_of(en.bytes, E::pu_name::off, E::pu_name::width);
+    list.push_back(en);
+  }
+  for (const SimObject *o : objects_of(n.file, "internal_pu")) {
+    SimEntry en;
+    en.bytes = new_entry(E::size);
+    unsigned char *b = en.bytes.data();
+    set_ebcdic<E::pu_name>(b, o->key);
+    set_cstr<E::description>(b, o->get("description"));
+    E::state::set(b, n.running ? static_cast<NB_UCHAR>(field_word(*o, "state", kOnOff, 0)) : 0);
+    E::host_attachment::set(b, NAP_DLUR_ATTACHED);
+    E::compression::set(b, field_yes(*o, "compression") ? 1 : 0);
+    en.key = key_of(en.bytes, E::pu_name::off, E::pu_name::width);
+    list.push_back(en);
+  }
+  sort_entries(&list);
+  serve_list(r.vcb, list, VGA_QUERY_PU_LAYOUT::pu_name::off, VGA_QUERY_PU_LAYOUT::pu_name::width);
+}
+
+void query_downstream_pu(Engine &e, Request &r) {
+  typedef VGA_PU_ENTRY E;
+  NodeCtx n;
+  if (!node_of(e, r, &n)) return;
+  std::vector<SimEntry> list;
+  for (const SimObject *o : link_stations(n)) {
+    if (!has_downstream_pu(*o)) continue;
+    SimEntry en;
+    en.bytes = new_entry(E::size);
+    unsigned char *b = en.bytes.data();
+    set_ebcdic<E::pu_name>(b, o->get("downstream_pu"));
+    set_name<E::ls_name>(b, o->key);
+    E::state::set(b, ls_pu_state(n, *o));
+    E::dspu_services::set(b, static_cast<NB_UCHAR>(field_word(*o, "dspu_services", kDspuServices, 0)));
+    en.key = key_of(en.bytes, E::pu_name::off, E::pu_name::width);
+    list.push_back(en);
+  }
+  sort_entries(&list);
+  serve_list(r.vcb, list, VGA_QUERY_PU_LAYOUT::pu_name::off, VGA_QUERY_PU_LAYOUT::pu_name::width);
+}
+
+void query_dlur_pu(Engine &e, Request &r) {
+  typedef VGA_DLUR_PU_ENTRY E;
+  NodeCtx n;
+  if (!node_of(e, r, &n)) return;
+  std::vector<SimEntry> list;
+  for (const SimObject *o : objects_of(n.file, "internal_pu")) {
+    SimEntry en;
+    en.bytes = new_entry(E::size);
+    unsigned char *b = en.bytes.data();
+    set_ebcdic<E::pu_name>(b, o->key);
+    set_cstr<E::description>(b, o->get("description"));
+    E::initially_active::set(b, field_yes(*o, "initially_active") ? 1 : 0);
+    if (o->field("dlus")) set_fq<E::dlus_name>(b, o->get("dlus"));
+    if (o->field("backup_dlus")) set_fq<E::backup_dlus_name>(b, o->get("backup_dlus"));
+    if (o->field("pu_id")) put_node_id(E::pu_id::ptr(b), o->get("pu_id"));
+    E::pu_location::set(b, VGA_DLUR_PU_LOCAL);
+    bool active = n.running && o->get("state") == "active";
+    if (active && o->field("dlus")) set_fq<E::active_dlus_name>(b, o->get("dlus"));
+    E::dlur_pu_status::set(b, active ? VGA_DLUR_STATUS_ACTIVE : VGA_DLUR_STATUS_RESET);
+    E::dlus_retry_limit::set(b, static_cast<NB_USHORT>(field_num(*o, "dlus_retry", 0xFFFF)));
+    en.key = key_of(en.bytes, E::pu_name::off, E::pu_name::width);
+    list.push_back(en);
+  }
+  // Downstream PUs served by DLUR come in the same list, marked as such.
+  for (const SimObject *o : link_stations(n)) {
+    if (!has_downstream_pu(*o) || field_word(*o, "dspu_services", kDspuServices, 0) != NAP_DLUR) continue;
+    SimEntry en;
+    en.bytes = new_entry(E::size);
+    unsigned char *b = en.bytes.data();
+    set_ebcdic<E::pu_name>(b, o->get("downstream_pu"));
+    if (o->field("dlus")) set_fq<E::dlus_name>(b, o->get("dlus"));
+    E::pu_location::set(b, VGA_DLUR_PU_DOWNSTREAM);
+    bool active = ls_pu_state(n, *o) != 0;
+    if (active && o->field("dlus")) set_fq<E::active_dlus_name>(b, o->get("dlus"));
+    E::dlur_pu_status::set(b, active ? VGA_DLUR_STATUS_ACTIVE : VGA_DLUR_STATUS_RESET);
+    en.key = key_of(en.bytes, E::pu_name::off, E::pu_name::width);
+    list.push_back(en);
+  }
+  sort_entries(&list);
+  serve_list(r.vcb, list, VGA_QUERY_DLUR_PU_LAYOUT::pu_name::off, VGA_QUERY_DLUR_PU_LAYOUT::pu_name::width);
+}
+
+// ---------------------------------------------------------------- connection networks
+void cn_tg_chars(unsigned char *p, const NodeCtx &n, const SimObject &cn) {
+  std::vector<std::string> ports = split_list(cn.get("ports"));
+  const SimObject *port = ports.empty() ? nullptr : find_obj(n, "port", ports[0]);
+  const SimObject *dlc = port ? find_obj(n, "dlc", port->get("dlc")) : nullptr;
+  default_tg_chars(p, dlc_kind(dlc));
+  if (cn.field("tg_chars")) put_hex(p, 15, cn.get("tg_chars"));
+}
+
+void query_cn(Engine &e, Request &r) {
+  typedef VGA_CN_ENTRY E;
+  NodeCtx n;
+  if (!node_of(e, r, &n)) return;
+  std::vector<SimEntry> list;
+  for (const SimObject *o : objects_of(n.file, "cn")) {
+    SimEntry en;
+    en.bytes = new_entry(E::size);
+    unsigned char *b = en.bytes.data();
+    set_fq<E::cn_name>(b, o->key);
+    E::num_ports::set(b, static_cast<NB_UCHAR>(split_list(o->get("ports")).size()));
+    cn_tg_chars(E::tg_chars::ptr(b), n, *o);
+    en.key = key_of(en.bytes, E::cn_name::off, E::cn_name::width);
+    list.push_back(en);
+  }
+  sort_entries(&list);
+  serve_list(r.vcb, list, VGA_QUERY_CN_LAYOUT::cn_name::off, VGA_QUERY_CN_LAYOUT::cn_name::width);
+}
+
+void query_cn_port(Engine &e, Request &r) {
+  typedef VGA_CN_PORT_ENTRY E;
+  typedef VGA_QUERY_CN_PORT_LAYOUT Q;
+  NodeCtx n;
+  if (!node_of(e, r, &n)) return;
+  std::vector<SimEntry> list;
+  for (const SimObject *o : objects_of(n.file, "cn")) {
+    unsigned char name[Q::cn_name::width];
+    put_fq(name, sizeof name, o->key);
+    if (std::memcmp(name, Q::cn_name::ptr(r.vcb), sizeof name) != 0) continue;
+    for (const std::string &p : split_list(o->get("ports"))) {
+      SimEntry en;
+      en.bytes = new_entry(E::size);
+      unsigned char *b = en.bytes.data();
+      E::cn_name::set(b, name);
+      set_name<E::port_name>(b, p);
+      cn_tg_chars(E::tg_chars::ptr(b), n, *o);
+      en.key = key_of(en.bytes, E::port_name::off, E::port_name::width);
+      list.push_back(en);
+    }
+  }
+  sort_entries(&list);
+  serve_list(r.vcb, list, Q::port_name::off, Q::port_name::width);
+}
+
+// ---------------------------------------------------------------- DSPU templates
+void query_dspu_template(Engine &e, Request &r) {
+  typedef VGA_DSPU_TEMPLATE_ENTRY E;
+  typedef VGA_DSPU_RANGE_ENTRY R;
+  NodeCtx n;
+  if (!node_of(e, r, &n)) return;
+  std::vector<SimEntry> list;
+  for (const SimObject *o : objects_of(n.file, "dspu_template")) {
+    std::vector<SimEntry> ranges;
+    for (const SimObject *g : objects_of(n.file, "dspu_range")) {
+      std::vector<std::string> w = key_words(g->key);
+      if (w.size() != 2 || w[0] != o->key) continue;
+      std::size_t dash = w[1].find('-');
+      long lo = std::strtol(w[1].c_str(), nullptr, 10);
+      long hi = dash == std::string::npos ? lo : std::strtol(w[1].c_str() + dash + 1, nullptr, 10);
+      if (lo < 1 || hi < lo || hi > 255) continue;
+      SimEntry ge;
+      ge.bytes.assign(R::size, 0);
+      unsigned char *rb = ge.bytes.data();
+      R::range_length::set(rb, static_cast<NB_USHORT>(R::size));
+      R::min_nau::set(rb, static_cast<NB_UCHAR>(lo));
+      R::max_nau::set(rb, static_cast<NB_UCHAR>(hi));
+      R::timeout_flag::set(rb, field_yes(*g, "timeout") ? 1 : 0);
+      R::logon_flag::set(rb, field_yes(*g, "logon") ? 1 : 0);
+      set_ebcdic<R::host_lu_name>(rb, g->get("host_lu"));
+      ge.key = key_of(ge.bytes, R::min_nau::off, 1);
+      ranges.push_back(ge);
+    }
+    sort_entries(&ranges);
+    SimEntry en;
+    en.bytes = new_entry(E::size);
+    unsigned char *b = en.bytes.data();
+    set_name<E::template_name>(b, o->key);
+    set_cstr<E::description>(b, o->get("description"));
+    E::max_instance::set(b, static_cast<NB_USHORT>(field_num(*o, "max_instance", 0)));
+    E::num_ranges::set(b, static_cast<NB_USHORT>(ranges.size()));
+    for (const SimEntry &g : ranges) en.bytes.insert(en.bytes.end(), g.bytes.begin(), g.bytes.end());
+    VGA_ENTRY_OVERLAY_SIZE::set(en.bytes.data(), static_cast<NB_USHORT>(en.bytes.size()));
+    en.key = key_of(en.bytes, E::template_name::off, E::template_name::width);
+    list.push_back(en);
+  }
+  sort_entries(&list);
+  serve_list(r.vcb, list, VGA_QUERY_DSPU_TEMPLATE_LAYOUT::template_name::off,
+             VGA_QUERY_DSPU_TEMPLATE_LAYOUT::template_name::width);
+}
+
+// ---------------------------------------------------------------- LS routing
+// The key: LU name, partner name and wildcard flag (the alias between them in
+// the block is not part of it).
+constexpr std::size_t kRoutingKeyLen = 8 + 17 + 1;
+
+std::vector<unsigned char> routing_key(const unsigned char *lu, const unsigned char *partner, NB_UCHAR wildcard) {
+  std::vector<unsigned char> k(kRoutingKeyLen);
+  std::memcpy(k.data(), lu, 8);
+  std::memcpy(k.data() + 8, partner, 17);
+  k[25] = wildcard;
+  return k;
+}
+
+int routing_compare(const unsigned char *request_key, const unsigned char *entry_key, std::size_t) {
+  typedef VGA_QUERY_LS_ROUTING_LAYOUT Q;
+  const unsigned char *block = request_key - Q::lu_name::off;
+  std::vector<unsigned char> k =
+      routing_key(Q::lu_name::ptr(block), Q::partner_name::ptr(block), Q::wildcard::get(block));
+  return std::memcmp(k.data(), entry_key, kRoutingKeyLen);
+}
+
+void query_ls_routing(Engine &e, Request &r) {
+  typedef VGA_LS_ROUTING_ENTRY E;
+  NodeCtx n;
+  if (!node_of(e, r, &n)) return;
+  std::vector<SimEntry> list;
+  for (const SimObject *o : objects_of(n.file, "ls_routing")) {
+    std::vector<std::string> w = key_words(o->key);
+    if (w.size() != 2) continue;
+    SimEntry en;
+    en.bytes = new_entry(E::size);
+    unsigned char *b = en.bytes.data();
+    set_ebcdic<E::lu_name>(b, w[0]);
+    const SimObject *lu = find_obj(n, "lu62", w[0]);
+    std::string alias = o->get("alias", lu ? lu->get("alias", w[0]) : w[0]);
+    set_name<E::lu_alias>(b, alias);
+    set_ebcdic<E::partner_name>(b, w[1] == "*" ? "" : w[1]);
+    E::wildcard::set(b, field_yes(*o, "wildcard") ? 1 : 0);
+    set_name<E::ls_name>(b, o->get("ls"));
+    en.key = routing_key(E::lu_name::ptr(b), E::partner_name::ptr(b), E::wildcard::get(b));
+    list.push_back(en);
+  }
+  sort_entries(&list);
+  serve_list(r.vcb, list, VGA_QUERY_LS_ROUTING_LAYOUT::lu_name::off, kRoutingKeyLen, routing_compare);
+}
+
+// ---------------------------------------------------------------- primary lines and LU 0
+const WordValue kInterfaces[] = {{"eia232d", 0x20}, {"eia422a", 0x10}};
+
+void query_primary_line(Engine &e, Request &r) {
+  typedef VGA_PRIMARY_LINE_ENTRY E;
+  NodeCtx n;
+  if (!node_of(e, r, &n)) return;
+  std::vector<SimEntry> list;
+  for (const SimObject *o : objects_of(n.file, "primary_line")) {
+    SimEntry en;
+    en.bytes = new_entry(E::size);
+    unsigned char *b = en.bytes.data();
+    set_name<E::line_name>(b, o->key);
+    set_cstr<E::description>(b, o->get("description"));
+    set_name<E::device_name>(b, o->get("device", "mpq0"));
+    E::max_ifield::set(b, static_cast<NB_USHORT>(field_num(*o, "max_ifield", 265)));
+    E::remote_address::set(b, hex_byte(o->get("remote_address", "01"), 1));
+    E::local_address::set(b, hex_byte(o->get("local_address", "01"), 1));
+    E::interface_type::set(b, static_cast<NB_UCHAR>(field_word(*o, "interface", kInterfaces, 0x20)));
+    E::line_flags::set(b, static_cast<NB_UCHAR>(field_num(*o, "line_flags", 0x4C)));
+    E::transmit_rate::set(b, static_cast<NB_USHORT>(field_num(*o, "rate", 1200)));
+    en.key = key_of(en.bytes, E::line_name::off, E::line_name::width);
+    list.push_back(en);
+  }
+  sort_entries(&list);
+  serve_list(r.vcb, list, VGA_QUERY_PRIMARY_LINE_LAYOUT::line_name::off,
+             VGA_QUERY_PRIMARY_LINE_LAYOUT::line_name::width);
+}
+
+void query_primary_lu0(Engine &e, Request &r) {
+  typedef VGA_PRIMARY_LU0_ENTRY E;
+  NodeCtx n;
+  if (!node_of(e, r, &n)) return;
+  std::vector<SimEntry> list;
+  for (const SimObject *o : objects_of(n.file, "primary_lu0")) {
+    SimEntry en;
+    en.bytes = new_entry(E::size);
+    unsigned char *b = en.bytes.data();
+    set_name<E::lu_name>(b, o->key);
+    set_cstr<E::description>(b, o->get("description"));
+    set_name<E::default_lu>(b, o->get("default_lu"));
+    set_name<E::line_name>(b, o->get("line"));
+    E::slu_address::set(b, static_cast<NB_UCHAR>(field_num(*o, "address", 2)));
+    E::init_self::set(b, field_yes(*o, "init_self") ? 1 : 0);
+    E::fm_profile::set(b, static_cast<NB_UCHAR>(field_num(*o, "fm_profile", 3)));
+    E::ts_profile::set(b, static_cast<NB_UCHAR>(field_num(*o, "ts_profile", 3)));
+    E::ps_profile::set(b, static_cast<NB_UCHAR>(field_num(*o, "ps_profile", 0)));
+    en.key = key_of(en.bytes, E::lu_name::off, E::lu_name::width);
+    list.push_back(en);
+  }
+  sort_entries(&list);
+  serve_list(r.vcb, list, VGA_QUERY_PRIMARY_LU0_LAYOUT::lu_name::off, VGA_QUERY_PRIMARY_LU0_LAYOUT::lu_name::width);
+}
+
+// ---------------------------------------------------------------- RTP connections
+void query_rtp(Engine &e, Request &r) {
+  NodeCtx n;
+  if (!node_of(e, r, &n)) return;
+  if (!n.running) {  // a node that does not run has no connections
+    answer_empty(r.vcb, VGA_RC_EMPTY_ANSWER, 0);
+    return;
+  }
+  bool detail = want_detail(r.vcb);
+  std::vector<SimEntry> list;
+  for (const SimObject *o : objects_of(n.file, "rtp")) {
+    SimEntry en;
+    if (detail) {
+      typedef VGA_RTP_CONN_ENTRY E;
+      en.bytes = new_entry(E::size);
+      unsigned char *b = en.bytes.data();
+      set_name<E::rtp_name>(b, o->key);
+      set_name<E::first_hop_ls>(b, o->get("first_hop"));
+      set_fq<E::dest_name>(b, o->get("destination"));
+      E::conn_type::set(b, static_cast<NB_UCHAR>(field_num(*o, "type", 0)));
+      set_ebcdic<E::cos_name>(b, o->get("cos", "#CONNECT"));
+      E::active_sessions::set(b, static_cast<NB_USHORT>(field_num(*o, "sessions", 0)));
+      E::arb_mode::set(b, static_cast<NB_UCHAR>(field_num(*o, "arb_mode", 1)));
+      E::bytes_sent::set(b, static_cast<NB_ULONG>(field_num(*o, "bytes_sent", 0)));
+      E::bytes_received::set(b, static_cast<NB_ULONG>(field_num(*o, "bytes_received", 0)));
+    } else {
+      typedef VGA_RTP_CONN_SUMMARY_ENTRY E;
+      en.bytes = new_entry(E::size);
+      unsigned char *b = en.bytes.data();
+      set_name<E::rtp_name>(b, o->key);
+      set_name<E::first_hop_ls>(b, o->get("first_hop"));
+      set_fq<E::dest_name>(b, o->get("destination"));
+      E::conn_type::set(b, static_cast<NB_UCHAR>(field_num(*o, "type", 0)));
+      set_ebcdic<E::cos_name>(b, o->get("cos", "#CONNECT"));
+      E::active_sessions::set(b, static_cast<NB_USHORT>(field_num(*o, "sessions", 0)));
+      E::arb_mode::set(b, static_cast<NB_UCHAR>(field_num(*o, "arb_mode", 1)));
+    }
+    en.key = key_of(en.bytes, VGA_RTP_CONN_ENTRY::rtp_name::off, VGA_RTP_CONN_ENTRY::rtp_name::width);
+    list.push_back(en);
+  }
+  sort_entries(&list);
+  serve_list(r.vcb, list, VGA_QUERY_RTP_CONN_LAYOUT::rtp_name::off, VGA_QUERY_RTP_CONN_LAYOUT::rtp_name::width);
+}
+
+// ---------------------------------------------------------------- DLC traces
+const WordValue kTraceKinds[] = {
+    {"all", VGA_TRACE_ALL}, {"ls", VGA_TRACE_LS}, {"port", VGA_TRACE_PORT}, {"dlc", VGA_TRACE_DLC}};
+
+void query_dlc_trace(Engine &e, Request &r) {
+  typedef VGA_DLC_TRACE_ENTRY E;
+  NodeCtx n;
+  if (!node_of(e, r, &n)) return;
+  std::vector<SimEntry> list;
+  for (const SimObject *o : objects_of(n.file, "dlc_trace")) {
+    std::vector<std::string> w = key_words(o->key);
+    if (w.empty()) continue;
+    long type = -1;
+    for (const WordValue &k : kTraceKinds) {
+      if (w[0] == k.word) type = k.value;
+    }
+    if (type < 0 || (type != VGA_TRACE_ALL && w.size() != 2)) continue;
+    SimEntry en;
+    en.bytes = new_entry(E::size);
+    unsigned char *b = en.bytes.data();
+    E::resource_type::set(b, static_cast<NB_UCHAR>(type));
+    if (type != VGA_TRACE_ALL) set_name<E::resource_name>(b, w[1]);
+    en.key = key_of(en.bytes, E::trace_key::off, E::trace_key::width);
+    list.push_back(en);
+  }
+  sort_entries(&list);
+  serve_list(r.vcb, list, VGA_QUERY_DLC_TRACE_LAYOUT::trace_key::off, VGA_QUERY_DLC_TRACE_LAYOUT::trace_key::width);
+}
+}  // namespace
+
+bool local_pu_info(const NodeCtx &n, const std::string &pu, std::uint8_t *state, std::uint8_t *host_attachment) {
+  for (const SimObject *o : link_stations(n)) {
+    if (has_local_pu(*o) && o->get("local_pu") == pu) {
+      *state = ls_pu_state(n, *o);
+      *host_attachment = VGA_HOST_ATTACHED;
+      return true;
+    }
+  }
+  const SimObject *ip = find_obj(n, "internal_pu", pu);
+  if (ip == nullptr) return false;
+  *state = n.running ? static_cast<NB_UCHAR>(field_word(*ip, "state", kOnOff, 0)) : 0;
+  *host_attachment = NAP_DLUR_ATTACHED;
+  return true;
+}
+
+bool downstream_pu_info(const NodeCtx &n, const std::string &pu, std::uint8_t *state, std::uint8_t *dspu_services) {
+  for (const SimObject *o : link_stations(n)) {
+    if (has_downstream_pu(*o) && o->get("downstream_pu") == pu) {
+      *state = ls_pu_state(n, *o);
+      *dspu_services = static_cast<NB_UCHAR>(field_word(*o, "dspu_services", kDspuServices, 0));
+      return true;
+    }
+  }
+  return false;
+}
+
+void register_connectivity_queries() {
+  register_verb(NAP_QUERY_DLC, VGA_QUERY_DLC_LAYOUT::size, query_dlc);
+  register_verb(NAP_QUERY_PORT, VGA_QUERY_PORT_LAYOUT::size, query_port);
+  register_verb(NAP_QUERY_LS, VGA_QUERY_LS_LAYOUT::size, query_ls);
+  register_verb(NAP_QUERY_PU, VGA_QUERY_PU_LAYOUT::size, query_pu);
+  register_verb(NAP_QUERY_DOWNSTREAM_PU, VGA_QUERY_DOWNSTREAM_PU_LAYOUT::size, query_downstream_pu);
+  register_verb(NAP_QUERY_DLUR_PU, VGA_QUERY_DLUR_PU_LAYOUT::size, query_dlur_pu);
+  register_verb(NAP_QUERY_CN, VGA_QUERY_CN_LAYOUT::size, query_cn);
+  register_verb(NAP_QUERY_CN_PORT, VGA_QUERY_CN_PORT_LAYOUT::size, query_cn_port);
+  register_verb(NAP_QUERY_DSPU_TEMPLATE, VGA_QUERY_DSPU_TEMPLATE_LAYOUT::size, query_dspu_template);
+  register_verb(NAP_QUERY_LS_ROUTING, VGA_QUERY_LS_ROUTING_LAYOUT::size, query_ls_routing);
+  register_verb(NAP_QUERY_PRIMARY_LINE, VGA_QUERY_PRIMARY_LINE_LAYOUT::size, query_primary_line);
+  register_verb(NAP_QUERY_PRIMARY_LU0, VGA_QUERY_PRIMARY_LU0_LAYOUT::size, query_primary_lu0);
+  register_verb(NAP_QUERY_RTP_CONNECTION, VGA_QUERY_RTP_CONN_LAYOUT::size, query_rtp);
+  register_verb(NAP_QUERY_DLC_TRACE, VGA_QUERY_DLC_TRACE_LAYOUT::size, query_dlc_trace);
+}
+
+}  // namespace nofsim
