@@ -1008,6 +1008,31 @@ VGA_LU03 *vga_init_vga_lu03(VGA_LOCAL_PU *pu, const void *entry) {
   return lu;
 }
 
+namespace {
+// A number key taken over from a new entry: the record leaves the number
+// tree while its key changes and is filed again under the new one.
+template <class T>
+void refile_number(NTL_AVL_TREE *tree, NTL_AVL_NODE *leaf, T apply) {
+  const bool filed = AVL_IN_TREE(*leaf);
+  if (filed) ntl_avl_delete(tree, leaf);
+  apply();
+  if (filed && !ntl_avl_insert(tree, leaf)) V0_ASSERT(FALSE);
+}
+
+// An existing LU 0 to 3 takes the status part of a new entry.  The part
+// holds the LU number and the pool name, which key the record in the PU's
+// number tree and in its pool: the record is filed again under them.
+void take_lu03_status(VGA_LU03 *old, VGA_LU03 *lu, VGA_NODE *node) {
+  using E = VGA_LU03_ENTRY;
+  const bool pool_changed =
+      std::memcmp(E::pool_name::ptr(old->vcb), E::pool_name::ptr(lu->vcb), E::pool_name::width) != 0;
+  if (pool_changed && AVL_IN_TREE(old->pool_leaf)) vga_remove_pool_lu(old, node, 0);
+  refile_number(&old->parent->lu_number_tree, &old->pu_number_leaf,
+                [&] { E::status_part::set(old->vcb, E::status_part::ptr(lu->vcb)); });
+  if (pool_changed && !AVL_IN_TREE(old->pool_leaf) && !vga_build_pool_ds(old)) VGA_SET_EXIT(VGA_EXIT_FATAL, 0);
+}
+}  // namespace
+
 VGA_LU03 *vga_insert_vga_lu03(VGA_LU03 *lu, VGA_LOCAL_PU *pu) {
   using E = VGA_LU03_ENTRY;
   VGA_NODE *node = pu->parent;
@@ -1015,7 +1040,7 @@ VGA_LU03 *vga_insert_vga_lu03(VGA_LU03 *lu, VGA_LOCAL_PU *pu) {
   lu->lu_key.node_name = node->name;
   if (!ntl_avl_insert(&pu->lu_tree, &lu->pu_leaf)) {
     VGA_LU03 *old = static_cast<VGA_LU03 *>(existing_in(&pu->lu_tree, E::name::ptr(lu->vcb)));
-    if (old != nullptr) E::status_part::set(old->vcb, E::status_part::ptr(lu->vcb));
+    if (old != nullptr) take_lu03_status(old, lu, node);
     discard(lu);
     return old;
   }
@@ -1119,7 +1144,13 @@ VGA_LU62 *vga_insert_vga_lu62(VGA_LU62 *lu, VGA_NODE *node) {
     VGA_LU62 *old = static_cast<VGA_LU62 *>(existing_in(&node->lu62_tree, E::name::ptr(lu->vcb)));
     if (old != nullptr) {
       if (AVL_IN_TREE(old->alias_leaf)) ntl_avl_delete(&node->lu62_alias_tree, &old->alias_leaf);
-      std::memcpy(old->vcb, lu->vcb, sizeof old->vcb);
+      // The NAU address keys a dependent LU in its PU's number tree.
+      if (old->parent_pu != nullptr) {
+        refile_number(&old->parent_pu->lu_number_tree, &old->pu_number_leaf,
+                      [&] { std::memcpy(old->vcb, lu->vcb, sizeof old->vcb); });
+      } else {
+        std::memcpy(old->vcb, lu->vcb, sizeof old->vcb);
+      }
       if (!ntl_avl_insert(&node->lu62_alias_tree, &old->alias_leaf)) V0_ASSERT(FALSE);
       vga_update_lu62_viewer(old);
     }
@@ -1354,7 +1385,11 @@ VGA_DOWN_LU *vga_insert_vga_down_lu(VGA_DOWN_LU *lu, VGA_DOWN_PU *pu) {
   lu->parent = pu;
   if (!ntl_avl_insert(&pu->lu_tree, &lu->leaf)) {
     VGA_DOWN_LU *old = static_cast<VGA_DOWN_LU *>(existing_in(&pu->lu_tree, E::name::ptr(lu->vcb)));
-    if (old != nullptr) E::status_part::set(old->vcb, E::status_part::ptr(lu->vcb));
+    // The part taken holds the LU number, the key of the number tree.
+    if (old != nullptr) {
+      refile_number(&pu->lu_number_tree, &old->number_leaf,
+                    [&] { E::status_part::set(old->vcb, E::status_part::ptr(lu->vcb)); });
+    }
     discard(lu);
     return old;
   }
