@@ -197,17 +197,76 @@ TEST_F(PartnerTest, DeletingALocalLuReleasesItsRemoteSessions) {
 }
 
 TEST_F(PartnerTest, SessionCountsThatWouldGoNegativeAreReported) {
-  VGA_LU62 *lu = add_lu62(node, "LOCAL", "LOCAL");
-  VGA_REM_SYS *sys = add_rem_sys(node, "NETA.RS", 0);
-  VGA_REM_PLU *p = vga_insert_vga_rem_plu(vga_init_vga_rem_plu(U(E("NETA.P", 17)), 243, 0, 0, nullptr, nullptr), sys,
-                                          node);
-  Entry d = sess_data("LOCAL", "#INTER");
-  vga_add_vga_rem_sess(p, d.data())->count = 5;
-  sys->sess_count = 2;  // fewer than the session holds
-  p->sess_count = 5;
-  vga_delete_vga_lu62(lu, 1);
-  EXPECT_EQ(assertion_texts(take_records()), std::vector<std::string>{"rem_sys->sess_count >= rem_sess->count"});
-  EXPECT_EQ(node->rem_sys_tree.root, nullptr);  // with no session left, the implied system went
+  struct Case {
+    const char *what;
+    NB_ULONG sys_count, plu_count, sess_count;
+    std::vector<std::string> reported;
+    bool system_stays;
+  } cases[] = {
+      {"the system holds fewer", 2, 5, 5, {"rem_sys->sess_count >= rem_sess->count"}, false},
+      {"the partner holds fewer", 9, 1, 3, {"rem_plu->sess_count >= rem_sess->count"}, true},
+      {"both hold enough", 9, 9, 3, {}, true},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    VGA_LU62 *lu = add_lu62(node, "LOCAL", "LOCAL");
+    VGA_REM_SYS *sys = add_rem_sys(node, "NETA.RS", 0);
+    VGA_REM_PLU *p = vga_insert_vga_rem_plu(vga_init_vga_rem_plu(U(E("NETA.P", 17)), 243, 0, 0, nullptr, nullptr),
+                                            sys, node);
+    Entry d = sess_data("LOCAL", "#INTER");
+    vga_add_vga_rem_sess(p, d.data())->count = c.sess_count;
+    sys->sess_count = c.sys_count;
+    p->sess_count = c.plu_count;
+    vga_delete_vga_lu62(lu, 1);
+    EXPECT_EQ(assertion_texts(take_records()), c.reported);
+    VGA_REM_SYS *left = static_cast<VGA_REM_SYS *>(ntl_avl_find(&node->rem_sys_tree, U(E("NETA.RS", 17))));
+    EXPECT_EQ(left != nullptr, c.system_stays);
+    if (left) {
+      EXPECT_EQ(left->sess_count, c.sys_count - c.sess_count);
+      // A partner without sessions that the directory does not know goes.
+      VGA_REM_PLU *partner = static_cast<VGA_REM_PLU *>(AVL_FIRST(left->remote_plu_tree));
+      if (c.plu_count <= c.sess_count) {
+        EXPECT_EQ(partner, nullptr);
+      } else {
+        ASSERT_NE(partner, nullptr);
+        EXPECT_EQ(partner->sess_count, c.plu_count - c.sess_count);
+      }
+      vga_delete_vga_rem_sys(left, 1, 1, 0);
+    }
+  }
+}
+
+TEST_F(PartnerTest, ARemoteNodeMadeImpliedGoesUnlessItHasSessions) {
+  for (NB_ULONG sessions : {0u, 2u}) {
+    SCOPED_TRACE(sessions);
+    VGA_REM_SYS *sys = add_rem_sys(node, "NETA.RS", 1);
+    VGA_REM_PLU *p = directory_partner(sys, "NETA.P");
+    VGA_REM_PLU *defined = defined_partner("NETA.P", 0x44);
+    ASSERT_EQ(defined, p);  // the definition went to the partner the directory knows
+    sys->sess_count = sessions;
+    p->sess_count = sessions;
+    sys->check_mark = 1;
+    const NBA_HANDLE sys_corr = sys->corr;
+    vga_overwrite_vga_rem_sys(sys);
+    // The definition moves to an implied partner under the placeholder.
+    ASSERT_NE(node->network_fake_rem_sys, nullptr);
+    VGA_REM_PLU *moved = static_cast<VGA_REM_PLU *>(
+        ntl_avl_find(&node->network_fake_rem_sys->remote_plu_tree, key_of("NETA.P", 243).data()));
+    ASSERT_NE(moved, nullptr);
+    EXPECT_EQ(moved->defn[0], 0x44);
+    if (sessions == 0) {
+      EXPECT_TRUE(gone(sys_corr));
+    } else {
+      EXPECT_EQ(sys->real, 0);
+      EXPECT_EQ(sys->check_mark, 0);
+      EXPECT_EQ(p->location, 0);
+      EXPECT_EQ(p->plu_defn, 0);
+      vga_delete_vga_rem_sys(sys, 1, 1, 0);
+      EXPECT_TRUE(gone(sys_corr));
+    }
+    vga_delete_vga_rem_sys(node->network_fake_rem_sys, 1, 1, 0);
+    EXPECT_EQ(node->network_fake_rem_sys, nullptr);
+  }
 }
 
 // ---------------------------------------------------------------- directory
