@@ -412,6 +412,12 @@ TEST_F(LuTest, DeletingAPoolPartMovesItsLusToTheNullPool) {
   EXPECT_TRUE(gone(pool_corr));
   EXPECT_EQ(pool("POOLX"), nullptr);
   // A second insertion of a pool or part returns the first one.
+  VGA_POOL *null_part = static_cast<VGA_POOL *>(ntl_avl_find(&np->node_pool_tree, s.node->name));
+  ASSERT_NE(null_part, nullptr);
+  VGA_POOL *part_again = vga_init_vga_pool(np, s.node);
+  const NBA_HANDLE part_again_corr = part_again->corr;
+  EXPECT_EQ(vga_insert_vga_pool(part_again, np), null_part);
+  EXPECT_TRUE(gone(part_again_corr));
   VGA_SYS_POOL *again = vga_init_vga_sys_pool(gvga_null_name);
   const NBA_HANDLE again_corr = again->corr;
   EXPECT_EQ(vga_insert_vga_sys_pool(again), np);
