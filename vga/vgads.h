@@ -1050,6 +1050,7 @@ void vga_no_action_callback(VGA_WORK *work);
 
 // ================================================================ build chain (vgadsbld)
 // Tells the build that a step of a record's build is no longer outstanding.
+enum : NB_USHORT { VGA_NEXT_ACTION_LU62 = 3 };  // a local LU 6.2 went before its build steps ended
 void vga_build_next_action(NB_USHORT step, void *record);
 
 // ================================================================ comparisons (vgadsutl)

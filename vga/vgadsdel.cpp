@@ -309,7 +309,7 @@ void vga_delete_vga_lu62(VGA_LU62 *lu, NB_USHORT redraw) {
   // 7. The build is told that this LU needs nothing more.
   if (lu->startup_status != 0) {
     lu->startup_status = 0;
-    vga_build_next_action(3, lu);
+    vga_build_next_action(VGA_NEXT_ACTION_LU62, lu);
   }
   // 8.
   leave(&node->lu62_tree, &lu->leaf);

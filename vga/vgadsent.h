@@ -249,6 +249,22 @@ struct VGA_REM_SESS_DATA {
 };
 VGA_LAYOUT_CHECK(VGA_REM_SESS_DATA, mode);
 
+// The key of a remote partner LU and of an LS routing entry: the fully
+// qualified partner name, then the directory type.
+struct VGA_REM_PLU_KEY {
+  static constexpr std::size_t size = 20;
+  using name = VBytes<0, 17>;
+  using dir_type = VU16<18>;
+};
+VGA_LAYOUT_CHECK(VGA_REM_PLU_KEY, dir_type);
+
+// An address key (vga_compare_ip_address): the address after its first byte.
+struct VGA_IP_ADDRESS_KEY {
+  static constexpr std::size_t size = 17;
+  using address = VBytes<1, 16>;
+};
+VGA_LAYOUT_CHECK(VGA_IP_ADDRESS_KEY, address);
+
 // A mode record (the rows of gv0_sna_modes and a mode definition's copy).
 struct VGA_MODE_RECORD {
   static constexpr std::size_t size = 114;

@@ -49,6 +49,7 @@ NB_ULONG u32_at(const void *p, std::size_t off) { return VField<NB_ULONG, 0>::ge
 NB_LONG diff(long long a, long long b) { return static_cast<NB_LONG>(a - b); }
 }  // namespace
 
+// The widths of the local names are in the procedures' names.
 NB_LONG vga_compare_asc4(const void *a, const void *b) { return ascii_names(a, b, 4); }
 NB_LONG vga_compare_asc8(const void *a, const void *b) { return ascii_names(a, b, 8); }
 NB_LONG vga_compare_asc10(const void *a, const void *b) { return ascii_names(a, b, 10); }
@@ -57,8 +58,8 @@ NB_LONG vga_compare_asc16(const void *a, const void *b) { return ascii_names(a, 
 NB_LONG vga_compare_user_name(const void *a, const void *b) { return ascii_names(a, b, VGA_USER_NAME_LENGTH); }
 NB_LONG vga_compare_node_name(const void *a, const void *b) { return ascii_names(a, b, VGA_NODE_NAME_LENGTH); }
 
-NB_LONG vga_compare_ebc8(const void *a, const void *b) { return ebcdic_names(a, b, 8); }
-NB_LONG vga_compare_ebc17(const void *a, const void *b) { return ebcdic_names(a, b, 17); }
+NB_LONG vga_compare_ebc8(const void *a, const void *b) { return ebcdic_names(a, b, NTL_NAME_LEN); }
+NB_LONG vga_compare_ebc17(const void *a, const void *b) { return ebcdic_names(a, b, NTL_FQ_NAME_LEN); }
 
 NB_LONG vga_compare_ebc10(const void *a, const void *b) {
   unsigned char ca[10];
@@ -89,8 +90,9 @@ NB_LONG vga_compare_ulong(const void *a, const void *b) {
 }
 
 NB_LONG vga_compare_rem_plu(const void *a, const void *b) {
-  const NB_LONG c = bytewise(a, b, 17);
-  return c != 0 ? c : diff(u16_at(a, 18), u16_at(b, 18));
+  using K = VGA_REM_PLU_KEY;
+  const NB_LONG c = bytewise(K::name::ptr(a), K::name::ptr(b), K::name::width);
+  return c != 0 ? c : diff(K::dir_type::get(a), K::dir_type::get(b));
 }
 
 NB_LONG vga_compare_rem_sess(const void *a, const void *b) {
@@ -103,7 +105,7 @@ NB_LONG vga_compare_rem_sess(const void *a, const void *b) {
 NB_LONG vga_compare_lu62_timeouts(const void *a, const void *b) {
   const VGA_TIMEOUT_KEY *ka = static_cast<const VGA_TIMEOUT_KEY *>(a);
   const VGA_TIMEOUT_KEY *kb = static_cast<const VGA_TIMEOUT_KEY *>(b);
-  const NB_LONG c = bytewise(ka->name, kb->name, 17);
+  const NB_LONG c = bytewise(ka->name, kb->name, NTL_FQ_NAME_LEN);
   return c != 0 ? c : diff(*ka->type, *kb->type);
 }
 
@@ -119,16 +121,17 @@ NB_LONG vga_compare_sl_sec(const void *a, const void *b) {
   static const unsigned char none[8] = {};
   const unsigned char *la = sa->parent ? VGA_LU62_ENTRY::name::ptr(sa->parent->vcb) : none;
   const unsigned char *lb = sb->parent ? VGA_LU62_ENTRY::name::ptr(sb->parent->vcb) : none;
-  const NB_LONG c = ebcdic_names(la, lb, 8);
+  const NB_LONG c = ebcdic_names(la, lb, NTL_NAME_LEN);
   if (c != 0) return c;
-  return ebcdic_names(VGA_SLSEC_ENTRY::partner_name::ptr(sa->vcb), VGA_SLSEC_ENTRY::partner_name::ptr(sb->vcb), 17);
+  return ebcdic_names(VGA_SLSEC_ENTRY::partner_name::ptr(sa->vcb), VGA_SLSEC_ENTRY::partner_name::ptr(sb->vcb),
+                      VGA_SLSEC_ENTRY::partner_name::width);
 }
 
 NB_LONG vga_compare_rtp_conn(const void *a, const void *b) {
   using E = VGA_RTP_CONN_ENTRY;
   const VGA_RTP_CONN *ca = static_cast<const VGA_RTP_CONN *>(a);
   const VGA_RTP_CONN *cb = static_cast<const VGA_RTP_CONN *>(b);
-  const NB_LONG c = ebcdic_names(E::partner_name::ptr(ca->vcb), E::partner_name::ptr(cb->vcb), 17);
+  const NB_LONG c = ebcdic_names(E::partner_name::ptr(ca->vcb), E::partner_name::ptr(cb->vcb), E::partner_name::width);
   return c != 0 ? c : vga_compare_asc8(E::name::ptr(ca->vcb), E::name::ptr(cb->vcb));
 }
 
@@ -136,9 +139,9 @@ NB_LONG vga_compare_mistra_appcip_sess(const void *a, const void *b) {
   using E = VGA_MISTRA_APPCIP_ENTRY;
   const VGA_MISTRA_APPCIP_SESS *sa = static_cast<const VGA_MISTRA_APPCIP_SESS *>(a);
   const VGA_MISTRA_APPCIP_SESS *sb = static_cast<const VGA_MISTRA_APPCIP_SESS *>(b);
-  NB_LONG c = ebcdic_names(E::local_name::ptr(sa->vcb), E::local_name::ptr(sb->vcb), 17);
+  NB_LONG c = ebcdic_names(E::local_name::ptr(sa->vcb), E::local_name::ptr(sb->vcb), E::local_name::width);
   if (c != 0) return c;
-  c = ebcdic_names(E::partner_name::ptr(sa->vcb), E::partner_name::ptr(sb->vcb), 17);
+  c = ebcdic_names(E::partner_name::ptr(sa->vcb), E::partner_name::ptr(sb->vcb), E::partner_name::width);
   if (c != 0) return c;
   const NB_ULONG x = E::number::get(sa->vcb);
   const NB_ULONG y = E::number::get(sb->vcb);
@@ -195,7 +198,8 @@ NB_LONG vga_compare_client_address(const void *a, const void *b) {
 }
 
 NB_LONG vga_compare_ip_address(const void *a, const void *b) {
-  return bytewise(static_cast<const unsigned char *>(a) + 1, static_cast<const unsigned char *>(b) + 1, 16);
+  using K = VGA_IP_ADDRESS_KEY;
+  return bytewise(K::address::ptr(a), K::address::ptr(b), K::address::width);
 }
 
 NB_LONG vga_compare_tp_names(const void *a, const void *b) {
@@ -361,9 +365,9 @@ VGA_USER *vga_get_emulator_user(const unsigned char *names) {
 NB_USHORT vga_check_cp_sess(VGA_REM_SYS *sys) {
   VGA_NODE *node = sys->parent;
   if (node == nullptr || node->cp_lu == nullptr) return 0;
-  unsigned char key[20] = {};
-  std::memcpy(key, sys->name, 17);
-  VField<NB_USHORT, 18>::set(key, VGA_DIR_TYPE_LU);
+  unsigned char key[VGA_REM_PLU_KEY::size] = {};
+  VGA_REM_PLU_KEY::name::set(key, sys->name);
+  VGA_REM_PLU_KEY::dir_type::set(key, VGA_DIR_TYPE_LU);
   VGA_REM_PLU *cp = static_cast<VGA_REM_PLU *>(ntl_avl_find(&sys->remote_plu_tree, key));
   if (cp == nullptr) return 0;
   VGA_REM_SESS probe{};
@@ -374,6 +378,7 @@ NB_USHORT vga_check_cp_sess(VGA_REM_SYS *sys) {
 
 namespace {
 constexpr NB_USHORT kCycle = 39;  // 10 digits, 26 letters, @ # $
+constexpr unsigned char kEbcdicZero = 0xF0;
 
 // One step down the cycle 9 .. 0, Z .. A, @, #, $, 9 (EBCDIC).
 unsigned char step_down(unsigned char c) {
@@ -400,7 +405,7 @@ bool pu_name_taken(VGA_NODE *node, const unsigned char *name, VGA_LS *ls) {
 }  // namespace
 
 NB_USHORT vga_step_pu_name(unsigned char *name, NB_USHORT *steps) {
-  for (int i = 7; i >= 0; --i) {
+  for (int i = NTL_NAME_LEN - 1; i >= 0; --i) {
     name[i] = step_down(name[i]);
     if (++steps[i] < kCycle) return 1;
     steps[i] = 0;  // this character has gone round: the one before it steps too
@@ -409,31 +414,32 @@ NB_USHORT vga_step_pu_name(unsigned char *name, NB_USHORT *steps) {
 }
 
 void vga_ls_to_pu_name(unsigned char *name, const char *ls_name, VGA_LS *ls, VGA_NODE *node) {
-  char text[9];
-  std::memcpy(text, ls_name, 8);
-  text[8] = '\0';
-  unsigned char base[8];
-  v0_generate_ebcdic_a_name(text, 8, base);
+  constexpr int n = NTL_NAME_LEN;
+  char text[n + 1];
+  std::memcpy(text, ls_name, n);
+  text[n] = '\0';
+  unsigned char base[n];
+  v0_generate_ebcdic_a_name(text, n, base);
   if (!pu_name_taken(node, base, ls)) {
-    std::memcpy(name, base, 8);
+    std::memcpy(name, base, n);
     return;
   }
-  unsigned char candidate[8];
-  std::memcpy(candidate, base, 8);
-  for (int i = 7; i >= 0 && candidate[i] == NTL_EBCDIC_BLANK; --i) candidate[i] = 0xF0;
-  NB_USHORT steps[8] = {};
+  unsigned char candidate[n];
+  std::memcpy(candidate, base, n);
+  for (int i = n - 1; i >= 0 && candidate[i] == NTL_EBCDIC_BLANK; --i) candidate[i] = kEbcdicZero;
+  NB_USHORT steps[n] = {};
   for (;;) {
     if (!pu_name_taken(node, candidate, ls)) break;
-    unsigned char tried[8];
-    std::memcpy(tried, candidate, 8);
+    unsigned char tried[n];
+    std::memcpy(tried, candidate, n);
     if (!vga_step_pu_name(candidate, steps)) {
       // Every candidate is taken: the last one tried is proposed.
       VGA_ASSERT_TEXT(FALSE, "free_candidate != NULL");
-      std::memcpy(candidate, tried, 8);
+      std::memcpy(candidate, tried, n);
       break;
     }
   }
-  std::memcpy(name, candidate, 8);
+  std::memcpy(name, candidate, n);
 }
 
 NB_USHORT vga_is_placeholder_item(const VGA_VIEWER_ITEM *item) {
