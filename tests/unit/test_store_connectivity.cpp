@@ -9,6 +9,8 @@ bool gone(NBA_HANDLE h) { return nba_validate_handle(h) == nullptr; }
 
 // ---------------------------------------------------------------- root and node
 TEST_F(StoreTest, NodeIsBuiltFiledFoundDuplicatedAndReleased) {
+  // The root installs the viewer's placeholder check.
+  EXPECT_EQ(gvga_viewer_is_placeholder, vga_is_placeholder_item);
   EXPECT_EQ(vga_check_system_startup(), 0);
   for (NB_USHORT &f : gvga_system->startup_flags) f = 0;
   EXPECT_EQ(vga_check_system_startup(), 1);
