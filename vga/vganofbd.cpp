@@ -5,6 +5,7 @@
 #include "platform/base/nba.h"
 #include "vga/vganap.h"
 #include "vga/vganofcn.h"
+#include "vga/vganofld.h"
 #include "vga/vgavcbcn.h"
 
 namespace {
@@ -74,3 +75,14 @@ NB_USHORT vga_issue_close_file(NB_ULONG target, NB_ULONG correlator, VGA_COMPLET
 }
 
 void vga_no_action_callback(VGA_WORK *) {}
+
+// ---------------------------------------------------------------- loaders
+int vga_load_begin(const void *block, NB_USHORT opcode, const char *assertion, NB_ULONG site, bool empty_allowed,
+                   const char *file, NB_ULONG line) {
+  const VERB_CONTROL_BLOCK *vcb = static_cast<const VERB_CONTROL_BLOCK *>(block);
+  if (vcb->opcode != opcode) v0_assert(file, line, assertion);
+  if (vcb->primary_rc == NAP_OK) return VGA_LOAD_ENTRIES;
+  if (empty_allowed && vcb->primary_rc == VGA_RC_EMPTY_ANSWER) return VGA_LOAD_NOTHING;
+  vga_verb_failure_record(site, block, file, line);
+  return VGA_LOAD_STOP;
+}
