@@ -1104,6 +1104,12 @@ NB_USHORT vga_step_pu_name(unsigned char *name, NB_USHORT *steps);
 // The placeholder check the viewer asks (installed by vga_init_vga_system).
 NB_USHORT vga_is_placeholder_item(const VGA_VIEWER_ITEM *item);
 
+// ================================================================ refresh checks
+// Reads a node's directory again and files what changed (vgadschk.cpp).
+void vga_start_check_dir(VGA_NODE *node);
+// How often vga_start_check_dir was asked for, while it is a placeholder.
+extern NB_ULONG gvga_check_dir_requests;
+
 // ================================================================ window side
 // Procedures of the windows and dialogs that the store calls.  Those whose
 // windows are not built yet have do-nothing bodies in vgadsutl.cpp, each

@@ -14,6 +14,7 @@
 #include "vga/vgadsi.h"
 #include "vga/vgamain.h"
 #include "vga/vganap.h"
+#include "vga/vganofcn.h"
 #include "vga/vgawin.h"
 
 using namespace vgads;
@@ -926,20 +927,14 @@ void vga_delete_sna_net_node(VGA_SNA_NET_NODE *entry) {
 void vga_no_action_callback(VGA_WORK *) {}
 
 namespace {
-// Closes a file or disconnects a node through a 12-byte verb; 0 (with exit
-// code 1) when it cannot be queued.
-NB_USHORT close_target(NB_ULONG *target, NB_ULONG correlator, NB_USHORT opcode, VGA_COMPLETION_PROC completion) {
+// Purges what is still queued for a target, forgets it and closes the file or
+// disconnects the node; 0 (with exit code 1) when that cannot be queued.
+NB_USHORT close_target(NB_ULONG *target, NB_ULONG correlator,
+                       NB_USHORT (*issue)(NB_ULONG, NB_ULONG, VGA_COMPLETION_PROC), VGA_COMPLETION_PROC completion) {
   const NB_ULONG t = *target;
   vga_purge_verb_queue(t, 0, nullptr, 0, nullptr);
   *target = 0;
-  void *vcb = vga_alloc_vcb(VGA_VCB_OWN_FIELDS);
-  if (vcb == nullptr) {
-    VGA_SET_EXIT(VGA_EXIT_FATAL, 0);
-    return 0;
-  }
-  vga_vcb(vcb)->opcode = opcode;
-  if (!vga_queue_verb(t, vcb, correlator, completion ? completion : vga_no_action_callback)) {
-    vga_free_vcb(vcb);
+  if (!issue(t, correlator, completion)) {
     VGA_SET_EXIT(VGA_EXIT_FATAL, 0);
     return 0;
   }
@@ -1066,10 +1061,11 @@ void vga_do_free_node_res(VGA_NODE *node, NB_USHORT redraw, VGA_COMPLETION_PROC 
   leave(&gvga_system->node_tree, &node->leaf);
   if (gvga_exit_code == 0) {
     if (node->tp_load_target != 0 &&
-        !close_target(&node->tp_load_target, node->corr, NAP_CLOSE_FILE, vga_no_action_callback)) {
+        !close_target(&node->tp_load_target, node->corr, vga_issue_close_file, vga_process_close_file)) {
       return;
     }
-    if (node->nof_target != 0 && !close_target(&node->nof_target, node->corr, NAP_DISCONNECT_NODE, completion)) {
+    if (node->nof_target != 0 && !close_target(&node->nof_target, node->corr, vga_issue_disconnect_node,
+                                                    completion ? completion : vga_process_disconnect_node)) {
       return;
     }
   }
@@ -1083,7 +1079,8 @@ void vga_do_free_node_res(VGA_NODE *node, NB_USHORT redraw, VGA_COMPLETION_PROC 
 void vga_free_sna_net_resources(VGA_COMPLETION_PROC completion) {
   VGA_SYSTEM *system = gvga_system;
   if (system->net_file_target != 0 && gvga_exit_code == 0) {
-    if (!close_target(&system->net_file_target, system->corr, NAP_CLOSE_FILE, completion)) return;
+    if (!close_target(&system->net_file_target, system->corr, vga_issue_close_file,
+                      completion ? completion : vga_no_action_callback)) return;
   }
   while (VGA_SNA_NET_NODE *entry = first_of<VGA_SNA_NET_NODE>(system->sna_net_tree)) vga_delete_sna_net_node(entry);
 }
@@ -1091,7 +1088,8 @@ void vga_free_sna_net_resources(VGA_COMPLETION_PROC completion) {
 void vga_free_system_resources(VGA_COMPLETION_PROC completion) {
   VGA_SYSTEM *system = gvga_system;
   if (system->config_file_target != 0 && gvga_exit_code == 0) {
-    if (!close_target(&system->config_file_target, system->corr, NAP_CLOSE_FILE, completion)) return;
+    if (!close_target(&system->config_file_target, system->corr, vga_issue_close_file,
+                      completion ? completion : vga_no_action_callback)) return;
   }
   for (VGA_DIALOG_DESC *window : {system->gui_data.user_window, system->gui_data.rje_window,
                                   system->gui_data.cpic_window}) {

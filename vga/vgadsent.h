@@ -1,11 +1,15 @@
 // The fields of the query entries (and of the few other blocks) that the data
-// store itself reads from the copies it keeps.  Each kind's fields are
-// declared once here, at their byte offsets within the entry, and the store
-// reads entries only through these aliases.  The full layouts of the query
-// entries belong to the verb layer; only what the store touches is named.
+// store itself reads from the copies it keeps.  Most entries are declared
+// whole with their queries (vga/vgavcbq*.h), where the names the store reads
+// them by are added; the kinds declared here are those whose entries the
+// store keeps in a form of its own, or whose queries declare no entry.
 #ifndef VGADSENT_H
 #define VGADSENT_H
 
+#include "vga/vgavcbqc.h"
+#include "vga/vgavcbqd.h"
+#include "vga/vgavcbql.h"
+#include "vga/vgavcbqs.h"
 #include "vga/vgawire.h"
 
 // Every list entry begins with its own length.
@@ -66,61 +70,12 @@ struct VGA_DLC_ENTRY {
 VGA_LAYOUT_CHECK(VGA_DLC_ENTRY, specific_length);
 VGA_LAYOUT_CHECK(VGA_DLC_ENTRY, dlc_word);
 
-struct VGA_PORT_ENTRY {
-  static constexpr std::size_t size = 744;  // the fixed part
-  using name = VBytes<2, 8>;
-  using state = VU8<12>;
-  using state_bytes = VBytes<12, 32>;  // offsets 12 to 43
-  using template_name = VBytes<136, 8>;
-  using port_specific_length = VU16<738>;
-  using link_specific_length = VU16<740>;
-};
-VGA_LAYOUT_CHECK(VGA_PORT_ENTRY, template_name);
-VGA_LAYOUT_CHECK(VGA_PORT_ENTRY, link_specific_length);
 
-struct VGA_LS_ENTRY {
-  static constexpr std::size_t size = 1000;  // the fixed part
-  using name = VBytes<2, 8>;
-  using state = VU8<15>;
-  using status_bytes = VBytes<12, 500>;  // offsets 12 to 511
-  using kept_byte = VU8<141>;            // keeps the new entry's value on a redefinition
-  using adjacent_type = VU8<585>;        // 6 or 7: a local PU on the link
-  using local_pu = VU8<867>;             // 1: a local PU on the link
-  using down_pu = VU8<877>;              // not 0: a downstream PU on the link
-  using variable_length = VU32<996>;
-};
-VGA_LAYOUT_CHECK(VGA_LS_ENTRY, status_bytes);
-VGA_LAYOUT_CHECK(VGA_LS_ENTRY, variable_length);
 
-// Local, DLUR and downstream PUs share the entry's head.
-struct VGA_PU_ENTRY {
-  static constexpr std::size_t size = 140;
-  using name = VBytes<2, 8>;
-  using ls_name = VBytes<58, 8>;  // first byte 0: no link station
-  using state = VU8<66>;
-  using attachment = VU8<67>;  // local PU: host attachment; downstream PU: DSPU services
-};
-VGA_LAYOUT_CHECK(VGA_PU_ENTRY, attachment);
 #define VGA_NAP_DLUR_ATTACHED 4
 
-// The kept part of a DLUR PU's entry.
-struct VGA_DLUR_PU_ENTRY {
-  static constexpr std::size_t size = 150;
-  using name = VBytes<2, 8>;
-};
-VGA_LAYOUT_CHECK(VGA_DLUR_PU_ENTRY, name);
 
-struct VGA_CN_ENTRY {
-  static constexpr std::size_t size = 122;
-  using name = VBytes<2, 17>;
-};
-VGA_LAYOUT_CHECK(VGA_CN_ENTRY, name);
 
-struct VGA_DSPU_TEMPLATE_ENTRY {
-  static constexpr std::size_t size = 76;
-  using name = VBytes<2, 8>;
-};
-VGA_LAYOUT_CHECK(VGA_DSPU_TEMPLATE_ENTRY, name);
 
 // One LU range of a DSPU template.
 struct VGA_DSLU_RANGE {
@@ -129,44 +84,9 @@ struct VGA_DSLU_RANGE {
 };
 VGA_LAYOUT_CHECK(VGA_DSLU_RANGE, first_lu);
 
-struct VGA_PRIMARY_LINE_ENTRY {
-  static constexpr std::size_t size = 80;
-  using name = VBytes<2, 14>;
-};
-VGA_LAYOUT_CHECK(VGA_PRIMARY_LINE_ENTRY, name);
 
-struct VGA_LS_ROUTING_ENTRY {
-  static constexpr std::size_t size = 94;  // the kept part
-  using lu_name = VBytes<2, 8>;
-  using partner_name = VBytes<18, 17>;
-  using wildcard = VU8<35>;  // 1: a wildcard partner
-};
-VGA_LAYOUT_CHECK(VGA_LS_ROUTING_ENTRY, wildcard);
 
-struct VGA_RTP_CONN_ENTRY {
-  static constexpr std::size_t size = 228;
-  using name = VBytes<2, 8>;
-  using partner_name = VBytes<18, 17>;
-};
-VGA_LAYOUT_CHECK(VGA_RTP_CONN_ENTRY, partner_name);
 
-// ---------------------------------------------------------------- LUs
-struct VGA_LU03_ENTRY {
-  static constexpr std::size_t size = 632;
-  using name = VBytes<2, 8>;
-  using appl_conn_active = VU8<13>;  // 1 (NAP_YES): an application holds the LU
-  using status_data = VBytes<136, 160>;  // the user information: user name, then a further name
-  using user_name = VBytes<136, 32>;
-  using rje_byte = VU8<300>;   // 32: an RJE LU
-  using user_name2 = VBytes<312, 32>;
-  using user_type = VU8<496>;  // 3: user bookkeeping applies
-  using status_part = VBytes<516, 116>;  // offsets 516 to 631
-  using lu_number = VU8<564>;
-  using pool_name = VBytes<565, 8>;
-  using model = VU8<582>;
-};
-VGA_LAYOUT_CHECK(VGA_LU03_ENTRY, status_part);
-VGA_LAYOUT_CHECK(VGA_LU03_ENTRY, model);
 #define VGA_LU03_RJE_LU 32
 #define VGA_LU03_USER_BOOKKEEPING 3
 #define VGA_LU03_STATUS_DATA_LEN 160
@@ -207,11 +127,6 @@ struct VGA_DOWN_LU_ENTRY {
 VGA_LAYOUT_CHECK(VGA_DOWN_LU_ENTRY, status_part);
 VGA_LAYOUT_CHECK(VGA_DOWN_LU_ENTRY, host_lu);
 
-struct VGA_PRIMARY_LU0_ENTRY {
-  static constexpr std::size_t size = 202;
-  using name = VBytes<2, 8>;
-};
-VGA_LAYOUT_CHECK(VGA_PRIMARY_LU0_ENTRY, name);
 
 // ---------------------------------------------------------------- partners, directory, modes
 struct VGA_DIR_ENTRY {
@@ -225,12 +140,7 @@ struct VGA_DIR_ENTRY {
 };
 VGA_LAYOUT_CHECK(VGA_DIR_ENTRY, dir_data);
 VGA_LAYOUT_CHECK(VGA_DIR_ENTRY, location);
-enum : NB_USHORT {
-  VGA_DIR_TYPE_LU = 243,
-  VGA_DIR_TYPE_END_NODE = 244,
-  VGA_DIR_TYPE_NETWORK_NODE = 246,
-  VGA_DIR_TYPE_WILDCARD = 4096,
-};
+// Directory resource types: VGA_DIR_TYPE_* (vga/vgavcbql.h).
 #define VGA_DIR_LOCATION_PRECEDENCE 3
 #define VGA_DIR_DATA_LEN 48
 
@@ -286,90 +196,17 @@ VGA_LAYOUT_CHECK(VGA_MODE_RECORD, cos_name);
 VGA_LAYOUT_CHECK(VGA_MODE_RECORD, decompression_level);
 #define VGA_DESCRIPTION_LEN 31
 
-struct VGA_LU62_TIMEOUT_ENTRY {
-  static constexpr std::size_t size = 22;
-  using resource_type = VU8<2>;
-  using resource_name = VBytes<3, 17>;
-  using resource_name_rest = VBytes<11, 9>;  // bytes 8 to 16 of the name
-  using timeout = VU16<20>;
-};
-VGA_LAYOUT_CHECK(VGA_LU62_TIMEOUT_ENTRY, timeout);
-enum : NB_UCHAR {
-  VGA_GLOBAL_TIMEOUT = 1,
-  NAP_LOCAL_LU_TIMEOUT = 2,
-  VGA_PARTNER_LU_TIMEOUT = 3,
-  NAP_MODE_TIMEOUT = 4,
-};
+// Timeout resource types: VGA_GLOBAL_TIMEOUT and the rest (vga/vgavcbql.h).
 
-struct VGA_COS_ENTRY {
-  static constexpr std::size_t size = 96;
-  using name = VBytes<2, 8>;
-  using byte58 = VU8<58>;
-};
-VGA_LAYOUT_CHECK(VGA_COS_ENTRY, byte58);
 
-struct VGA_COS_NODE_ROW_ENTRY {
-  static constexpr std::size_t size = 22;
-  using row = VU16<10>;
-};
-VGA_LAYOUT_CHECK(VGA_COS_NODE_ROW_ENTRY, row);
 
-struct VGA_COS_TG_ROW_ENTRY {
-  static constexpr std::size_t size = 44;
-  using row = VU16<10>;
-};
-VGA_LAYOUT_CHECK(VGA_COS_TG_ROW_ENTRY, row);
 
-// ---------------------------------------------------------------- services, security, users
-struct VGA_TP_DEF_ENTRY {
-  static constexpr std::size_t size = 258;
-  using tp_name = VBytes<2, 64>;
-  using access_list = VBytes<98, 14>;
-};
-VGA_LAYOUT_CHECK(VGA_TP_DEF_ENTRY, access_list);
 
-struct VGA_TP_LOAD_INFO_ENTRY {
-  static constexpr std::size_t fixed_size = 260;
-  static constexpr std::size_t size = 260;
-  using overlay_size = VU16<0>;
-  using tp_name = VBytes<2, 64>;
-  using lu_alias = VBytes<66, 8>;
-  using ltv_length = VU16<258>;
-};
-VGA_LAYOUT_CHECK(VGA_TP_LOAD_INFO_ENTRY, ltv_length);
 
-struct VGA_CPIC_ENTRY {
-  static constexpr std::size_t size = 212;
-  using name = VBytes<2, 8>;
-};
-VGA_LAYOUT_CHECK(VGA_CPIC_ENTRY, name);
 
-struct VGA_RJE_WKSTN_ENTRY {
-  static constexpr std::size_t size = 314;
-  using name = VBytes<2, 4>;
-  using lu_count = VU16<254>;
-  using lu_names = VBytes<274, 40>;  // at most 5 names of 8 bytes
-};
-VGA_LAYOUT_CHECK(VGA_RJE_WKSTN_ENTRY, lu_names);
 #define VGA_RJE_MAX_LUS 5
 
-struct VGA_USER_ENTRY {
-  static constexpr std::size_t size = 132;
-  using name = VBytes<4, 32>;
-  using definition = VBytes<44, 88>;  // offsets 44 to 131
-  using session_count = VU32<104>;
-};
-VGA_LAYOUT_CHECK(VGA_USER_ENTRY, definition);
-VGA_LAYOUT_CHECK(VGA_USER_ENTRY, session_count);
 
-struct VGA_USER_SESSION_ENTRY {
-  static constexpr std::size_t size = 112;
-  using name = VBytes<2, 8>;
-  using session_type = VU8<10>;  // 1 3270, 2 5250
-  using lu_name = VBytes<60, 8>;
-  using model = VU8<68>;
-};
-VGA_LAYOUT_CHECK(VGA_USER_SESSION_ENTRY, model);
 
 struct VGA_ACCESS_LIST_ENTRY {
   static constexpr std::size_t size = 92;
@@ -378,11 +215,6 @@ struct VGA_ACCESS_LIST_ENTRY {
 };
 VGA_LAYOUT_CHECK(VGA_ACCESS_LIST_ENTRY, definition);
 
-struct VGA_SECURITY_USER_ENTRY {
-  static constexpr std::size_t size = 12;
-  using name = VBytes<2, 10>;
-};
-VGA_LAYOUT_CHECK(VGA_SECURITY_USER_ENTRY, name);
 
 struct VGA_CLSEC_ENTRY {
   static constexpr std::size_t size = 174;
@@ -403,13 +235,6 @@ struct VGA_SLSEC_ENTRY {
 };
 VGA_LAYOUT_CHECK(VGA_SLSEC_ENTRY, password);
 
-struct VGA_TN_CLIENT_ENTRY {
-  static constexpr std::size_t size = 392;
-  using default_record = VU16<4>;
-  using address = VBytes<6, 256>;
-  using session_count = VU32<324>;
-};
-VGA_LAYOUT_CHECK(VGA_TN_CLIENT_ENTRY, session_count);
 
 struct VGA_TN_SESS_ENTRY {
   static constexpr std::size_t size = 212;
@@ -419,18 +244,7 @@ struct VGA_TN_SESS_ENTRY {
 };
 VGA_LAYOUT_CHECK(VGA_TN_SESS_ENTRY, lu_name);
 
-struct VGA_TN_ASSOC_ENTRY {
-  static constexpr std::size_t size = 76;
-  using display_lu = VBytes<4, 8>;
-  using printer_lu = VBytes<60, 8>;
-};
-VGA_LAYOUT_CHECK(VGA_TN_ASSOC_ENTRY, printer_lu);
 
-struct VGA_TN_REDIRECT_ENTRY {
-  static constexpr std::size_t size = 864;
-  using key = VBytes<4, 342>;
-};
-VGA_LAYOUT_CHECK(VGA_TN_REDIRECT_ENTRY, key);
 // Fields of the redirector key (offsets within the key).
 struct VGA_TN_REDIRECT_KEY {
   static constexpr std::size_t size = 342;

@@ -40,6 +40,7 @@ void vga_nodew_start_node_cb(VGA_WORK *work);
 NB_USHORT vga_process_init_node(VGA_NODE *node, void *vcb);
 struct VGA_DIALOG_DESC;
 void vga_stop_node(VGA_NODE *node, VGA_DIALOG_DESC *parent);
+void vga_stop_node_confirm_cb(VGA_DIALOG_DESC *box, NB_ULONG node_handle, NB_USHORT answer);
 NB_USHORT vga_issue_stop_node(VGA_NODE *node, VGA_COMPLETION_PROC completion);
 void vga_process_stop_node(VGA_WORK *work);
 

@@ -145,6 +145,12 @@ struct VGA_PORT_ENTRY {
   using default_tg_chars = VBytes<721, 15>;
   using port_data_length = VU16<738>;
   using link_data_length = VU16<740>;
+  // Names the store reads them by.
+  using name = VBytes<2, 8>;
+  using state_bytes = VBytes<12, 32>;
+  using template_name = VBytes<136, 8>;
+  using port_specific_length = VU16<738>;
+  using link_specific_length = VU16<740>;
 };
 VGA_LAYOUT_CHECK(VGA_PORT_ENTRY, def_data);
 VGA_LAYOUT_CHECK(VGA_PORT_ENTRY, link_data_length);
@@ -224,6 +230,14 @@ struct VGA_LS_ENTRY {
   using var_data_length = VU32<996>;
   // Link-specific data (from 1000):
   using qllc_circuit = VU8<1040>;      // QLLC (DLC type 1): 2 a permanent virtual circuit
+  // Names the store reads them by.
+  using name = VBytes<2, 8>;
+  using status_bytes = VBytes<12, 500>;
+  using kept_byte = VU8<141>;
+  using adjacent_type = VU8<585>;
+  using local_pu = VU8<867>;
+  using down_pu = VU8<877>;
+  using variable_length = VU32<996>;
 };
 VGA_LAYOUT_CHECK(VGA_LS_ENTRY, status);
 VGA_LAYOUT_CHECK(VGA_LS_ENTRY, def_data);
@@ -270,6 +284,9 @@ struct VGA_PU_ENTRY {
   using dspu_services = VU8<67>;       // downstream PU: 1 PU concentration, 2 DLUR
   using compression = VU8<126>;        // internal PU
   using pu_option = VU8<130>;
+  // Names the store reads them by.
+  using name = VBytes<2, 8>;
+  using attachment = VU8<67>;
 };
 VGA_LAYOUT_CHECK(VGA_PU_ENTRY, pu_option);
 enum : NB_UCHAR { VGA_HOST_ATTACHED = 3, NAP_DLUR_ATTACHED = 4 };
@@ -301,6 +318,8 @@ struct VGA_DLUR_PU_ENTRY {
   using def_106 = VU16<146>;           // kept from the definition's offset 106
   using dlus_retry_limit = VU16<148>;  // 0xFFFF without limit
   using kept_part = VBytes<0, 150>;
+  // Names the store reads them by.
+  using name = VBytes<2, 8>;
 };
 VGA_LAYOUT_CHECK(VGA_DLUR_PU_ENTRY, dlus_retry_limit);
 VGA_LAYOUT_CHECK(VGA_DLUR_PU_ENTRY, kept_part);
@@ -324,6 +343,8 @@ struct VGA_CN_ENTRY {
   using def_data = VBytes<42, 80>;
   using num_ports = VU8<90>;           // ports named by the definition
   using tg_chars = VBytes<107, 15>;
+  // Names the store reads them by.
+  using name = VBytes<2, 17>;
 };
 VGA_LAYOUT_CHECK(VGA_CN_ENTRY, def_data);
 VGA_LAYOUT_CHECK(VGA_CN_ENTRY, tg_chars);
@@ -365,6 +386,8 @@ struct VGA_DSPU_TEMPLATE_ENTRY {
   using def_42 = VBytes<42, 16>;
   using max_instance = VU16<70>;
   using num_ranges = VU16<74>;
+  // Names the store reads them by.
+  using name = VBytes<2, 8>;
 };
 VGA_LAYOUT_CHECK(VGA_DSPU_TEMPLATE_ENTRY, num_ranges);
 
@@ -429,6 +452,8 @@ struct VGA_PRIMARY_LINE_ENTRY {
   using interface_type = VU8<76>;  // 0x20 EIA-232D, 0x10 EIA-422A
   using line_flags = VU8<77>;
   using transmit_rate = VU16<78>;
+  // Names the store reads them by.
+  using name = VBytes<2, 14>;
 };
 VGA_LAYOUT_CHECK(VGA_PRIMARY_LINE_ENTRY, transmit_rate);
 
@@ -454,6 +479,8 @@ struct VGA_PRIMARY_LU0_ENTRY {
   using fm_profile = VU8<82>;
   using ts_profile = VU8<83>;
   using ps_profile = VU8<84>;
+  // Names the store reads them by.
+  using name = VBytes<2, 8>;
 };
 VGA_LAYOUT_CHECK(VGA_PRIMARY_LU0_ENTRY, def_data);
 VGA_LAYOUT_CHECK(VGA_PRIMARY_LU0_ENTRY, line_name);
@@ -480,6 +507,9 @@ struct VGA_RTP_CONN_ENTRY {
   using arb_mode = VU8<46>;            // 1, 2, 3
   using bytes_sent = VU32<48>;
   using bytes_received = VU32<52>;
+  // Names the store reads them by.
+  using name = VBytes<2, 8>;
+  using partner_name = VBytes<18, 17>;
 };
 VGA_LAYOUT_CHECK(VGA_RTP_CONN_ENTRY, bytes_received);
 

@@ -112,6 +112,8 @@ struct VGA_CPIC_ENTRY {
   using user_id = VBytes<160, 10>;
   using password = VBytes<170, 10>;
   using local_lu_alias = VBytes<180, 8>;  // zero: the control point's LU
+  // Names the store reads them by.
+  using name = VBytes<2, 8>;
 };
 VGA_LAYOUT_CHECK(VGA_CPIC_ENTRY, def_data);
 VGA_LAYOUT_CHECK(VGA_CPIC_ENTRY, local_lu_alias);
@@ -138,6 +140,9 @@ struct VGA_RJE_WKSTN_ENTRY {
   using system_name = VBytes<126, 128>;
   using num_lus = VU16<254>;            // 1 to 5
   using lu_names = VBytes<274, 40>;     // 8 bytes EBCDIC each
+  // Names the store reads them by.
+  using name = VBytes<2, 4>;
+  using lu_count = VU16<254>;
 };
 VGA_LAYOUT_CHECK(VGA_RJE_WKSTN_ENTRY, def_data);
 VGA_LAYOUT_CHECK(VGA_RJE_WKSTN_ENTRY, lu_names);
@@ -188,6 +193,9 @@ struct VGA_USER_ENTRY {
   using change_lu = VU8<114>;
   using change_style = VU8<115>;          // 0 restricted, 1 normal, 2 advanced, 3 initial
   using is_group = VU8<116>;
+  // Names the store reads them by.
+  using name = VBytes<4, 32>;
+  using definition = VBytes<44, 88>;
 };
 VGA_LAYOUT_CHECK(VGA_USER_ENTRY, def_data);
 VGA_LAYOUT_CHECK(VGA_USER_ENTRY, is_group);
@@ -211,6 +219,10 @@ struct VGA_USER_SESSION_ENTRY {
   using partner_fq_name = VBytes<76, 17>;  // EBCDIC; zero when the alias is used
   using mode_name = VBytes<93, 8>;        // EBCDIC
   using printer = VU8<101>;               // 0 display, 1 printer
+  // Names the store reads them by.
+  using name = VBytes<2, 8>;
+  using session_type = VU8<10>;
+  using model = VU8<68>;
 };
 VGA_LAYOUT_CHECK(VGA_USER_SESSION_ENTRY, type_data);
 VGA_LAYOUT_CHECK(VGA_USER_SESSION_ENTRY, printer);

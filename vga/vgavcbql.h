@@ -101,6 +101,14 @@ struct VGA_LU03_ENTRY {
   using sscp_id = VBytes<583, 6>;
   using timeout = VU16<590>;
   using def_tail = VU32<628>;           // NAP_DEFINE_LU_0_TO_3 offset 132
+  // Names the store reads them by.
+  using name = VBytes<2, 8>;
+  using rje_byte = VU8<300>;
+  using user_name2 = VBytes<312, 32>;
+  using user_type = VU8<496>;
+  using status_part = VBytes<516, 116>;
+  using lu_number = VU8<564>;
+  using model = VU8<582>;
 };
 VGA_LAYOUT_CHECK(VGA_LU03_ENTRY, detail_data);
 VGA_LAYOUT_CHECK(VGA_LU03_ENTRY, def_tail);
@@ -204,6 +212,8 @@ struct VGA_LU62_TIMEOUT_ENTRY {
   using resource_type = VU8<2>;           // 1 global, 2 local LU, 3 partner LU, 4 mode
   using resource_name = VBytes<3, 17>;    // EBCDIC; local LU and mode names blank padded
   using timeout = VU16<20>;               // seconds
+  // Names the store reads them by.
+  using resource_name_rest = VBytes<11, 9>;
 };
 VGA_LAYOUT_CHECK(VGA_LU62_TIMEOUT_ENTRY, timeout);
 enum : NB_UCHAR {
@@ -399,6 +409,9 @@ struct VGA_COS_ENTRY {
   using predefined = VU8<58>;        // 1 for the classes SNA defines
   using num_node_rows = VU16<60>;
   using num_tg_rows = VU16<62>;
+  // Names the store reads them by.
+  using name = VBytes<2, 8>;
+  using byte58 = VU8<58>;
 };
 VGA_LAYOUT_CHECK(VGA_COS_ENTRY, num_tg_rows);
 
@@ -422,6 +435,8 @@ struct VGA_COS_NODE_ROW_ENTRY {
   using route_resistance_max = VU8<15>;
   using congestion_min = VU8<16>;
   using congestion_max = VU8<17>;
+  // Names the store reads them by.
+  using row = VU16<10>;
 };
 VGA_LAYOUT_CHECK(VGA_COS_NODE_ROW_ENTRY, congestion_max);
 
@@ -434,6 +449,8 @@ struct VGA_COS_TG_ROW_ENTRY {
   using weight = VU16<12>;
   using tg_chars_min = VBytes<14, 15>;
   using tg_chars_max = VBytes<29, 15>;
+  // Names the store reads them by.
+  using row = VU16<10>;
 };
 VGA_LAYOUT_CHECK(VGA_COS_TG_ROW_ENTRY, tg_chars_max);
 

@@ -32,6 +32,8 @@ struct VGA_TP_DEF_ENTRY {
   using security_required = VU8<115>;
   using sync_level = VU8<116>;           // 0 none, 1 confirm, 2 either, 3 sync point, 4 negotiable
   using pip_allowed = VU8<119>;
+  // Names the store reads them by.
+  using access_list = VBytes<98, 14>;
 };
 VGA_LAYOUT_CHECK(VGA_TP_DEF_ENTRY, def_data);
 
@@ -52,6 +54,7 @@ VGA_LAYOUT_CHECK(VGA_QUERY_TP_LOAD_INFO_LAYOUT, tp_key);
 // (entry = verb - 8).
 struct VGA_TP_LOAD_INFO_ENTRY {
   static constexpr std::size_t size = 260;  // the fixed part
+  static constexpr std::size_t fixed_size = 260;
   using overlay_size = VU16<0>;
   using tp_key = VBytes<2, 72>;
   using tp_name = VBytes<2, 64>;
@@ -170,6 +173,8 @@ struct VGA_SECURITY_USER_ENTRY {
   static constexpr std::size_t size = 12;
   using overlay_size = VU16<0>;
   using user_name = VBytes<2, 10>;
+  // Names the store reads them by.
+  using name = VBytes<2, 10>;
 };
 VGA_LAYOUT_CHECK(VGA_SECURITY_USER_ENTRY, user_name);
 
@@ -202,6 +207,9 @@ struct VGA_TN_CLIENT_ENTRY {
   using settings = VBytes<272, 120>;
   using address_format = VU16<320>;      // 0 IP address, 1 host name
   using num_sessions = VU32<324>;        // the client's sessions in all
+  // Names the store reads them by.
+  using address = VBytes<6, 256>;
+  using session_count = VU32<324>;
 };
 VGA_LAYOUT_CHECK(VGA_TN_CLIENT_ENTRY, settings);
 VGA_LAYOUT_CHECK(VGA_TN_CLIENT_ENTRY, num_sessions);

@@ -93,8 +93,8 @@ void register_sink(Engine &e, Request &r) {
 
 void set_processing_mode(Engine &e, Request &r) {
   Target *t = e.target(r.target);
-  if (t == nullptr || t->kind == TargetKind::node) {
-    set_rc(r.vcb, VGA_RC_PARAMETER_CHECK, 0x00000002);  // only files have a processing mode
+  if (t == nullptr) {
+    set_rc(r.vcb, VGA_RC_PARAMETER_CHECK, 0x00000002);
     return;
   }
   const SimObject *d = e.domain.domain.find("domain", "");

@@ -12,7 +12,9 @@
 #include "tests/harness/xombtest.h"
 #include "vga/vgads.h"
 #include "vga/vgadlg.h"
+#include "vga/vganofdm.h"
 #include "vga/vgamain.h"
+#include "vga/vganofdm.h"
 #include "vga/vgawin.h"
 
 namespace {
@@ -37,7 +39,9 @@ TEST_F(Program, StartsWithTheDomainWindow) {
   ASSERT_NE(gvga_main_dialog, nullptr);
   EXPECT_EQ(gvga_main_dialog->dialog_id, VGA_UID_SYSW);
   EXPECT_TRUE(XtIsRealized(gvga_main_dialog->shell));
-  // The build ended (no nodes yet): the window is live, titled, not busy.
+  // The sample domain is read; once its build has ended the window is live,
+  // titled and not busy.
+  ASSERT_TRUE(app_run_until([] { return gvga_build_ended != 0; }, 10000));
   EXPECT_EQ(gvga_first_dialog, nullptr);
   EXPECT_EQ(gvga_system->gui_data.system_window, gvga_main_dialog);
   EXPECT_TRUE(XtIsSensitive(gvga_main_dialog->main_widget));
@@ -46,13 +50,11 @@ TEST_F(Program, StartsWithTheDomainWindow) {
   Widget bar = app_find("*syswMessageBar");
   ASSERT_NE(bar, nullptr);
   EXPECT_EQ(app_text(bar), "");
-  // No domain configuration file is open yet: box 217 tells so.
+  EXPECT_NE(AVL_FIRST(gvga_system->node_tree), nullptr);
+  // The domain has a configuration file and nobody else holds it: no box.
   app_run(300);
-  ASSERT_TRUE(gvga_main_dialog->modal_dlg.open);
-  EXPECT_STREQ(gvga_main_dialog->modal_dlg.help_key, "mastercfg");
-  EXPECT_FALSE(app_screenshot("domain-window-start").empty());
-  app_press(XmMessageBoxGetChild(gvga_main_dialog->modal_dlg.dialog, XmDIALOG_OK_BUTTON));
   EXPECT_FALSE(gvga_main_dialog->modal_dlg.open);
+  EXPECT_FALSE(app_screenshot("domain-window-start").empty());
   take_records();
 }
 

@@ -3,6 +3,8 @@
 // answered from the keyboard.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -59,6 +61,16 @@ bool gone(const std::string &name) {
 
 TEST(RealEvents, ClickTheBoxThenExitThroughTheFileMenu) {
   std::string dir = copy_domain("xevents");
+  // Another administrator holds the domain's files: the build ends with the
+  // read-only information box.
+  {
+    std::ifstream in(dir + "/domain.cfg");
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::size_t at = text.find("\ndomain\n");
+    ASSERT_NE(at, std::string::npos);
+    text.insert(at + 8, "    held_by_another_administrator = yes\n");
+    std::ofstream(dir + "/domain.cfg") << text;
+  }
   pid_t child = ::fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
