@@ -11,26 +11,17 @@
 #include "vga/vganap.h"
 #include "vga/vgawire.h"
 
-// The query layouts of vgavcbqc.h name their entries as the store's lists of
-// kept fields do (vgadsent.h, which vgads.h includes): VGA_PORT_ENTRY,
-// VGA_LS_ENTRY, VGA_PU_ENTRY and others exist in both.  The loaders read the
-// answers through the query layouts, so those live in a namespace of their
-// own here.  Everything vgavcbqc.h includes is included above, so its include
-// guards keep the standard and shared headers out of the namespace.
-namespace vqc {
 #include "vga/vgavcbqc.h"
-}  // namespace vqc
 
 #include "vga/vgads.h"
 #include "vga/vgafrm.h"
 
 namespace {
-namespace Q = vqc;
 
 // The places of the implied PU entries and of the DLUR data are the store's.
-static_assert(Q::VGA_PU_ENTRY::size == VGA_PU_VCB_LEN, "a PU entry is the 140 bytes the store keeps");
-static_assert(Q::VGA_DLUR_PU_ENTRY::kept_part::width == VGA_DLUR_DATA_LEN, "the DLUR data is 150 bytes");
-static_assert(Q::VGA_DSPU_RANGE_ENTRY::range::width == VGA_DSLU_RANGE::size, "a kept LU range is 20 bytes");
+static_assert(::VGA_PU_ENTRY::size == VGA_PU_VCB_LEN, "a PU entry is the 140 bytes the store keeps");
+static_assert(::VGA_DLUR_PU_ENTRY::kept_part::width == VGA_DLUR_DATA_LEN, "the DLUR data is 150 bytes");
+static_assert(::VGA_DSPU_RANGE_ENTRY::range::width == VGA_DSLU_RANGE::size, "a kept LU range is 20 bytes");
 
 // An entry seen through at least N bytes: the entry itself when it is that
 // long, else a copy of its bytes padded with zeros, so that no field is read
@@ -98,8 +89,8 @@ NB_USHORT load_simple(int begin, O *owner, const void *vcb, R **last, R *(*init)
 // or that is too short to hold its first LU number, ends the ranges.  0 when
 // a range could not be built (exit code 1 is set).
 NB_USHORT load_ranges(VGA_DSPU_TEMPLATE *tmpl, const unsigned char *entry, std::size_t length) {
-  using T = Q::VGA_DSPU_TEMPLATE_ENTRY;
-  using R = Q::VGA_DSPU_RANGE_ENTRY;
+  using T = ::VGA_DSPU_TEMPLATE_ENTRY;
+  using R = ::VGA_DSPU_RANGE_ENTRY;
   if (length < T::size) return 1;  // no count: no ranges
   std::size_t offset = T::size;
   for (NB_USHORT left = T::num_ranges::get(entry); left > 0; --left) {
@@ -122,8 +113,8 @@ NB_USHORT load_ranges(VGA_DSPU_TEMPLATE *tmpl, const unsigned char *entry, std::
 
 // The DLC whose type decides a traced resource's counter.
 void count_trace(VGA_NODE *node, const VGA_DLC *dlc) {
-  if (dlc == nullptr || dlc->vcb == nullptr || dlc->vcb_size < Q::VGA_DLC_DETAIL_ENTRY::dlc_type::end) return;
-  const int index = vga_tracing_index(Q::VGA_DLC_DETAIL_ENTRY::dlc_type::get(dlc->vcb));
+  if (dlc == nullptr || dlc->vcb == nullptr || dlc->vcb_size < ::VGA_DLC_DETAIL_ENTRY::dlc_type::end) return;
+  const int index = vga_tracing_index(::VGA_DLC_DETAIL_ENTRY::dlc_type::get(dlc->vcb));
   if (index < 0) {
     V0_ASSERT(FALSE);
     return;
@@ -136,27 +127,27 @@ const VGA_DLC *dlc_of_port(const VGA_PORT *port) { return port ? port->parent : 
 
 // ---------------------------------------------------------------- simple loaders
 NB_USHORT vga_process_query_dlc(VGA_NODE *node, const void *vcb, VGA_DLC **last) {
-  return load_simple<Q::VGA_DLC_DETAIL_ENTRY::size>(VGA_LOAD_BEGIN(vcb, NAP_QUERY_DLC, 12, false), node, vcb, last,
+  return load_simple<::VGA_DLC_DETAIL_ENTRY::size>(VGA_LOAD_BEGIN(vcb, NAP_QUERY_DLC, 12, false), node, vcb, last,
                                                     vga_init_vga_dlc, vga_insert_vga_dlc);
 }
 
 NB_USHORT vga_process_query_pu(VGA_NODE *node, const void *vcb, VGA_LOCAL_PU **last) {
-  return load_simple<Q::VGA_PU_ENTRY::size>(VGA_LOAD_BEGIN(vcb, NAP_QUERY_PU, 16, true), node, vcb, last,
+  return load_simple<::VGA_PU_ENTRY::size>(VGA_LOAD_BEGIN(vcb, NAP_QUERY_PU, 16, true), node, vcb, last,
                                             vga_init_vga_local_pu, vga_insert_vga_local_pu);
 }
 
 NB_USHORT vga_process_query_down_pu(VGA_NODE *node, const void *vcb, VGA_DOWN_PU **last) {
-  return load_simple<Q::VGA_PU_ENTRY::size>(VGA_LOAD_BEGIN(vcb, NAP_QUERY_DOWNSTREAM_PU, 17, true), node, vcb,
+  return load_simple<::VGA_PU_ENTRY::size>(VGA_LOAD_BEGIN(vcb, NAP_QUERY_DOWNSTREAM_PU, 17, true), node, vcb,
                                             last, vga_init_vga_down_pu, vga_insert_vga_down_pu);
 }
 
 NB_USHORT vga_process_query_cn(VGA_NODE *node, const void *vcb, VGA_CN **last) {
-  return load_simple<Q::VGA_CN_ENTRY::size>(VGA_LOAD_BEGIN(vcb, NAP_QUERY_CN, 24, false), node, vcb, last,
+  return load_simple<::VGA_CN_ENTRY::size>(VGA_LOAD_BEGIN(vcb, NAP_QUERY_CN, 24, false), node, vcb, last,
                                             vga_init_vga_cn, vga_insert_vga_cn);
 }
 
 NB_USHORT vga_process_query_primary_line(VGA_NODE *node, const void *vcb, VGA_PRIMARY_LINE **last) {
-  return load_simple<Q::VGA_PRIMARY_LINE_ENTRY::size>(VGA_LOAD_BEGIN(vcb, NAP_QUERY_PRIMARY_LINE, 72, false), node,
+  return load_simple<::VGA_PRIMARY_LINE_ENTRY::size>(VGA_LOAD_BEGIN(vcb, NAP_QUERY_PRIMARY_LINE, 72, false), node,
                                                       vcb, last, vga_init_vga_primary_line,
                                                       vga_insert_vga_primary_line);
 }
@@ -166,13 +157,13 @@ NB_USHORT vga_process_query_rtp_conn(VGA_NODE *node, const void *vcb, VGA_RTP_CO
   if (begin == VGA_LOAD_ENTRIES && (vga_list_head(vcb)->list_options & NAP_DETAIL) == 0) {
     v0_assert(__FILE__, __LINE__, "vcb->list_options & NAP_DETAIL");
   }
-  return load_simple<Q::VGA_RTP_CONN_ENTRY::size>(begin, node, vcb, last, vga_init_vga_rtp_conn,
+  return load_simple<::VGA_RTP_CONN_ENTRY::size>(begin, node, vcb, last, vga_init_vga_rtp_conn,
                                                   vga_insert_vga_rtp_conn);
 }
 
 // ---------------------------------------------------------------- ports and link stations
 NB_USHORT vga_process_query_port(VGA_NODE *node, const void *vcb, VGA_PORT **last) {
-  using E = Q::VGA_PORT_ENTRY;
+  using E = ::VGA_PORT_ENTRY;
   const int begin = VGA_LOAD_BEGIN(vcb, NAP_QUERY_PORT, 13, false);
   if (begin == VGA_LOAD_STOP) return 0;
   if (begin == VGA_LOAD_NOTHING) return 1;
@@ -196,8 +187,8 @@ NB_USHORT vga_process_query_port(VGA_NODE *node, const void *vcb, VGA_PORT **las
 }
 
 NB_USHORT vga_process_query_ls(VGA_NODE *node, const void *vcb, VGA_LS **last) {
-  using E = Q::VGA_LS_ENTRY;
-  using P = Q::VGA_PU_ENTRY;
+  using E = ::VGA_LS_ENTRY;
+  using P = ::VGA_PU_ENTRY;
   const int begin = VGA_LOAD_BEGIN(vcb, NAP_QUERY_LS, 14, false);
   if (begin == VGA_LOAD_STOP) return 0;
   if (begin == VGA_LOAD_NOTHING) return 1;
@@ -221,12 +212,12 @@ NB_USHORT vga_process_query_ls(VGA_NODE *node, const void *vcb, VGA_LS **last) {
 
     // The local PU on a link to a host.
     const NB_UCHAR adjacent = E::adjacent_cp_type::get(e);
-    if (adjacent == Q::NAP_HOST_XID3 || adjacent == Q::VGA_HOST_XID0 || E::host_link::get(e) == 1) {
+    if (adjacent == ::NAP_HOST_XID3 || adjacent == ::VGA_HOST_XID0 || E::host_link::get(e) == 1) {
       unsigned char pu_entry[P::size] = {};
       P::pu_name::set(pu_entry, E::local_pu_name::ptr(e));
       P::ls_name::set(pu_entry, E::ls_name::ptr(e));
       P::state::set(pu_entry, 0);
-      P::host_attachment::set(pu_entry, Q::VGA_HOST_ATTACHED);
+      P::host_attachment::set(pu_entry, ::VGA_HOST_ATTACHED);
       P::pu_option::set(pu_entry, E::pu_option::get(e));
       VGA_LOCAL_PU *pu = vga_init_vga_local_pu(node, pu_entry);
       if (pu == nullptr) LOAD_OUT_OF_MEMORY(last);
@@ -255,7 +246,7 @@ NB_USHORT vga_process_query_ls(VGA_NODE *node, const void *vcb, VGA_LS **last) {
 // exit code.  The last record is the PU of the last entry (null when that
 // entry was not used), so that the next page starts after the last entry.
 NB_USHORT vga_process_query_dlur_pu(VGA_NODE *node, const void *vcb, VGA_LOCAL_PU **last) {
-  using D = Q::VGA_DLUR_PU_ENTRY;
+  using D = ::VGA_DLUR_PU_ENTRY;
   const int begin = VGA_LOAD_BEGIN(vcb, NAP_QUERY_DLUR_PU, 15, false);
   if (begin == VGA_LOAD_STOP) return 0;
   if (begin == VGA_LOAD_NOTHING) return 1;
@@ -266,7 +257,7 @@ NB_USHORT vga_process_query_dlur_pu(VGA_NODE *node, const void *vcb, VGA_LOCAL_P
     EntryView<D::kept_part::width> view(entry, length);
     const unsigned char *e = view.get();
     set_last(last, nullptr);
-    if (D::pu_location::get(e) != Q::VGA_DLUR_PU_LOCAL) continue;
+    if (D::pu_location::get(e) != ::VGA_DLUR_PU_LOCAL) continue;
     VGA_LOCAL_PU *pu = static_cast<VGA_LOCAL_PU *>(ntl_avl_find(&node->local_pu_tree, D::pu_name::ptr(e)));
     if (pu == nullptr) {
       vga_missing_owner_es(90, NAP_QUERY_DLUR_PU, D::pu_name::ptr(e));
@@ -280,7 +271,7 @@ NB_USHORT vga_process_query_dlur_pu(VGA_NODE *node, const void *vcb, VGA_LOCAL_P
 
 // ---------------------------------------------------------------- connection network ports
 NB_USHORT vga_process_query_cn_port(VGA_CN *cn, const void *vcb, VGA_PORT **last) {
-  using C = Q::VGA_CN_PORT_ENTRY;
+  using C = ::VGA_CN_PORT_ENTRY;
   const int begin = VGA_LOAD_BEGIN(vcb, NAP_QUERY_CN_PORT, 32, false);
   if (begin == VGA_LOAD_STOP) return 0;
   if (begin == VGA_LOAD_NOTHING) return 1;
@@ -305,7 +296,7 @@ NB_USHORT vga_process_query_cn_port(VGA_CN *cn, const void *vcb, VGA_PORT **last
 
 // ---------------------------------------------------------------- DSPU templates
 NB_USHORT vga_process_query_dspu_template(VGA_NODE *node, const void *vcb, VGA_DSPU_TEMPLATE **last) {
-  using T = Q::VGA_DSPU_TEMPLATE_ENTRY;
+  using T = ::VGA_DSPU_TEMPLATE_ENTRY;
   const int begin = VGA_LOAD_BEGIN(vcb, NAP_QUERY_DSPU_TEMPLATE, 65, true);
   if (begin == VGA_LOAD_STOP) return 0;
   if (begin == VGA_LOAD_NOTHING) return 1;
@@ -336,7 +327,7 @@ NB_USHORT vga_process_query_dslu_template(VGA_DSPU_TEMPLATE *tmpl, const void *e
 // that no LU is linked without its line.  The line name is the 14 characters
 // at entry offset 66 (the primary lines are keyed by 14 characters).
 NB_USHORT vga_process_query_primary_lu0(VGA_NODE *node, const void *vcb, VGA_PRIMARY_LU0 **last) {
-  using L = Q::VGA_PRIMARY_LU0_ENTRY;
+  using L = ::VGA_PRIMARY_LU0_ENTRY;
   const int begin = VGA_LOAD_BEGIN(vcb, NAP_QUERY_PRIMARY_LU0, 73, false);
   if (begin == VGA_LOAD_STOP) return 0;
   if (begin == VGA_LOAD_NOTHING) return 1;
@@ -378,7 +369,7 @@ int vga_tracing_index(NB_UCHAR dlc_type) {
 }
 
 NB_USHORT vga_process_query_dlc_trace(VGA_NODE *node, const void *vcb, unsigned char *key) {
-  using T = Q::VGA_DLC_TRACE_ENTRY;
+  using T = ::VGA_DLC_TRACE_ENTRY;
   static_assert(T::trace_key::width == VGA_DLC_TRACE_KEY_LEN, "the key of the next page is 16 bytes");
   static_assert(T::resource_name::width == sizeof(VGA_DLC::name), "traced resources have 8-character names");
   const int begin = VGA_LOAD_BEGIN(vcb, NAP_QUERY_DLC_TRACE, 34, false);
@@ -391,20 +382,20 @@ NB_USHORT vga_process_query_dlc_trace(VGA_NODE *node, const void *vcb, unsigned 
     const unsigned char *e = view.get();
     const unsigned char *name = T::resource_name::ptr(e);
     switch (T::resource_type::get(e)) {
-      case Q::VGA_TRACE_ALL:
+      case ::VGA_TRACE_ALL:
         node->dlc_trace_all = 1;
         break;
-      case Q::VGA_TRACE_LS: {
+      case ::VGA_TRACE_LS: {
         const VGA_LS *ls = static_cast<const VGA_LS *>(ntl_avl_find(&node->ls_tree, name));
         if (ls != nullptr) count_trace(node, dlc_of_port(ls->parent));
         break;
       }
-      case Q::VGA_TRACE_PORT:
-      case Q::VGA_TRACE_PORT_4:
-      case Q::VGA_TRACE_PORT_5:
+      case ::VGA_TRACE_PORT:
+      case ::VGA_TRACE_PORT_4:
+      case ::VGA_TRACE_PORT_5:
         count_trace(node, dlc_of_port(static_cast<const VGA_PORT *>(ntl_avl_find(&node->port_tree, name))));
         break;
-      case Q::VGA_TRACE_DLC:
+      case ::VGA_TRACE_DLC:
         count_trace(node, static_cast<const VGA_DLC *>(ntl_avl_find(&node->dlc_tree, name)));
         break;
       default:
