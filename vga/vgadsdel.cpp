@@ -923,7 +923,8 @@ void vga_delete_sna_net_node(VGA_SNA_NET_NODE *entry) {
 }
 
 // ================================================================ releasing
-void vga_no_action_callback(VGA_WORK *) {}
+// vga_no_action_callback, the completion of the closes and disconnects below,
+// is the verb layer's (vga/vganofbd.cpp).
 
 namespace {
 // Closes a file or disconnects a node through a 12-byte verb; 0 (with exit
