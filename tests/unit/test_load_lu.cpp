@@ -951,13 +951,19 @@ TEST_F(LoadDirTest, EntriesWithoutAPlaceAreRecorded) {
 // the node's own control point and defined network nodes imply nothing.
 TEST_F(LoadDirTest, RemoteSystemsFollowTheEntriesLocations) {
   add_rem_sys(node, "NETB.NN9", 1);
-  ASSERT_EQ(load({directory_entry("NETB.NN9", 246, "", 0, 2), directory_entry("NETA.CP1", 244, "", 0, 3),
-                  directory_entry("NETB.NN8", 246, "", 0, 3)}),
+  ASSERT_EQ(load({directory_entry("NETB.NN9", 246, "", 0, 2), directory_entry("NETB.LU9", 243, "NETB.NN9", 246, 3),
+                  directory_entry("NETA.CP1", 244, "", 0, 3), directory_entry("NETB.NN8", 246, "", 0, 3)}),
             1);
-  EXPECT_EQ(rem_sys("NETB.NN9"), nullptr);  // no longer real and without sessions
+  // NETB.NN9 is no longer real and has no sessions: it is gone, and the
+  // defined LU it owns finds no system to go under.
+  EXPECT_EQ(rem_sys("NETB.NN9"), nullptr);
+  EXPECT_EQ(node->network_fake_rem_sys, nullptr);
   EXPECT_EQ(rem_sys("NETA.CP1"), nullptr);
   EXPECT_EQ(rem_sys("NETB.NN8"), nullptr);
+  EXPECT_TRUE(lines_of(&node->remote_viewer_root).empty());
   EXPECT_EQ(count_of(node->dir_top_tree), 3u);
+  ASSERT_NE(dir("NETB.NN9", 246), nullptr);
+  EXPECT_EQ(count_of(dir("NETB.NN9", 246)->lu_tree), 1u);
   ok_exit();
 }
 
