@@ -74,8 +74,6 @@ NB_USHORT vga_issue_close_file(NB_ULONG target, NB_ULONG correlator, VGA_COMPLET
   return queue_new(VGA_CLOSE_FILE_LAYOUT::size, NAP_CLOSE_FILE, target, correlator, completion, no_fields);
 }
 
-void vga_no_action_callback(VGA_WORK *) {}
-
 // ---------------------------------------------------------------- loaders
 int vga_load_begin(const void *block, NB_USHORT opcode, const char *assertion, NB_ULONG site, bool empty_allowed,
                    const char *file, NB_ULONG line) {
