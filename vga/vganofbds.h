@@ -19,9 +19,12 @@
 // the previous page: the block then names that parent (by its key) and the
 // buffer begins with its remaining children.  When that parent is no longer
 // in the store (deleted between the pages) its continuing children are
-// passed over and the walk goes on with the next parent; the caller then
-// takes the key of the next page from the block and the last child entry of
-// the buffer (the last-record places are null when nothing else was loaded).
+// passed over and the walk goes on with the next parent.  A page may thus end
+// inside a parent's children without handing back a parent or a child (the
+// parent is gone, or none of its children in the page was loaded): the
+// caller then takes the key of the next page from the last entries of the
+// buffer and, for a gone parent, from the key of the block itself, so that
+// no child that follows is lost.
 #ifndef VGANOFBDS_H
 #define VGANOFBDS_H
 
