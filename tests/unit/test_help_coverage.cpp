@@ -26,6 +26,7 @@ const char *const kHelpKeys[] = {
     "dlgfail",          "dslud",            "tasknode",          "systemshutdown",    "verbfailed",
     "nohprconn",        "confirmdelbackup", "cantdellastbackup", "backlevelnode",     "confirmstopnode",
     "connectivitypane", "localluspane",     "remotesystemspane",
+    "fileunavailable",
 };
 
 struct Diagnostics {

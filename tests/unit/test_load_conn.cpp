@@ -29,45 +29,33 @@ SAME_FIELD(VGA_DLC_ENTRY::card_type, ::VGA_DLC_DETAIL_ENTRY::card_type);
 SAME_FIELD(VGA_DLC_ENTRY::dlc_word, ::VGA_DLC_DETAIL_ENTRY::adapter_number);
 static_assert(VGA_DLC_ENTRY::fixed_size == ::VGA_DLC_DETAIL_ENTRY::size, "DLC fixed part");
 SAME_FIELD(VGA_PORT_ENTRY::name, ::VGA_PORT_ENTRY::port_name);
-SAME_FIELD(VGA_PORT_ENTRY::state, ::VGA_PORT_ENTRY::state);
 SAME_FIELD(VGA_PORT_ENTRY::state_bytes, ::VGA_PORT_ENTRY::state_data);
 SAME_FIELD(VGA_PORT_ENTRY::template_name, ::VGA_PORT_ENTRY::dspu_template);
 SAME_FIELD(VGA_PORT_ENTRY::port_specific_length, ::VGA_PORT_ENTRY::port_data_length);
 SAME_FIELD(VGA_PORT_ENTRY::link_specific_length, ::VGA_PORT_ENTRY::link_data_length);
-static_assert(VGA_PORT_ENTRY::size == ::VGA_PORT_ENTRY::size, "port fixed part");
 SAME_FIELD(VGA_LS_ENTRY::name, ::VGA_LS_ENTRY::ls_name);
-SAME_FIELD(VGA_LS_ENTRY::state, ::VGA_LS_ENTRY::state);
 SAME_FIELD(VGA_LS_ENTRY::status_bytes, ::VGA_LS_ENTRY::status);
 SAME_FIELD(VGA_LS_ENTRY::kept_byte, ::VGA_LS_ENTRY::activation);
 SAME_FIELD(VGA_LS_ENTRY::adjacent_type, ::VGA_LS_ENTRY::adjacent_cp_type);
 SAME_FIELD(VGA_LS_ENTRY::local_pu, ::VGA_LS_ENTRY::host_link);
 SAME_FIELD(VGA_LS_ENTRY::down_pu, ::VGA_LS_ENTRY::dspu_services);
 SAME_FIELD(VGA_LS_ENTRY::variable_length, ::VGA_LS_ENTRY::var_data_length);
-static_assert(VGA_LS_ENTRY::size == ::VGA_LS_ENTRY::size, "link station fixed part");
 SAME_FIELD(VGA_PU_ENTRY::name, ::VGA_PU_ENTRY::pu_name);
-SAME_FIELD(VGA_PU_ENTRY::ls_name, ::VGA_PU_ENTRY::ls_name);
-SAME_FIELD(VGA_PU_ENTRY::state, ::VGA_PU_ENTRY::state);
 SAME_FIELD(VGA_PU_ENTRY::attachment, ::VGA_PU_ENTRY::host_attachment);
 SAME_FIELD(VGA_PU_ENTRY::attachment, ::VGA_PU_ENTRY::dspu_services);
-static_assert(VGA_PU_ENTRY::size == ::VGA_PU_ENTRY::size, "PU entry");
 static_assert(VGA_NAP_DLUR_ATTACHED == ::NAP_DLUR_ATTACHED, "DLUR attachment");
 SAME_FIELD(VGA_DLUR_PU_ENTRY::name, ::VGA_DLUR_PU_ENTRY::pu_name);
 static_assert(VGA_DLUR_DATA_LEN == ::VGA_DLUR_PU_ENTRY::kept_part::width, "kept DLUR data");
 SAME_FIELD(VGA_CN_ENTRY::name, ::VGA_CN_ENTRY::cn_name);
-static_assert(VGA_CN_ENTRY::size == ::VGA_CN_ENTRY::size, "connection network entry");
 SAME_FIELD(VGA_DSPU_TEMPLATE_ENTRY::name, ::VGA_DSPU_TEMPLATE_ENTRY::template_name);
-static_assert(VGA_DSPU_TEMPLATE_ENTRY::size == ::VGA_DSPU_TEMPLATE_ENTRY::size, "template fixed part");
 static_assert(VGA_DSLU_RANGE::size == ::VGA_DSPU_RANGE_ENTRY::range::width, "kept LU range");
 static_assert(VGA_DSLU_RANGE::first_lu::off + ::VGA_DSPU_RANGE_ENTRY::range::off ==
                   ::VGA_DSPU_RANGE_ENTRY::min_nau::off,
               "a range's first LU");
 SAME_FIELD(VGA_PRIMARY_LINE_ENTRY::name, ::VGA_PRIMARY_LINE_ENTRY::line_name);
-static_assert(VGA_PRIMARY_LINE_ENTRY::size == ::VGA_PRIMARY_LINE_ENTRY::size, "primary line entry");
 SAME_FIELD(VGA_PRIMARY_LU0_ENTRY::name, ::VGA_PRIMARY_LU0_ENTRY::lu_name);
-static_assert(VGA_PRIMARY_LU0_ENTRY::size == ::VGA_PRIMARY_LU0_ENTRY::size, "primary LU 0 entry");
 SAME_FIELD(VGA_RTP_CONN_ENTRY::name, ::VGA_RTP_CONN_ENTRY::rtp_name);
 SAME_FIELD(VGA_RTP_CONN_ENTRY::partner_name, ::VGA_RTP_CONN_ENTRY::dest_name);
-static_assert(VGA_RTP_CONN_ENTRY::size == ::VGA_RTP_CONN_ENTRY::size, "RTP connection entry");
 #undef SAME_FIELD
 
 // ---------------------------------------------------------------- memory

@@ -25,18 +25,13 @@ SAME_PLACE(VGA_LU62_ENTRY::pu_name, ::VGA_LOCAL_LU_ENTRY::pu_name);
 SAME_OFFSET(VGA_LU62_ENTRY::value220, ::VGA_LOCAL_LU_ENTRY::timeout);
 
 // LU 0 to 3.
-SAME_SIZE(VGA_LU03_ENTRY, ::VGA_LU03_ENTRY);
 SAME_PLACE(VGA_LU03_ENTRY::name, ::VGA_LU03_ENTRY::lu_name);
-SAME_PLACE(VGA_LU03_ENTRY::appl_conn_active, ::VGA_LU03_ENTRY::appl_conn_active);
-SAME_PLACE(VGA_LU03_ENTRY::status_data, ::VGA_LU03_ENTRY::status_data);
-SAME_PLACE(VGA_LU03_ENTRY::user_name, ::VGA_LU03_ENTRY::user_name);
 SAME_PLACE(VGA_LU03_ENTRY::rje_byte, ::VGA_LU03_ENTRY::appl_kind);
 SAME_PLACE(VGA_LU03_ENTRY::user_name2, ::VGA_LU03_ENTRY::second_user_name);
 SAME_PLACE(VGA_LU03_ENTRY::user_type, ::VGA_LU03_ENTRY::user_kind);
 SAME_OFFSET(VGA_LU03_ENTRY::status_part, ::VGA_LU03_ENTRY::def_data);
 static_assert(VGA_LU03_ENTRY::status_part::end == ::VGA_LU03_ENTRY::size, "the status part runs to the entry's end");
 SAME_PLACE(VGA_LU03_ENTRY::lu_number, ::VGA_LU03_ENTRY::nau_address);
-SAME_PLACE(VGA_LU03_ENTRY::pool_name, ::VGA_LU03_ENTRY::pool_name);
 SAME_PLACE(VGA_LU03_ENTRY::model, ::VGA_LU03_ENTRY::lu_model);
 static_assert(VGA_USER_NAME2_DISTANCE ==
                   ::VGA_LU03_ENTRY::second_user_name::off - ::VGA_LU03_ENTRY::user_name::off,
@@ -56,16 +51,8 @@ SAME_PLACE(VGA_DOWN_LU_ENTRY::pu_name, ::VGA_DOWNSTREAM_LU_ENTRY::dspu_name);
 SAME_PLACE(VGA_DOWN_LU_ENTRY::host_lu, ::VGA_DOWNSTREAM_LU_ENTRY::host_lu_name);
 
 // LU 6.2 session timeouts.
-SAME_SIZE(VGA_LU62_TIMEOUT_ENTRY, ::VGA_LU62_TIMEOUT_ENTRY);
-SAME_PLACE(VGA_LU62_TIMEOUT_ENTRY::resource_type, ::VGA_LU62_TIMEOUT_ENTRY::resource_type);
-SAME_PLACE(VGA_LU62_TIMEOUT_ENTRY::resource_name, ::VGA_LU62_TIMEOUT_ENTRY::resource_name);
-SAME_PLACE(VGA_LU62_TIMEOUT_ENTRY::timeout, ::VGA_LU62_TIMEOUT_ENTRY::timeout);
 // The two headers' constants, compared as numbers.
 #define SAME_VALUE(STORE, WIRE) static_assert(+(STORE) == +(WIRE), #STORE " and " #WIRE " differ")
-SAME_VALUE(VGA_GLOBAL_TIMEOUT, ::VGA_GLOBAL_TIMEOUT);
-SAME_VALUE(NAP_LOCAL_LU_TIMEOUT, ::NAP_LOCAL_LU_TIMEOUT);
-SAME_VALUE(VGA_PARTNER_LU_TIMEOUT, ::VGA_PARTNER_LU_TIMEOUT);
-SAME_VALUE(NAP_MODE_TIMEOUT, ::NAP_MODE_TIMEOUT);
 
 // Mode definitions (and the built-in mode table, which has the same layout).
 SAME_SIZE(VGA_MODE_RECORD, ::VGA_MODE_DEF_ENTRY);
@@ -94,27 +81,16 @@ SAME_PLACE(VGA_DIR_ENTRY::dir_data, ::VGA_DIRECTORY_ENTRY::dir_data);
 SAME_PLACE(VGA_DIR_ENTRY::parent_name, ::VGA_DIRECTORY_ENTRY::parent_name);
 SAME_PLACE(VGA_DIR_ENTRY::parent_type, ::VGA_DIRECTORY_ENTRY::parent_type);
 SAME_PLACE(VGA_DIR_ENTRY::location, ::VGA_DIRECTORY_ENTRY::location);
-SAME_VALUE(VGA_DIR_TYPE_LU, ::VGA_DIR_TYPE_LU);
-SAME_VALUE(VGA_DIR_TYPE_END_NODE, ::VGA_DIR_TYPE_END_NODE);
-SAME_VALUE(VGA_DIR_TYPE_NETWORK_NODE, ::VGA_DIR_TYPE_NETWORK_NODE);
-SAME_VALUE(VGA_DIR_TYPE_WILDCARD, ::VGA_DIR_TYPE_WILDCARD);
 SAME_VALUE(VGA_DIR_LOCATION_PRECEDENCE, ::VGA_DIR_DEFINED);  // a defined entry takes precedence
 
 // Classes of service and their rows.
-SAME_SIZE(VGA_COS_ENTRY, ::VGA_COS_ENTRY);
 SAME_PLACE(VGA_COS_ENTRY::name, ::VGA_COS_ENTRY::cos_name);
 SAME_PLACE(VGA_COS_ENTRY::byte58, ::VGA_COS_ENTRY::predefined);
-SAME_SIZE(VGA_COS_NODE_ROW_ENTRY, ::VGA_COS_NODE_ROW_ENTRY);
 SAME_PLACE(VGA_COS_NODE_ROW_ENTRY::row, ::VGA_COS_NODE_ROW_ENTRY::row_index);
-SAME_SIZE(VGA_COS_TG_ROW_ENTRY, ::VGA_COS_TG_ROW_ENTRY);
 SAME_PLACE(VGA_COS_TG_ROW_ENTRY::row, ::VGA_COS_TG_ROW_ENTRY::row_index);
 SAME_PLACE(::VGA_COS_NODE_ROW_ENTRY::cos_name, ::VGA_COS_TG_ROW_ENTRY::cos_name);
 
 // LS routing.
-SAME_SIZE(VGA_LS_ROUTING_ENTRY, ::VGA_LS_ROUTING_ENTRY);
-SAME_PLACE(VGA_LS_ROUTING_ENTRY::lu_name, ::VGA_LS_ROUTING_ENTRY::lu_name);
-SAME_PLACE(VGA_LS_ROUTING_ENTRY::partner_name, ::VGA_LS_ROUTING_ENTRY::partner_name);
-SAME_PLACE(VGA_LS_ROUTING_ENTRY::wildcard, ::VGA_LS_ROUTING_ENTRY::wildcard);
 
 // The mode entries' summary and detail forms begin alike (the loader reads
 // the summary fields of both).

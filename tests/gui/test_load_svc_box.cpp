@@ -1,0 +1,116 @@
+// The node-limits answer that says a node's configuration file cannot be
+// read, in the running program: box 889 names the node over the node window
+// (clearing its message bar) or, without one, over the main dialog.
+#include <gtest/gtest.h>
+
+#include <Xm/MessageB.h>
+#include <Xm/TextF.h>
+#include <Xm/Xm.h>
+#include <cstring>
+
+#include "platform/base/nba.h"
+#include "tests/harness/apptest.h"
+#include "tests/harness/xombtest.h"
+#include "vga/vgadlg.h"
+#include "vga/vgads.h"
+#include "vga/vganofbds.h"
+#include "vga/vgawin.h"
+
+namespace {
+std::string box_text(VGA_DIALOG_DESC *desc) {
+  XmString s = nullptr;
+  XtVaGetValues(desc->modal_dlg.dialog, XmNmessageString, &s, nullptr);
+  char *t = static_cast<char *>(XmStringUnparse(s, nullptr, XmCHARSET_TEXT, XmCHARSET_TEXT, nullptr, 0, XmOUTPUT_ALL));
+  XmStringFree(s);
+  std::string out = t ? t : "";
+  XtFree(t);
+  return out;
+}
+void press_ok(VGA_DIALOG_DESC *desc) {
+  app_press(XmMessageBoxGetChild(desc->modal_dlg.dialog, XmDIALOG_OK_BUTTON));
+}
+
+// The answer: primary 0x0200, secondary 0x5549, limits the loader must not take.
+std::vector<unsigned char> unreadable_file_answer() {
+  std::vector<unsigned char> b(288, 0x77);
+  const NB_USHORT opcode = 0xF00B, primary = 0x0200;
+  const NB_ULONG secondary = 0x5549;
+  std::memcpy(b.data(), &opcode, 2);
+  std::memcpy(b.data() + 4, &primary, 2);
+  std::memcpy(b.data() + 8, &secondary, 4);
+  return b;
+}
+
+VGA_NODE *add_node(const char *name) {
+  std::vector<unsigned char> entry(130, 0);
+  std::memcpy(entry.data() + 2, name, std::strlen(name));
+  VGA_NODE *node = vga_init_vga_node(entry.data());
+  return node ? vga_insert_vga_node(node) : nullptr;
+}
+
+class LimitsBox : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    ::setenv("XOMBRELAY_CLIENT_SERVER", "1", 1);
+    started = app_start();
+    app_run(300);
+    if (started && gvga_main_dialog->modal_dlg.open) press_ok(gvga_main_dialog);  // the start-up's box
+    take_records();
+  }
+  static void TearDownTestSuite() { app_finish(); }
+  void TearDown() override {
+    vga_set_exit(0, 0, "", 0);
+    take_records();
+  }
+  static int started;
+};
+int LimitsBox::started = 0;
+}  // namespace
+
+TEST_F(LimitsBox, TheBoxNamesTheNodeOverTheMainDialogWithoutANodeWindow) {
+  ASSERT_EQ(started, 1);
+  VGA_NODE *node = add_node("farnode");
+  ASSERT_NE(node, nullptr);
+  std::vector<unsigned char> answer = unreadable_file_answer();
+  EXPECT_EQ(vga_process_query_node_limits(node, answer.data()), 0);
+  EXPECT_EQ(gvga_exit_code, 164);
+  EXPECT_EQ(gvga_exit_subcode, 0xF00Bu);
+  EXPECT_TRUE(take_records().empty()) << "no problem-log record";
+  EXPECT_EQ(node->limits[5], 0) << "the limits are not taken";
+  vga_set_exit(0, 0, "", 0);  // the fatal box of the exit code is not this test's business
+  VGA_DIALOG_DESC *main = gvga_main_dialog;
+  ASSERT_TRUE(app_run_until([&] { return main->modal_dlg.open != 0; }, 2000));
+  EXPECT_EQ(main->modal_dlg.type, VGA_BOX_ERROR);
+  EXPECT_STREQ(main->modal_dlg.help_key, "fileunavailable");
+  const std::string text = box_text(main);
+  EXPECT_NE(text.find("farnode"), std::string::npos) << text;
+  EXPECT_EQ(text.substr(0, 24), std::string(vga_msg(VMSG(889))).substr(0, 24)) << text;
+  EXPECT_FALSE(app_screenshot("node-limits-file-unavailable").empty());
+  press_ok(main);
+  EXPECT_FALSE(main->modal_dlg.open);
+}
+
+TEST_F(LimitsBox, TheBoxGoesOverTheNodeWindowAndClearsItsMessageBar) {
+  ASSERT_EQ(started, 1);
+  VGA_NODE *node = add_node("nearnode");
+  ASSERT_NE(node, nullptr);
+  ASSERT_EQ(vga_display_node_window(node, 1), 1);
+  VGA_DIALOG_DESC *window = node->gui_data.node_window;
+  ASSERT_NE(window, nullptr);
+  app_run(100);
+  VGA_NODEW_DESC *nodew = reinterpret_cast<VGA_NODEW_DESC *>(window);
+  ASSERT_NE(nodew->message_bar, nullptr);
+  XmTextFieldSetString(nodew->message_bar, const_cast<char *>("Reading the node"));
+  std::vector<unsigned char> answer = unreadable_file_answer();
+  EXPECT_EQ(vga_process_query_node_limits(node, answer.data()), 0);
+  EXPECT_EQ(gvga_exit_code, 164);
+  vga_set_exit(0, 0, "", 0);
+  EXPECT_EQ(app_text(nodew->message_bar), "");
+  ASSERT_TRUE(app_run_until([&] { return window->modal_dlg.open != 0; }, 2000));
+  EXPECT_STREQ(window->modal_dlg.help_key, "fileunavailable");
+  EXPECT_NE(box_text(window).find("nearnode"), std::string::npos);
+  EXPECT_FALSE(gvga_main_dialog->modal_dlg.open) << "not over the main dialog";
+  press_ok(window);
+  vga_close_children(window, 1, 1);
+  app_run(100);
+}
