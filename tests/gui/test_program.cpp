@@ -7,11 +7,13 @@
 #include <set>
 
 #include "platform/base/nba.h"
+#include "platform/nof/nofsim.h"
 #include "tests/harness/apptest.h"
 #include "tests/harness/simtest.h"
 #include "tests/harness/xombtest.h"
 #include "vga/vgads.h"
 #include "vga/vgadlg.h"
+#include "vga/vganap.h"
 #include "vga/vganofdm.h"
 #include "vga/vgamain.h"
 #include "vga/vganofdm.h"
@@ -169,7 +171,29 @@ TEST_F(Program, ConfirmedExitEndsWithStatusZeroAndCancelKeepsRunning) {
   EXPECT_FALSE(gvga_main_dialog->modal_dlg.open);
   vga_check_exit_ok();
   app_run(100);
+  // The connected nodes are disconnected one at a time, each after the
+  // answer to the one before.
+  ASSERT_TRUE(app_run_until([] { return gvga_build_ended != 0; }, 10000));
+  const std::size_t nodes = 3;
+  nofsim::clear_received();
+  nofsim::hold(NAP_DISCONNECT_NODE);
   app_press(XmMessageBoxGetChild(gvga_main_dialog->modal_dlg.dialog, XmDIALOG_OK_BUTTON));
+  std::vector<std::string> order;
+  for (std::size_t i = 0; i < nodes; ++i) {
+    ASSERT_TRUE(app_run_until([] { return nofsim::held_count() == 1; })) << i;
+    app_run(100);
+    EXPECT_EQ(nofsim::held_count(), 1u) << "a disconnect went before the answer to the one before";
+    order.push_back(nofsim::received().back().target_name);
+    EXPECT_EQ(nofsim::received().back().opcode, NAP_DISCONNECT_NODE);
+    EXPECT_EQ(gvga_exit_code, 0);
+    nofsim::release(1);
+  }
+  nofsim::stop_holding();
+  EXPECT_EQ(order, (std::vector<std::string>{"branch", "central", "spare"}));
+  // The domain's files were closed before.
+  int closes = 0;
+  for (const nofsim::Received &r : nofsim::received()) closes += r.opcode == NAP_CLOSE_FILE;
+  EXPECT_GE(closes, 2);
   ASSERT_TRUE(app_run_until([] { return gvga_exit_code != 0; }));
   EXPECT_EQ(gvga_exit_code, -1);
   EXPECT_EQ(app_finish(), 0);
