@@ -7,6 +7,7 @@
 #include <X11/Intrinsic.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <functional>
@@ -372,4 +373,21 @@ TEST_F(DomainBuild, TheLoggingFlagClearsWhenTheLoggerNamesNoNodeOfTheDomain) {
   ASSERT_TRUE(finish());
   EXPECT_EQ(gvga_system->logger_target, 0u);
   EXPECT_TRUE(flags_clear());
+}
+
+TEST_F(DomainBuild, AGeneratedDomainLoadsAndBuilds) {
+  const std::string gen = dir + "-generated";
+  const std::string cmd = std::string(XOMB_GENDOMAIN) + " '" + gen +
+                          "' --nodes 3 --pus 2 --lus 5 --lu62 2 --partners 2 --tps 2 --users 3 >/dev/null";
+  ASSERT_EQ(std::system(cmd.c_str()), 0);
+  std::string error;
+  ASSERT_TRUE(nofsim::reset(gen, &error)) << error;
+  vga_init_verb_queues();
+  vga_start_build_system();
+  ASSERT_TRUE(finish());
+  EXPECT_EQ(count_of(gvga_system->node_tree), 3u);
+  EXPECT_EQ(count_of(gvga_system->user_tree), 3u);
+  EXPECT_EQ(count_of(gvga_system->sna_net_tree), 3u);
+  EXPECT_TRUE(flags_clear());
+  remove_tree(gen);
 }
