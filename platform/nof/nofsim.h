@@ -92,6 +92,22 @@ const std::vector<std::string> &notes();
 // reply line ("ok ..." or "error ...").
 std::string control(const std::string &command);
 
+// Recording and replaying the answers of queries (for benchmarks): record
+// keeps a copy of every query answer served, under its request; replay
+// answers a request that was recorded from its copy, without serving it.
+// Other verbs run as always.  The recording outlives reset().
+enum class ReplayMode { off, record, replay };
+struct RecordedAnswer {
+  NB_USHORT opcode;
+  std::size_t seq;                    // order of recording
+  std::vector<unsigned char> block;   // the answered block (its buffer address is meaningless)
+  std::vector<unsigned char> buffer;  // the answer buffer of a list query, whole
+};
+void set_replay_mode(ReplayMode mode);  // record starts a new recording
+std::size_t recorded_count();
+std::size_t replayed_count();  // since the mode was last set
+std::vector<const RecordedAnswer *> recorded_answers();  // in recording order
+
 }  // namespace nofsim
 
 #endif

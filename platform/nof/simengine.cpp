@@ -115,9 +115,12 @@ void execute(Engine &e, Request &r) {
   }
   const VerbInfo *v = verb_info(e, r.opcode);
   if (v && v->handler) {
+    const std::string key = replay_key(e, r, v->size);
+    if (!key.empty() && replay_answer(key, r, v->size)) return;
     vcb->primary_rc = NAP_OK;
     vcb->secondary_rc = 0;
     v->handler(e, r);
+    if (!key.empty()) record_answer(key, r, v->size);
     return;
   }
   char text[160];

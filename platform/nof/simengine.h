@@ -111,6 +111,13 @@ void register_verb(NB_USHORT opcode, std::size_t size, Handler handler);
 // Handlers of each family (the query families are in simq.h).
 void register_connection_verbs();
 
+// Replaying recorded query answers (simreplay.cpp): the key of a request
+// ("" when nothing is recorded or replayed, or the verb is not a query),
+// answering from the recording, and recording a served answer.
+std::string replay_key(Engine &e, const Request &r, std::size_t size);
+bool replay_answer(const std::string &key, Request &r, std::size_t size);
+void record_answer(const std::string &key, const Request &r, std::size_t size);
+
 // Sets the return codes of a block.
 void set_rc(void *vcb, NB_USHORT primary, NB_ULONG secondary);
 

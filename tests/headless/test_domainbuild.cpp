@@ -391,3 +391,22 @@ TEST_F(DomainBuild, AGeneratedDomainLoadsAndBuilds) {
   EXPECT_TRUE(flags_clear());
   remove_tree(gen);
 }
+
+TEST_F(DomainBuild, RecordedAnswersReplayTheSameBuild) {
+  start([] { nofsim::set_replay_mode(nofsim::ReplayMode::record); });
+  ASSERT_TRUE(finish());
+  const std::size_t recorded = nofsim::recorded_count();
+  ASSERT_GT(recorded, 5u);
+  const std::size_t users = count_of(gvga_system->user_tree), nodes = count_of(gvga_system->node_tree);
+  // A second build from the same domain, every query answered from the recording.
+  vga_free_verb_queues();
+  vga_destroy_data_structures();
+  gvga_system = vga_init_vga_system();
+  gvga_build_ended = 0;
+  start([] { nofsim::set_replay_mode(nofsim::ReplayMode::replay); });
+  ASSERT_TRUE(finish());
+  EXPECT_EQ(nofsim::replayed_count(), recorded);
+  EXPECT_EQ(count_of(gvga_system->user_tree), users);
+  EXPECT_EQ(count_of(gvga_system->node_tree), nodes);
+  nofsim::set_replay_mode(nofsim::ReplayMode::off);
+}
