@@ -583,9 +583,8 @@ bool list_complete(VGA_NODE *node, NB_USHORT opcode) {
         QUEUED(vga_issue_query_dspu_template(node, nullptr, vga_build_node));
       } else {
         clear(node, {F_DSPU_TEMPLATE});
-        if (!register_sink(node, NAP_PORT_INDICATION)) return false;
+        return register_sink(node, NAP_PORT_INDICATION);
       }
-      QUEUED(vga_issue_query_dlc_trace(node, nullptr, vga_build_node));
       return true;
     case NAP_QUERY_DSPU_TEMPLATE:
       clear(node, {F_DSPU_TEMPLATE});
@@ -612,6 +611,9 @@ bool list_complete(VGA_NODE *node, NB_USHORT opcode) {
       return gvga_exit_code == 0;
     case NAP_QUERY_LS:
       clear(node, {F_LS});
+      // The line traces name DLCs, ports and link stations, which are all
+      // known now: each trace counts under the kind of its DLC.
+      QUEUED(vga_issue_query_dlc_trace(node, nullptr, vga_build_node));
       QUEUED(vga_issue_query_pu(node, nullptr, vga_build_node));
       if (pu_concentration_in_use(node)) {
         QUEUED(vga_issue_query_down_pu(node, nullptr, vga_build_node));
