@@ -44,7 +44,8 @@ enum : NB_USHORT {
   VGA_PHASE_CN = 4,          // a connection network's ports are in
   VGA_PHASE_EXTRA_DATA = 5,  // the node's LU 0 to 3 extra data is in
 };
-static_assert(static_cast<int>(VGA_PHASE_LU62) == static_cast<int>(VGA_NEXT_ACTION_LU62), "the deletion of a local LU 6.2 calls phase 3");
+static_assert(static_cast<int>(VGA_PHASE_LU62) == static_cast<int>(VGA_NEXT_ACTION_LU62),
+              "the deletion of a local LU 6.2 calls phase 3");
 
 // ---------------------------------------------------------------- a node's side chains
 // Each start queues the first page of its record's list; a verb that cannot

@@ -310,6 +310,10 @@ void owner_gone(VGA_WORK *work, NB_USHORT phase) {
 
 // ---------------------------------------------------------------- the lists started with the node's answer
 // Lists and single answers whose only follow-up is their own next page.
+// One-level lists go on from the last entry of the answer, whatever their
+// loader filed; a two-level list goes on from the keys its loader gives in
+// the VGA_PAGE_END (its last parent and, when that parent's children go on,
+// its last child), so its loader's line also fills those.
 enum class Shape { single, list, two_level };
 struct FanOut {
   NB_USHORT opcode;

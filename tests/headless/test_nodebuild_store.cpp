@@ -88,7 +88,9 @@ std::string describe_node(VGA_NODE *node) {
                   local_name(pu->vcb + 58, 8).c_str(), pu->vcb[67], static_cast<unsigned>(pu->startup_status));
     out << t;
     // DLUR data: the DLUS at 58, the PU's location at 96.
-    if (pu->dlur_data[96] != 0) out << " dlus " << fq_name(pu->dlur_data + 58) << " location " << int(pu->dlur_data[96]);
+    if (pu->dlur_data[96] != 0) {
+      out << " dlus " << fq_name(pu->dlur_data + 58) << " location " << int(pu->dlur_data[96]);
+    }
     out << "\n   lus" << lu_records(pu->lu_tree) << "\n";
   }
   for (VGA_DOWN_PU *pu : tree_records<VGA_DOWN_PU>(node->down_pu_tree)) {
