@@ -208,6 +208,7 @@ struct VGA_NODE {
   NB_ULONG nof_target;
   NB_ULONG tp_load_target;
   NB_ULONG startup_flags[VGA_NUM_NODE_FLAGS];
+  NBA_HANDLE build_lu62;  // the local LU 6.2 whose lists the build reads now, 0 when none
   unsigned char node_data[VGA_NODE_DATA_LEN];  // VGA_NODE_DATA
   unsigned char limits[VGA_NODE_LIMITS_LEN];
   unsigned char defaults[VGA_NODE_DEFAULTS_LEN];  // VGA_NODE_DEFAULTS

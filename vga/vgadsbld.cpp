@@ -1,16 +1,17 @@
-// The build chains of the domain and of each node.
+// The build chain of the domain.
 //
-// Every verb of the domain's chain names vga_build_system as its completion,
-// every verb of a node's chain vga_build_node: each completion loads its
-// answer and queues what depends on it, so the chains run one step after the
-// other where a step needs the one before, and side by side where not.  The
-// start-up flags of the root record (7) and of each node (46) say what is
-// still outstanding; when all are clear the domain is built.
+// Every verb of the domain's chain names vga_build_system as its completion:
+// each completion loads its answer and queues what depends on it, so the
+// chain runs one step after the other where a step needs the one before, and
+// side by side where not.  The start-up flags of the root record (7) and of
+// each node (46, vgadsbldn.cpp) say what is still outstanding; when all are
+// clear the domain is built.
 #include <cstring>
 #include <initializer_list>
 
 #include "platform/base/nba.h"
 #include "vga/vgads.h"
+#include "vga/vgadsbldi.h"
 #include "vga/vgamain.h"
 #include "vga/vganap.h"
 #include "vga/vganofcn.h"
@@ -364,104 +365,9 @@ void vga_rebuild_logging(VGA_WORK *work) {
   if (!vga_issue_query_central_logging(vga_build_system)) VGA_SET_EXIT(VGA_EXIT_FATAL, 0);
 }
 
-// ---------------------------------------------------------------- node chain
-namespace {
-enum : int { NODE_TP_LOAD_INFO = 40 };
-
-void clear_node_flags(VGA_NODE *node) {
-  for (NB_ULONG &flag : node->startup_flags) flag = 0;
-}
-
-bool node_end_check(VGA_NODE *node) {
-  if (all_clear(node->startup_flags, VGA_NUM_NODE_FLAGS)) vga_build_next_action(0, node);
-  return true;
-}
-
-// The node's limits, kept as the node reports them.
-// TEMP: the node-settings loaders replace this with their own.
-void keep_limits(VGA_NODE *node, const void *vcb) {
-  if (static_cast<const VERB_CONTROL_BLOCK *>(vcb)->primary_rc != NAP_OK) return;
-  std::memcpy(node->limits, static_cast<const unsigned char *>(vcb) + 172, VGA_NODE_LIMITS_LEN);
-}
-
-bool node_step(VGA_NODE *node, VGA_WORK *work) {
-  void *vcb = work->vcb;
-  switch (opcode_of(vcb)) {
-    case VGA_OPC_CONNECT_NODE:
-      if (!vga_process_connect_node(node, vcb)) {
-        clear_node_flags(node);
-        return true;
-      }
-      QUEUED(vga_issue_register_sink(node->nof_target, node->corr, NAP_CONFIG_INDICATION, vga_build_node));
-      // TEMP: the TP load-information chain comes with the node build; until
-      // then its flag clears here.
-      node->startup_flags[NODE_TP_LOAD_INFO] = 0;
-      return true;
-    case VGA_OPC_REGISTER_INDICATION_SINK:
-      if (!vga_process_register_sink(vcb)) return true;
-      if (sink_opcode_of(vcb) == NAP_CONFIG_INDICATION) {
-        QUEUED(vga_issue_set_proc_mode(node->nof_target, node->corr, PROC_MODE_UPDATE, vga_build_node));
-      } else {
-        v0_assert(__FILE__, __LINE__, "FALSE");
-      }
-      return true;
-    case VGA_OPC_SET_PROCESSING_MODE:
-      if (!vga_process_set_proc_mode(vcb)) return true;
-      QUEUED(vga_issue_query_node_limits(node, vga_build_node));
-      if (gvga_system->logger_target != 0 && gvga_system->logger_target == node->nof_target) {
-        QUEUED(vga_issue_query_central_logging(vga_build_system));
-      }
-      return true;
-    case NAP_QUERY_NODE_LIMITS:
-      keep_limits(node, vcb);
-      QUEUED(vga_issue_query_node(node, vga_build_node));
-      return true;
-    case VGA_OPC_QUERY_NODE:
-      if (!vga_process_query_node(node, vcb)) return true;
-      // TEMP: the node's resource lists are read by the node build, which
-      // is not built yet; until then the node's build ends with its state.
-      clear_node_flags(node);
-      return true;
-    default:
-      v0_assert(__FILE__, __LINE__, "FALSE");
-      return true;
-  }
-}
-}  // namespace
-
-void vga_start_build_node(VGA_NODE *node) {
-  if (node == nullptr) {
-    v0_assert(__FILE__, __LINE__, "this_node != NULL");
-    return;
-  }
-  for (NB_ULONG &flag : node->startup_flags) flag = 1;
-  if (!vga_issue_connect_node(node, vga_build_node)) VGA_SET_EXIT(VGA_EXIT_FATAL, 0);
-}
-
-void vga_build_node(VGA_WORK *work) {
-  VGA_NODE *node = static_cast<VGA_NODE *>(nba_validate_handle(work->corr));
-  if (node == nullptr) return;
-  if (lost_target(work->vcb) && opcode_of(work->vcb) != VGA_OPC_CONNECT_NODE) {
-    vga_free_node_resources(node, 1, nullptr);
-    vga_build_next_action(0, nullptr);
-    return;
-  }
-  if (node_step(node, work)) node_end_check(node);
-}
-
-// ---------------------------------------------------------------- build phases
-void vga_build_next_action(NB_USHORT phase, void *) {
-  if (phase > 5) {
-    v0_assert(__FILE__, __LINE__, "FALSE");
-    return;
-  }
-  // TEMP: phases 1 to 5 (the sub-chains of PUs, downstream PUs, local LU
-  // 6.2s, connection networks and extra data) come with the node build.
-  if (phase != 0 || gvga_system == nullptr) return;
-  for (VGA_NODE *node = static_cast<VGA_NODE *>(AVL_FIRST(gvga_system->node_tree)); node;
-       node = static_cast<VGA_NODE *>(ntl_avl_next(&node->leaf))) {
-    if (!all_clear(node->startup_flags, VGA_NUM_NODE_FLAGS)) return;
-  }
+// ---------------------------------------------------------------- the nodes' part
+// Called by the build phases (vgadsbldn.cpp) once every node's build is complete.
+void vga_build_nodes_done() {
   clear({SYS_NODES});
   check_logger_reachable();
   system_end_check();

@@ -606,9 +606,13 @@ void vga_delete_vga_rem_sys(VGA_REM_SYS *sys, NB_USHORT clear_real, NB_USHORT cl
   // While its partners are visited the system is not deleted from under the walk.
   const NB_USHORT was_deleting = sys->deleting;
   sys->deleting = 1;
+  // The partners of a system that goes lose the location it gave them, so
+  // that a partner with a definition keeps it under the placeholder system
+  // instead of being dropped with the system.
+  const NB_USHORT clear_location = (clear_real || (going && sys != node->network_fake_rem_sys)) ? 1 : 0;
   for (VGA_REM_PLU *plu = first_of<VGA_REM_PLU>(sys->remote_plu_tree); plu;) {
     VGA_REM_PLU *next = next_of<VGA_REM_PLU>(plu->leaf);
-    vga_delete_vga_rem_plu(plu, (clear_real && clear_sessions) ? 1 : 0, clear_real, clear_sessions,
+    vga_delete_vga_rem_plu(plu, (clear_real && clear_sessions) ? 1 : 0, clear_location, clear_sessions,
                            going ? 0 : redraw);
     plu = next;
   }

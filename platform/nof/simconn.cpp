@@ -50,7 +50,8 @@ void open_file(Engine &e, Request &r) {
       break;
     case NAP_TP_LOAD_INFO: {
       std::string name = node_name_field(L::node_name::ptr(r.vcb));
-      if (e.domain.tpload.count(name) == 0) {
+      const SimObject *listed = e.domain.domain.find("node", name);
+      if (e.domain.tpload.count(name) == 0 || (listed && !listed->get_bool("tp_load_info", true))) {
         set_rc(r.vcb, VGA_RC_STATE_CHECK, VGA_SEC_NO_CONFIG_FILE);
         return;
       }

@@ -385,7 +385,8 @@ const std::vector<KindRule> &rules() {
       // domain.cfg
       {"domain", "domain", 0, {{"master", FieldKind::name, 128, nullptr},
                                {"held_by_another_administrator", FieldKind::yes_no, 0, nullptr}}},
-      {"domain", "node", 1, {{"reachable", FieldKind::yes_no, 0, nullptr}}},
+      {"domain", "node", 1, {{"reachable", FieldKind::yes_no, 0, nullptr},
+                             {"tp_load_info", FieldKind::yes_no, 0, nullptr}}},
       {"domain", "logger", 0, {{"node", FieldKind::name, 128, nullptr},
                                {"central_logging", FieldKind::yes_no, 0, nullptr},
                                {"audit", FieldKind::yes_no, 0, nullptr},

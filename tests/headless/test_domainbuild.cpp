@@ -198,14 +198,15 @@ TEST_F(DomainBuild, WithoutADomainConfigurationFileTheNodeListFollowsTheServerSi
 }
 
 TEST_F(DomainBuild, AUserWhoseSessionsGoOnIsReadToTheEndBeforeTheNodeList) {
-  // A last user with three sessions and a buffer that holds a user with two:
-  // its page has as many entries as the total and still goes on.
-  edit_domain("change_style = restricted\n",
-              "\nuser zed\n    description = Last of all\n"
-              "\nsession zed Z1\n    type = 3270\n    lu = HDSP0005\n"
-              "\nsession zed Z2\n    type = 3270\n    lu = HDSP0006\n"
-              "\nsession zed Z3\n    type = 3270\n    lu = HDSP0007\n");
-  gvga_querybuf_size = 132 + 2 * 112;
+  // A last user with 20 sessions and the smallest buffer (2048 bytes): the
+  // first page holds every user, the last one with only some of its sessions,
+  // so it has as many entries as the total and still goes on.
+  std::string zed_text = "\nuser zed\n    description = Last of all\n";
+  for (int i = 1; i <= 20; ++i) {
+    zed_text += "\nsession zed Z" + std::to_string(100 + i) + "\n    type = 3270\n    lu = DISPLAYS\n";
+  }
+  edit_domain("change_style = restricted\n", zed_text);
+  gvga_querybuf_size = 2048;
   start();
   ASSERT_TRUE(finish());
   const std::vector<nofsim::Received> &got = nofsim::received();
@@ -221,7 +222,7 @@ TEST_F(DomainBuild, AUserWhoseSessionsGoOnIsReadToTheEndBeforeTheNodeList) {
     if (std::string(reinterpret_cast<const char *>(r.block.data() + 38), 3) == "zed" && r.block[70] == 'Z')
       saw_full_but_continued = true;
   }
-  EXPECT_GE(pages, 4);
+  EXPECT_GE(pages, 2);
   EXPECT_TRUE(saw_full_but_continued) << "no page went on inside zed's sessions";
   const std::vector<std::string> w = words();
   EXPECT_LT(last(w, "q:f043"), first(w, "q:f009"));
@@ -231,10 +232,10 @@ TEST_F(DomainBuild, AUserWhoseSessionsGoOnIsReadToTheEndBeforeTheNodeList) {
   std::memcpy(key, "zed", 3);
   VGA_USER *zed = static_cast<VGA_USER *>(ntl_avl_find(&gvga_system->user_tree, key));
   ASSERT_NE(zed, nullptr);
-  EXPECT_EQ(count_of(zed->session_tree), 3u);
+  EXPECT_EQ(count_of(zed->session_tree), 20u);
   std::size_t sessions = 0;
   for (VGA_USER *u : records_of<VGA_USER>(gvga_system->user_tree)) sessions += count_of(u->session_tree);
-  EXPECT_EQ(sessions, 10u);
+  EXPECT_EQ(sessions, 27u);
 }
 
 TEST_F(DomainBuild, DetailListsStartWith0x11AndGoOnWith0x09AfterTheLastName) {
