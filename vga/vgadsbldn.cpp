@@ -20,6 +20,7 @@
 #include "vga/vganap.h"
 #include "vga/vganofbdc.h"
 #include "vga/vganofbdl.h"
+#include "vga/vganofbds.h"
 #include "vga/vganofcn.h"
 #include "vga/vganofdm.h"
 #include "vga/vganofqy.h"
@@ -91,32 +92,74 @@ enum : NB_UCHAR { NODE_TYPE_LEN = 1 };
 enum : NB_UCHAR { EXTRA_DETAIL = NAP_DETAIL, EXTRA_02 = VGA_LIST_OPT_02 };
 enum : NB_USHORT { LDAP_PORT = 389 };
 
-// ---------------------------------------------------------------- TEMP: service loaders
-// TEMP: the loaders of the service, security, TN3270 and node-setting answers
-// (TP definitions and load information, user IDs, LU-LU passwords, security
-// access lists, the TN3270 server's settings and lists, Mistra, node
-// defaults and limits, trace settings) come with a module of their own.
-// Until then these answers clear their flags without filling records: each
-// such answer passes through one of the procedures below, and wiring a loader
-// in is a change of its line in kFanOut or of the body of the procedure.
-//
-// The loader of the node's limits: until the settings loaders come, the
-// limits are kept as the node reports them, which the chain needs.
-NB_USHORT keep_limits(VGA_NODE *node, VGA_WORK *work) {
-  if (static_cast<const VERB_CONTROL_BLOCK *>(work->vcb)->primary_rc == NAP_OK) {
-    VGA_QUERY_NODE_LIMITS_LAYOUT::limits::get(work->vcb, node->limits);
+// ---------------------------------------------------------------- service loaders
+// The loaders of the service, security, TN3270 and node-setting answers, as
+// the chain calls them.
+NB_USHORT keep_limits(VGA_NODE *node, VGA_WORK *work) { return vga_process_query_node_limits(node, work->vcb); }
+NB_USHORT load_lu_lu_passwords(VGA_LU62 *lu, VGA_WORK *work) {
+  return vga_process_query_lu_lu_password(lu, work->vcb, nullptr);
+}
+NB_USHORT load_tp_load_info(VGA_NODE *node, VGA_WORK *work) {
+  return vga_process_query_tp_load_info(node, work->vcb, nullptr);
+}
+// Fails quietly: the node then has no Mistra APPC-over-IP defaults.
+NB_USHORT load_mistra_defaults(VGA_NODE *node, VGA_WORK *work) {
+  return vga_process_query_mistra_appcip_defaults(node, work->vcb);
+}
+
+// The last child entry of a page that only continues the parent of the page
+// before (its children first in the buffer, count at continued_off).
+const unsigned char *last_continued_child(const void *vcb, NB_USHORT continued_off) {
+  const NAP_LIST_HEAD *head = vga_list_head(vcb);
+  const NB_ULONG continued = VU32<0>::get(static_cast<const unsigned char *>(vcb) + continued_off);
+  if (head->buf_ptr == nullptr || continued == 0) return nullptr;
+  const unsigned char *p = head->buf_ptr, *end = head->buf_ptr + head->buf_size, *last = nullptr;
+  for (NB_ULONG i = 0; i < continued && end - p >= 2; ++i) {
+    const NB_USHORT size = VGA_ENTRY_OVERLAY_SIZE::get(p);
+    if (size < 2 || size > end - p) break;
+    last = p;
+    p += size;
   }
+  return last;
+}
+
+NB_USHORT load_access_lists(VGA_NODE *node, VGA_WORK *work, VGA_PAGE_END *end) {
+  typedef VGA_QUERY_SECURITY_LIST_LAYOUT Q;
+  VGA_ACCESS_LIST *list = nullptr;
+  VGA_SECURITY_USER *user = nullptr;
+  if (!vga_process_query_security_access_list(node, work->vcb, &list, &user)) return 0;
+  // Without a list of its own the page only continued the list it was asked after.
+  end->parent_key = list ? reinterpret_cast<const unsigned char *>(list->name) : Q::list_name::ptr(work->vcb);
+  const unsigned char *child = user ? user->vcb : (list ? nullptr : last_continued_child(work->vcb, Q::continued_users::off));
+  end->child_key = child ? VGA_SECURITY_USER_ENTRY::user_name::ptr(child) : nullptr;
   return 1;
 }
-// An answer whose loader is not there yet (TEMP).
-NB_USHORT not_loaded_yet(VGA_NODE *, VGA_WORK *, VGA_PAGE_END *) { return 1; }
-// The LU-LU passwords of a local LU 6.2 (TEMP: vga_process_query_lu_lu_password).
-NB_USHORT load_lu_lu_passwords(VGA_LU62 *, VGA_WORK *) { return 1; }
-// The node's TP load information (TEMP: vga_process_query_tp_load_info).
-NB_USHORT load_tp_load_info(VGA_NODE *, VGA_WORK *) { return 1; }
-// The Mistra APPC-over-IP defaults (TEMP: vga_process_query_mistra_appcip_defaults,
-// which fails quietly).
-NB_USHORT load_mistra_defaults(VGA_NODE *, VGA_WORK *) { return 1; }
+
+NB_USHORT load_tn_access(VGA_NODE *node, VGA_WORK *work, VGA_PAGE_END *end) {
+  typedef VGA_QUERY_TN_ACCESS_LAYOUT Q;
+  VGA_TN_CLIENT *client = nullptr;
+  VGA_TN_SESS *session = nullptr;
+  if (!vga_process_query_tn_access_def(node, work->vcb, &client, &session)) return 0;
+  // The key of a client: its default-record field and its address, side by side.
+  static_assert(VGA_TN_CLIENT_ENTRY::client_address::off == VGA_TN_CLIENT_ENTRY::default_record::end, "client key");
+  static_assert(Q::client_address::off == Q::default_record::end, "client key");
+  end->parent_key = client ? client->vcb + VGA_TN_CLIENT_ENTRY::default_record::off
+                           : static_cast<const unsigned char *>(work->vcb) + Q::default_record::off;
+  const unsigned char *child =
+      session ? session->vcb : (client ? nullptr : last_continued_child(work->vcb, Q::continued_sessions::off));
+  end->child_key = child ? child + VGA_TN_SESSION_ENTRY::port::off : nullptr;
+  return 1;
+}
+
+// The one-level lists and single answers, as the fan-out table calls them.
+template <class R, NB_USHORT (*Load)(VGA_NODE *, const void *, R **)>
+NB_USHORT load_list(VGA_NODE *node, VGA_WORK *work, VGA_PAGE_END *) {
+  return Load(node, work->vcb, nullptr);
+}
+template <NB_USHORT (*Load)(VGA_NODE *, const void *)>
+NB_USHORT load_single(VGA_NODE *node, VGA_WORK *work, VGA_PAGE_END *) {
+  return Load(node, work->vcb);
+}
 
 // ---------------------------------------------------------------- helpers
 NB_USHORT opcode_of(const void *vcb) { return static_cast<const VERB_CONTROL_BLOCK *>(vcb)->opcode; }
@@ -329,28 +372,33 @@ struct FanOut {
 };
 
 const FanOut kFanOut[] = {
-    {NAP_QUERY_TP_DEFINITION, F_TP_DEF, Shape::list, not_loaded_yet, 0, nullptr},     // TEMP
-    {NAP_QUERY_USERID_PASSWORD, F_USERID, Shape::list, not_loaded_yet, 0, nullptr},   // TEMP
-    {NAP_QUERY_SECURITY_ACCESS_LIST, F_SECURITY_LIST, Shape::two_level, not_loaded_yet,  // TEMP
+    {NAP_QUERY_TP_DEFINITION, F_TP_DEF, Shape::list, load_list<VGA_TP_DEF, vga_process_query_tp_def>, 0, nullptr},
+    {NAP_QUERY_USERID_PASSWORD, F_USERID, Shape::list, load_list<VGA_CLSEC_DEF, vga_process_query_userid_password>,
+     0, nullptr},
+    {NAP_QUERY_SECURITY_ACCESS_LIST, F_SECURITY_LIST, Shape::two_level, load_access_lists,
      VGA_QUERY_SECURITY_LIST_LAYOUT::last_list_continues::off, vga_issue_query_security_access_list},
     {NAP_QUERY_LU_POOL, F_LU_POOL, Shape::list,
      [](VGA_NODE *node, VGA_WORK *work, VGA_PAGE_END *) { return vga_process_query_lu_pool(node, work->vcb, nullptr); },
      0, nullptr},
-    {NAP_QUERY_TN3270_ACCESS_DEF, F_TN_ACCESS, Shape::two_level, not_loaded_yet,  // TEMP
+    {NAP_QUERY_TN3270_ACCESS_DEF, F_TN_ACCESS, Shape::two_level, load_tn_access,
      VGA_QUERY_TN_ACCESS_LAYOUT::last_client_continues::off, vga_issue_query_tn_access_def},
-    {NAP_QUERY_TN3270_ASSOCIATION, F_TN_ASSOC, Shape::list, not_loaded_yet, 0, nullptr},  // TEMP
-    {NAP_QUERY_TN_REDIRECT_DEF, F_TN_REDIRECT, Shape::list, not_loaded_yet, 0, nullptr},  // TEMP
-    {NAP_QUERY_DEFAULTS, F_DEFAULTS, Shape::single, not_loaded_yet, 0, nullptr},          // TEMP
-    {NAP_QUERY_TRACE_TYPE, F_TRACE_TYPE, Shape::single, not_loaded_yet, 0, nullptr},      // TEMP
-    {NAP_QUERY_CS_TRACE, F_CS_TRACE, Shape::single, not_loaded_yet, 0, nullptr},          // TEMP
-    {NAP_QUERY_BCK_CS_TRACE, F_BCK_CS_TRACE, Shape::single, not_loaded_yet, 0, nullptr},  // TEMP
-    {NAP_QUERY_TN3270_DEFAULTS, F_TN_DEFAULTS, Shape::single, not_loaded_yet, 0, nullptr},  // TEMP
-    {NAP_QUERY_TN3270_SSL_LDAP, F_TN_SSL_LDAP, Shape::single, not_loaded_yet, 0, nullptr},  // TEMP
-    {NAP_QUERY_TN3270_EXPRESS_LOGON, F_TN_EXL, Shape::single, not_loaded_yet, 0, nullptr},  // TEMP
-    {NAP_QUERY_TN3270_SLP, F_TN_SLP, Shape::single, not_loaded_yet, 0, nullptr},            // TEMP
-    {NAP_QUERY_TN3270_SLP_TRACE, F_TN_SLP_TRACE, Shape::single, not_loaded_yet, 0, nullptr},  // TEMP
-    {NAP_QUERY_TN_SERVER_TRACE, F_TNS_TRACE, Shape::single, not_loaded_yet, 0, nullptr},      // TEMP
-    {NAP_QUERY_MISTRA_APPCIP, F_MISTRA, Shape::list, not_loaded_yet, 0, nullptr},             // TEMP
+    {NAP_QUERY_TN3270_ASSOCIATION, F_TN_ASSOC, Shape::list, load_list<VGA_TN_ASSOC, vga_process_query_tn_assoc>, 0,
+     nullptr},
+    {NAP_QUERY_TN_REDIRECT_DEF, F_TN_REDIRECT, Shape::list, load_list<VGA_TN_REDIRECT, vga_process_query_tn_redirect_def>,
+     0, nullptr},
+    {NAP_QUERY_DEFAULTS, F_DEFAULTS, Shape::single, load_single<vga_process_query_defaults>, 0, nullptr},
+    {NAP_QUERY_TRACE_TYPE, F_TRACE_TYPE, Shape::single, load_single<vga_process_query_trace_type>, 0, nullptr},
+    {NAP_QUERY_CS_TRACE, F_CS_TRACE, Shape::single, load_single<vga_process_query_cs_trace>, 0, nullptr},
+    {NAP_QUERY_BCK_CS_TRACE, F_BCK_CS_TRACE, Shape::single, load_single<vga_process_query_back_cs_trace>, 0, nullptr},
+    {NAP_QUERY_TN3270_DEFAULTS, F_TN_DEFAULTS, Shape::single, load_single<vga_process_query_tn_defaults>, 0, nullptr},
+    {NAP_QUERY_TN3270_SSL_LDAP, F_TN_SSL_LDAP, Shape::single, load_single<vga_process_query_tn_ssl_ldap>, 0, nullptr},
+    {NAP_QUERY_TN3270_EXPRESS_LOGON, F_TN_EXL, Shape::single, load_single<vga_process_query_tn_exl>, 0, nullptr},
+    {NAP_QUERY_TN3270_SLP, F_TN_SLP, Shape::single, load_single<vga_process_query_tn_slp>, 0, nullptr},
+    {NAP_QUERY_TN3270_SLP_TRACE, F_TN_SLP_TRACE, Shape::single, load_single<vga_process_query_tn3270_slp_trace>, 0,
+     nullptr},
+    {NAP_QUERY_TN_SERVER_TRACE, F_TNS_TRACE, Shape::single, load_single<vga_process_query_tns_trace>, 0, nullptr},
+    {NAP_QUERY_MISTRA_APPCIP, F_MISTRA, Shape::list,
+     load_list<VGA_MISTRA_APPCIP_SESS, vga_process_query_mistra_appcip_sess>, 0, nullptr},
     {NAP_QUERY_PRIMARY_LINE, F_PRIMARY_LINE, Shape::list,
      [](VGA_NODE *node, VGA_WORK *work, VGA_PAGE_END *) {
        return vga_process_query_primary_line(node, work->vcb, nullptr);
@@ -429,7 +477,7 @@ bool on_set_proc_mode(VGA_NODE *node, VGA_WORK *work) {
 }
 
 bool on_node_limits(VGA_NODE *node, VGA_WORK *work) {
-  if (!keep_limits(node, work)) return true;  // TEMP: vga_process_query_node_limits
+  if (!keep_limits(node, work)) return true;
   QUEUED(vga_issue_query_node(node, vga_build_node));
   return true;
 }

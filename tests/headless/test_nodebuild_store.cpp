@@ -350,3 +350,45 @@ directory entries 0
   EXPECT_EQ(limits[7], 0);
   EXPECT_EQ(node_named("branch")->limits[5], 0);
 }
+
+// The services, security and TN3270 server settings the sample defines, as
+// the node build files them (LU-LU passwords and user ID passwords are
+// counted, never printed).
+TEST_F(NodeBuildTest, SampleDomainStoreHoldsItsServicesAndSettings) {
+  ASSERT_TRUE(build());
+  EXPECT_EQ(gvga_exit_code, 0);
+  VGA_NODE *central = node_named("central");
+  VGA_NODE *branch = node_named("branch");
+  ASSERT_NE(central, nullptr);
+  ASSERT_NE(branch, nullptr);
+  std::vector<std::string> tps;
+  for (VGA_TP_DEF *tp : tree_records<VGA_TP_DEF>(central->tp_def_tree)) tps.push_back(ebcdic_name(tp->vcb + 2, 8));
+  EXPECT_EQ(tps, (std::vector<std::string>{"ORDERTP", "PAYX"}));
+  EXPECT_EQ(count_tree(branch->tp_def_tree), 1u);
+  // TP load information comes from each node's own file.
+  EXPECT_EQ(count_tree(central->tp_load_tree), 3u);
+  EXPECT_EQ(count_tree(central->clsec_tree), 2u);
+  EXPECT_EQ(count_tree(branch->clsec_tree), 1u);
+  // Access lists with their users.
+  std::map<std::string, std::size_t> lists;
+  for (VGA_ACCESS_LIST *l : tree_records<VGA_ACCESS_LIST>(central->access_list_tree))
+    lists[local_name(reinterpret_cast<const unsigned char *>(l->name), 14)] = count_tree(l->user_tree);
+  EXPECT_EQ(lists, (std::map<std::string, std::size_t>{{"ORDERS", 2}, {"PAYROLL", 3}}));
+  EXPECT_EQ(count_tree(branch->access_list_tree), 1u);
+  // LU-LU passwords are filed in the LU's node.
+  EXPECT_EQ(count_tree(central->slsec_tree), 1u);
+  EXPECT_EQ(count_tree(branch->slsec_tree), 1u);
+  // The TN3270 server: three client records with their listed sessions (the
+  // hidden one passed over), one association, the redirector records that
+  // are redirector definitions, and the settings blocks.
+  std::size_t sessions = 0;
+  for (VGA_TN_CLIENT *c : tree_records<VGA_TN_CLIENT>(central->tn_client_tree)) sessions += count_tree(c->sess_tree);
+  EXPECT_EQ(count_tree(central->tn_client_tree), 3u);
+  EXPECT_EQ(sessions, 4u);
+  EXPECT_EQ(count_tree(central->tn_assoc_tree), 1u);
+  EXPECT_EQ(count_tree(central->tn_redirect_tree), 2u);
+  EXPECT_EQ(u16_at(central->tn_express_logon, 268), 8990u) << "the DCAS port of the express logon block";
+  EXPECT_EQ(ebcdic_name(central->defaults + 48, 8), "#INTER");
+  // A node without the TN server keeps none of it.
+  EXPECT_EQ(count_tree(branch->tn_client_tree), 0u);
+}
