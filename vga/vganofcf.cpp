@@ -1,5 +1,8 @@
 // Configuration indications: copies of node and domain configuration verbs.
 #include "vga/vganof.h"
+#include "vga/vganofcf.h"
+#include "vga/vgavcbdl.h"
+#include "vga/vgavcbds.h"
 
 // Placeholders: the copies are applied once the define, delete and set
 // processors exist.
