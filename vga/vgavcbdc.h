@@ -98,7 +98,6 @@ static_assert(VGA_DEF_LS_LAYOUT::port_name::off == 68 && VGA_DEF_LS_LAYOUT::adj_
                   VGA_DEF_LS_LAYOUT::dspu_services::off == 385 && VGA_DEF_LS_LAYOUT::dspu_name::off == 386 &&
                   VGA_DEF_LS_LAYOUT::var_length::off == 504,
               "define LS offsets");
-enum : NB_UCHAR { VGA_ADJ_HOST_XID3 = 6, VGA_ADJ_HOST_XID0 = 7 };
 
 // ---------------------------------------------------------------- internal PU
 // NAP_DEFINE_INTERNAL_PU (0x6000), 116 bytes.
@@ -206,12 +205,7 @@ VGA_LAYOUT_FIELDS(VGA_DEL_LS_ROUTING_LAYOUT, VGA_DEL_LS_ROUTING_LAYOUT::lu_name,
                   VGA_DEL_LS_ROUTING_LAYOUT::wildcard);
 
 // ---------------------------------------------------------------- directory
-enum : NB_USHORT {
-  VGA_DIR_TYPE_LU = 243,
-  VGA_DIR_TYPE_EN = 244,
-  VGA_DIR_TYPE_NN = 246,
-  VGA_DIR_TYPE_WILDCARD = 4096,
-};
+// Resource types: VGA_DIR_TYPE_* (vga/vgavcbql.h).
 // NAP_DEFINE_DIRECTORY_ENTRY (0x2050), 108 bytes.
 struct VGA_DEF_DIRECTORY_LAYOUT {
   static constexpr std::size_t size = 108;

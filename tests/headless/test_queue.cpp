@@ -150,12 +150,16 @@ TEST_F(QueueTest, IndicationsAreRoutedByOpcode) {
       {0xF01A, 0x0210, "vga_process_server_ind"},  {0xF077, 0x0210, "vga_process_sna_net_ind"},
       {0x2059, 0x0210, "vga_process_node_status_ind"}, {0xF008, 0x0210, "vga_process_node_status_ind"},
       {0x2031, 0x0210, "vga_process_node_manage_ind"}, {0x6003, 0x0210, "vga_process_node_manage_ind"},
-      {0xF006, 0x0210, "vga_process_system_config_ind"}, {0xF073, 0x0210, "vga_process_system_config_ind"},
-      {0x2040, 0x0210, "vga_process_node_config_ind"}, {0xFC01, 0x0210, "vga_process_node_config_ind"},
+      // The configuration dispatchers apply copies to the store (their own
+      // tests follow them there): without a store, or for a correlator that
+      // names no node, a copy changes nothing; the backup verbs go to the
+      // configuration-server hook.
+      {0xF006, 0x0210, nullptr}, {0xF073, 0x0210, "vga_process_backup_hook"},
+      {0x2040, 0x0210, nullptr}, {0xFC01, 0x0210, nullptr},
       {0x2060, 0x0210, nullptr},
   };
   for (const Case &c : cases) {
-    unsigned char block[64] = {};
+    unsigned char block[2048] = {};  // room for the largest layout a dispatcher reads
     std::memcpy(block, &c.opcode, 2);
     std::memcpy(block + 4, &c.primary, 2);
     NB_ULONG before = gvga_unhandled_count;
@@ -180,12 +184,12 @@ TEST_F(QueueTest, ACopyAndACompletionOfTheSameOpcode) {
   void *mine = vga_alloc_vcb(64);
   vga_vcb(mine)->opcode = NAP_DEFINE_LS;
   ASSERT_EQ(vga_queue_verb(node, mine, 7, complete<1>), 1);
-  unsigned char copy[64] = {};
+  unsigned char copy[2048] = {};
   NB_USHORT op = NAP_DEFINE_LS, ind = NAP_INDICATION;
   std::memcpy(copy, &op, 2);
   std::memcpy(copy + 4, &ind, 2);
-  vga_nof_verb_callback(node, copy, 9, 0);
-  EXPECT_EQ(gvga_unhandled_count, 1u);
+  vga_nof_verb_callback(node, copy, 9, 0);  // a copy for no known node: ignored
+  EXPECT_EQ(gvga_unhandled_count, 0u);
   EXPECT_EQ(calls_of(1), 0);
   ASSERT_TRUE(pump_until([] { return calls_of(1) == 1; }));
 }
