@@ -118,6 +118,13 @@ void vga_process_def_user(VGA_WORK *work, VGA_USER **result) {
     }
     vga_insert_vga_user_session(session, user);
   }
+  // The kept count of the definition's sessions is the number the user now
+  // has: a redefinition names sessions the user may already have, and those
+  // are not counted twice.
+  NB_ULONG sessions = 0;
+  for (VGA_USER_SESSION *s = first_of<VGA_USER_SESSION>(user->session_tree); s; s = next_of<VGA_USER_SESSION>(s->leaf))
+    ++sessions;
+  E::session_count::set(user->vcb, sessions);
 
   VGA_VIEWER_ROOT *root = &gvga_system->user_viewer_root;
   if (user->session_count > 0) {
