@@ -74,6 +74,15 @@ void node_software_gone(bool gone);
 // receives a copy of init node (0xF008) or stop node (0x2059) with primary
 // NAP_INDICATION.  false when the node is not configured or already so.
 bool node_action(const std::string &node, bool start);
+// Another administrator's tool sends a define, delete or set verb (the
+// block, from its opcode on) to the node of target_name (file_role 0), the
+// domain configuration file (1) or a node's TP load-information file (6):
+// it is checked and applied as the program's own would be, saved to the
+// domain's files, and every NAP_CONFIG_INDICATION sink of the target gets
+// the copy.  True when it was applied; the return codes in *primary and
+// *secondary either way.
+bool apply_as_other(const std::string &target_name, int file_role, const std::vector<unsigned char> &block,
+                    NB_USHORT *primary = nullptr, NB_ULONG *secondary = nullptr);
 // Whether a configured node runs now.
 bool node_is_running(const std::string &node);
 

@@ -184,6 +184,20 @@ std::string control(const std::string &command) {
     if (!ok || block.size() < 12) return "error bad block";
     return "ok " + std::to_string(indicate(args[0] == "-" ? "" : args[0], static_cast<int>(a), block));
   }
+  if (verb == "admin") {
+    if (args.size() < 3 || !number(args[1], &a)) return "error usage: admin <name|-> <file role> <hex bytes>";
+    std::string hex;
+    for (std::size_t i = 2; i < args.size(); ++i) hex += args[i];
+    bool ok;
+    std::vector<unsigned char> block = hex_block(hex, &ok);
+    if (!ok || block.size() < 12) return "error bad block";
+    NB_USHORT primary = 0;
+    NB_ULONG secondary = 0;
+    bool done = apply_as_other(args[0] == "-" ? "" : args[0], static_cast<int>(a), block, &primary, &secondary);
+    char buf[48];
+    std::snprintf(buf, sizeof buf, " 0x%04x 0x%08lx", static_cast<unsigned>(primary), static_cast<unsigned long>(secondary));
+    return (done ? "ok" : "error refused") + std::string(buf);
+  }
   if (verb == "node") {
     if (args.size() != 2 || (args[1] != "start" && args[1] != "stop")) return "error usage: node <name> start|stop";
     return node_action(args[0], args[1] == "start") ? "ok" : "error the node is not configured or already so";

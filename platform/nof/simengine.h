@@ -110,6 +110,8 @@ void register_verb(NB_USHORT opcode, std::size_t size, Handler handler);
 
 // Handlers of each family (the query families are in simq.h).
 void register_connection_verbs();
+// The define, delete and set verbs (simdef.cpp).
+void register_definition_verbs();
 
 // Replaying recorded query answers (simreplay.cpp): the key of a request
 // ("" when nothing is recorded or replayed, or the verb is not a query),
@@ -142,6 +144,13 @@ void serve_list(void *vcb, const std::vector<SimEntry> &entries, std::size_t key
 #define SIM_SEC_NOTHING_DEFINED 0x7FFD0000u
 // A stop node verb for a node that does not run (0x0200).
 #define SIM_SEC_NODE_NOT_ACTIVE 0x7FFC0000u
+// Refusals of define, delete and set verbs (0x0100; a file that could not be
+// saved: 0x03F0).
+#define SIM_SEC_NO_SUCH_RESOURCE 0x7FFB0000u  // a delete of something not defined
+#define SIM_SEC_NAME_CLASH 0x7FFA0000u        // the name is another resource's, or under another parent
+#define SIM_SEC_NO_PARENT 0x7FF90000u         // the DLC, port, PU, line or LU it belongs to is not defined
+#define SIM_SEC_BAD_NAME 0x7FF80000u          // a name the files cannot hold (empty, or with blanks)
+#define SIM_SEC_NOT_SAVED 0x7FF70000u         // the domain's file could not be written
 
 // Helpers to build blocks and entries.
 void put_text(unsigned char *field, std::size_t width, const std::string &text, unsigned char pad);

@@ -5,6 +5,7 @@
 #include <map>
 
 #include "platform/nof/simq.h"
+#include "vga/vgavcbdl.h"
 #include "vga/vgavcbql.h"
 
 namespace nofsim {
@@ -357,6 +358,7 @@ void query_mode_def(Engine &e, Request &r) {
     E::max_receive_pacing_win::set(b, static_cast<NB_USHORT>(field_num(*o, "max_pacing", 0)));
     E::max_compress_lvl::set(b, static_cast<NB_UCHAR>(field_num(*o, "compress_level", 0)));
     E::max_decompress_lvl::set(b, static_cast<NB_UCHAR>(field_num(*o, "decompress_level", 0)));
+    overlay_definition(*o, b, E::def_data::off, VGA_DEF_MODE_LAYOUT::def_data::off, E::def_data::width);
     en.key = key_of(en.bytes, E::mode_name::off, E::mode_name::width);
     modes[en.key] = en;  // a definition of a built-in name replaces the built-in one
   }

@@ -798,7 +798,9 @@ bool check_file(const SimFile &file, const char *which, std::string *error) {
     for (const SimLine &l : o.lines) {
       ++line;
       if (l.comment) continue;
-      const FieldRule *f = nullptr;
+      // What a define verb brought: the verb's block in hexadecimal, on any kind.
+      static const FieldRule kDefinition{"definition", FieldKind::hex, 0x10000, nullptr};
+      const FieldRule *f = l.name == kDefinition.field ? &kDefinition : nullptr;
       for (const FieldRule &fr : rule->fields) {
         if (l.name == fr.field) f = &fr;
       }

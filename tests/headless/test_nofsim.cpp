@@ -355,13 +355,14 @@ TEST_F(SimTest, ScriptedAnswersHoldsAndLostTargets) {
 }
 
 TEST_F(SimTest, VerbsNotServedYetAreAnsweredClearly) {
+  // (0x0015, the node defaults, is served now: an opcode no verb has.)
   unsigned char other[32] = {};
-  put16(other, 0, 0x0015);
+  put16(other, 0, 0x0016);
   send(0, other);
   EXPECT_EQ(get16(other, 4), 0x0100);
   EXPECT_EQ(get32(other, 8), 0x7FFF0000u);
   ASSERT_EQ(nofsim::notes().size(), 1u);
-  EXPECT_NE(nofsim::notes()[0].find("0x0015 is not served"), std::string::npos);
+  EXPECT_NE(nofsim::notes()[0].find("0x0016 is not served"), std::string::npos);
 }
 
 TEST_F(SimTest, SynchronousAnswersCompleteAtOnce) {

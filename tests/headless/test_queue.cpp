@@ -16,6 +16,7 @@
 #include "vga/vganap.h"
 #include "vga/vganof.h"
 #include "vga/vgavcbcn.h"
+#include "vga/vgavcbdc.h"
 
 namespace {
 struct Done {
@@ -181,7 +182,7 @@ TEST_F(QueueTest, ACopyAndACompletionOfTheSameOpcode) {
   // NAP_DEFINE_LS with NAP_INDICATION goes to the node configuration
   // dispatcher; the same opcode with primary 0 completes the queued verb.
   nofsim::script_rc(NAP_DEFINE_LS, 0, 0);
-  void *mine = vga_alloc_vcb(64);
+  void *mine = vga_alloc_vcb(VGA_DEF_LS_LAYOUT::size);  // the node software reads the whole verb
   vga_vcb(mine)->opcode = NAP_DEFINE_LS;
   ASSERT_EQ(vga_queue_verb(node, mine, 7, complete<1>), 1);
   unsigned char copy[2048] = {};

@@ -1,0 +1,984 @@
+// The define, delete and set verbs of the simulated node software: each is
+// checked as a node checks it (read-only domain, a missing parent, a name
+// that clashes), applied to the domain's files, saved, and copied with
+// primary NAP_INDICATION to the configuration sinks of the other
+// administrators of its target.
+//
+// An object made by a define keeps the verb's block whole in its
+// "definition" field (hexadecimal), with the fields the lists need to place
+// it (its parent, an LU's number); set verbs of traces and logging write the
+// files' own fields.
+#include <cstdio>
+#include <cstring>
+#include <functional>
+
+#include "platform/base/nba.h"
+#include "platform/nof/simq.h"
+#include "vga/vgavcbdl.h"
+#include "vga/vgavcbds.h"
+#include "vga/vgavcbqd.h"
+#include "vga/vgavcbql.h"
+
+namespace nofsim {
+
+namespace {
+
+// ---------------------------------------------------------------- reading names from blocks
+std::string local_text(const unsigned char *p, std::size_t width) { return get_text(p, width); }
+
+std::string ebcdic_text(const unsigned char *p, std::size_t width) {
+  std::vector<unsigned char> copy(p, p + width);
+  std::size_t n = 0;
+  while (n < width && copy[n] != 0) ++n;
+  nba_ebcdic_to_local(copy.data(), static_cast<NB_USHORT>(n));
+  while (n > 0 && copy[n - 1] == ' ') --n;
+  return std::string(copy.begin(), copy.begin() + n);
+}
+
+template <class F>
+std::string loc(const unsigned char *b) {
+  return local_text(F::ptr(b), F::width);
+}
+template <class F>
+std::string ebc(const unsigned char *b) {
+  return ebcdic_text(F::ptr(b), F::width);
+}
+
+std::string hex_of(const unsigned char *p, std::size_t n) {
+  static const char digits[] = "0123456789abcdef";
+  std::string s;
+  s.reserve(2 * n);
+  for (std::size_t i = 0; i < n; ++i) {
+    s.push_back(digits[p[i] >> 4]);
+    s.push_back(digits[p[i] & 0x0F]);
+  }
+  return s;
+}
+
+std::size_t round4(std::size_t n) { return (n + 3) & ~static_cast<std::size_t>(3); }
+
+// A name that is one word of a key: blanks would split it.
+bool one_word(const std::string &s) { return !s.empty() && s.find_first_of(" \t") == std::string::npos; }
+
+// ---------------------------------------------------------------- what a verb does
+enum class Scope { node, domain, tp_load };
+
+struct Applied {
+  NB_USHORT primary = NAP_OK;
+  NB_ULONG secondary = 0;
+};
+
+struct Ctx {
+  Engine &e;
+  Scope scope;
+  std::string name;  // the node (node and TP load-information verbs)
+  SimFile *file;
+  const unsigned char *b;
+  std::size_t size;  // the verb's block size
+  Applied result;
+  bool changed = false;
+  void refuse(NB_ULONG secondary) {
+    result.primary = VGA_RC_PARAMETER_CHECK;
+    result.secondary = secondary;
+  }
+};
+
+// Records a define: the object of kind and key takes the block.
+SimObject &define(Ctx &c, const std::string &kind, const std::string &key) {
+  SimObject *o = c.file->find(kind, key);
+  if (o == nullptr) o = &c.file->add(kind, key);
+  o->set("definition", hex_of(c.b, c.size));
+  c.changed = true;
+  return *o;
+}
+
+bool remove(Ctx &c, const std::string &kind, const std::string &key) {
+  if (!c.file->remove(kind, key)) {
+    c.refuse(SIM_SEC_NO_SUCH_RESOURCE);
+    return false;
+  }
+  c.changed = true;
+  return true;
+}
+
+bool exists(Ctx &c, const std::string &kind, const std::string &key) { return c.file->find(kind, key) != nullptr; }
+
+// A define whose name another object of the namespace holds is a clash.
+bool clashes(Ctx &c, const std::string &key, std::initializer_list<const char *> other_kinds) {
+  for (const char *k : other_kinds) {
+    if (exists(c, k, key)) {
+      c.refuse(SIM_SEC_NAME_CLASH);
+      return true;
+    }
+  }
+  return false;
+}
+
+// A child whose parent the verb names must find it; it may not move to another parent.
+bool parent_ok(Ctx &c, const std::string &kind, const std::string &key, const char *parent_field,
+               const std::string &parent, bool parent_exists) {
+  if (!parent_exists) {
+    c.refuse(SIM_SEC_NO_PARENT);
+    return false;
+  }
+  const SimObject *o = c.file->find(kind, key);
+  if (o != nullptr && o->field(parent_field) && o->get(parent_field) != parent) {
+    c.refuse(SIM_SEC_NAME_CLASH);
+    return false;
+  }
+  return true;
+}
+
+NodeCtx node_ctx(Ctx &c) {
+  NodeCtx n;
+  n.name = c.name;
+  n.file = c.file;
+  n.node = c.file ? c.file->find("node", "") : nullptr;
+  if (n.file && n.node == nullptr) {
+    for (SimObject &o : n.file->objects)
+      if (o.kind == "node") n.node = &o;
+  }
+  n.configured = true;
+  n.running = node_running(c.e, c.name);
+  return n;
+}
+
+// The names of a range: the base (5 characters, 6 with flags 0x02 or 0x04),
+// then the number in three decimal digits or two capital hexadecimal
+// digits, cut to 8 characters; the number is n plus the offset, modulo 256.
+std::string range_name(const std::string &base, bool hex, unsigned n, unsigned offset) {
+  char digits[8];
+  std::snprintf(digits, sizeof digits, hex ? "%2.2X" : "%3.3u", static_cast<unsigned>((n + offset) & 0xFF));
+  std::string name = base + digits;
+  return name.substr(0, 8);
+}
+
+std::string dir_word(NB_USHORT type) {
+  switch (type) {
+    case VGA_DIR_TYPE_NETWORK_NODE: return "network_node";
+    case VGA_DIR_TYPE_END_NODE: return "end_node";
+    case VGA_DIR_TYPE_WILDCARD: return "wildcard";
+    default: return "lu";
+  }
+}
+
+std::string timeout_key(NB_UCHAR type, const std::string &name) {
+  switch (type) {
+    case 2: return "local_lu " + name;
+    case 3: return "partner_lu " + name;
+    case 4: return "mode " + name;
+    default: return "global";
+  }
+}
+
+std::string trace_key(NB_UCHAR type, const std::string &name) {
+  switch (type) {
+    case VGA_DLC_TRACE_LS: return "ls " + name;
+    case VGA_DLC_TRACE_PORT:
+    case VGA_DLC_TRACE_PORT4:
+    case VGA_DLC_TRACE_PORT5: return "port " + name;
+    case VGA_DLC_TRACE_DLC: return "dlc " + name;
+    default: return "all";
+  }
+}
+
+std::string tn_client_key(NB_USHORT address_type, const unsigned char *address) {
+  if (address_type != 0) return "default";
+  return local_text(address, 256);
+}
+
+void remove_children(Ctx &c, const char *kind, const char *parent_field, const std::string &parent,
+                     const std::function<void(const std::string &)> &also = nullptr) {
+  std::vector<std::string> keys;
+  for (SimObject *o : c.file->all(kind))
+    if (o->get(parent_field) == parent) keys.push_back(o->key);
+  for (const std::string &k : keys) {
+    if (also) also(k);
+    c.file->remove(kind, k);
+  }
+}
+
+// ---------------------------------------------------------------- node verbs
+void apply_node_verb(Ctx &c, NB_USHORT opcode) {
+  const unsigned char *b = c.b;
+  switch (opcode) {
+    // Connectivity.
+    case NAP_DEFINE_DLC: {
+      std::string key = loc<VGA_DEF_DLC_LAYOUT::dlc_name>(b);
+      if (!one_word(key)) return c.refuse(SIM_SEC_BAD_NAME);
+      define(c, "dlc", key);
+      return;
+    }
+    case NAP_DELETE_DLC: {
+      std::string key = loc<VGA_DEL_NAME8_LAYOUT::name>(b);
+      if (!remove(c, "dlc", key)) return;
+      remove_children(c, "port", "dlc", key,
+                      [&c](const std::string &port) { remove_children(c, "ls", "port", port); });
+      return;
+    }
+    case NAP_DEFINE_PORT: {
+      std::string key = loc<VGA_DEF_PORT_LAYOUT::port_name>(b);
+      std::string dlc = loc<VGA_DEF_PORT_LAYOUT::dlc_name>(b);
+      if (!one_word(key)) return c.refuse(SIM_SEC_BAD_NAME);
+      if (!parent_ok(c, "port", key, "dlc", dlc, exists(c, "dlc", dlc))) return;
+      define(c, "port", key).set("dlc", dlc);
+      return;
+    }
+    case NAP_DELETE_PORT: {
+      std::string key = loc<VGA_DEL_NAME8_LAYOUT::name>(b);
+      if (remove(c, "port", key)) remove_children(c, "ls", "port", key);
+      return;
+    }
+    case NAP_DEFINE_LS: {
+      std::string key = loc<VGA_DEF_LS_LAYOUT::ls_name>(b);
+      std::string port = loc<VGA_DEF_LS_LAYOUT::port_name>(b);
+      if (!one_word(key)) return c.refuse(SIM_SEC_BAD_NAME);
+      if (!parent_ok(c, "ls", key, "port", port, exists(c, "port", port))) return;
+      define(c, "ls", key).set("port", port);
+      return;
+    }
+    case NAP_DELETE_LS: remove(c, "ls", loc<VGA_DEL_NAME8_LAYOUT::name>(b)); return;
+    case NAP_DEFINE_INTERNAL_PU: {
+      std::string key = ebc<VGA_DEF_INTERNAL_PU_LAYOUT::pu_name>(b);
+      if (!one_word(key)) return c.refuse(SIM_SEC_BAD_NAME);
+      define(c, "internal_pu", key);
+      return;
+    }
+    case NAP_DELETE_INTERNAL_PU: remove(c, "internal_pu", ebc<VGA_DEL_NAME8_LAYOUT::name>(b)); return;
+    case NAP_DEFINE_CN: define(c, "cn", ebc<VGA_DEF_CN_LAYOUT::cn_name>(b)); return;
+    case NAP_DELETE_CN: {
+      std::string key = ebc<VGA_DEL_CN_LAYOUT::cn_name>(b);
+      if (!exists(c, "cn", key)) return c.refuse(SIM_SEC_NO_SUCH_RESOURCE);
+      if (VGA_DEL_CN_LAYOUT::num_ports::get(b) == 0) remove(c, "cn", key);
+      c.changed = true;
+      return;
+    }
+    case NAP_DEFINE_DSPU_TEMPLATE: define(c, "dspu_template", loc<VGA_DEF_DSPU_TEMPLATE_LAYOUT::template_name>(b)); return;
+    case NAP_DELETE_DSPU_TEMPLATE:
+      remove(c, "dspu_template", loc<VGA_DEL_DSPU_TEMPLATE_LAYOUT::template_name>(b));
+      return;
+    case NAP_DEFINE_LS_ROUTING: {
+      std::string lu = ebc<VGA_DEF_LS_ROUTING_LAYOUT::lu_name>(b);
+      std::string partner = ebc<VGA_DEF_LS_ROUTING_LAYOUT::partner>(b);
+      if (!exists(c, "lu62", lu)) return c.refuse(SIM_SEC_NO_PARENT);
+      define(c, "ls_routing", lu + " " + (partner.empty() ? "*" : partner));
+      return;
+    }
+    case NAP_DELETE_LS_ROUTING: {
+      std::string partner = ebc<VGA_DEL_LS_ROUTING_LAYOUT::partner>(b);
+      remove(c, "ls_routing", ebc<VGA_DEL_LS_ROUTING_LAYOUT::lu_name>(b) + " " + (partner.empty() ? "*" : partner));
+      return;
+    }
+    case NAP_DEFINE_DIRECTORY_ENTRY:
+      define(c, "directory",
+             dir_word(VGA_DEF_DIRECTORY_LAYOUT::resource_type::get(b)) + " " +
+                 ebc<VGA_DEF_DIRECTORY_LAYOUT::resource_name>(b));
+      return;
+    case NAP_DELETE_DIRECTORY_ENTRY:
+      remove(c, "directory",
+             dir_word(VGA_DEL_DIRECTORY_LAYOUT::resource_type::get(b)) + " " +
+                 ebc<VGA_DEL_DIRECTORY_LAYOUT::resource_name>(b));
+      return;
+    case NAP_DEFINE_ADJACENT_NODE:
+      define(c, "directory", "end_node " + ebc<VGA_DEF_ADJ_NODE_LAYOUT::cp_name>(b));
+      return;
+    case NAP_DEFINE_ADJACENT_LEN_NODE:
+      define(c, "directory", "end_node " + ebc<VGA_DEF_ADJ_LEN_NODE_LAYOUT::cp_name>(b));
+      return;
+    case NAP_DELETE_ADJACENT_NODE:
+      if (VGA_DEL_ADJ_NODE_LAYOUT::num_lus::get(b) == 0)
+        remove(c, "directory", "end_node " + ebc<VGA_DEL_ADJ_NODE_LAYOUT::cp_name>(b));
+      return;
+    case NAP_DELETE_ADJACENT_LEN_NODE:
+      if (VGA_DEL_ADJ_LEN_NODE_LAYOUT::num_lus::get(b) == 0)
+        remove(c, "directory", "end_node " + ebc<VGA_DEL_ADJ_LEN_NODE_LAYOUT::cp_name>(b));
+      return;
+    case NAP_DEFINE_COS: define(c, "cos", ebc<VGA_DEF_COS_LAYOUT::cos_name>(b)); return;
+    case NAP_DELETE_COS: remove(c, "cos", ebc<VGA_DEL_NAME8_LAYOUT::name>(b)); return;
+
+    // LUs.
+    case NAP_DEFINE_LU_0_TO_3: {
+      using V = VGA_DEF_LU03_LAYOUT;
+      std::string key = ebc<V::lu_name>(b);
+      std::string pu = ebc<V::pu_name>(b);
+      if (!one_word(key)) return c.refuse(SIM_SEC_BAD_NAME);
+      if (clashes(c, key, {"lu62", "downstream_lu"})) return;
+      NodeCtx n = node_ctx(c);
+      std::uint8_t state = 0, host = 0;
+      if (!parent_ok(c, "lu03", key, "pu", pu, local_pu_info(n, pu, &state, &host))) return;
+      SimObject &o = define(c, "lu03", key);
+      o.set("pu", pu);
+      o.set("number", std::to_string(b[VGA_DEF_LU03_LAYOUT::def_data::off + 48]));  // NAU address, entry 564
+      return;
+    }
+    case NAP_DEFINE_LU_0_TO_3_RANGE: {
+      using V = VGA_DEF_LU03_RANGE_LAYOUT;
+      const unsigned flags = V::flags::get(b);
+      const std::size_t len = (flags & (VGA_RANGE_HEX | VGA_RANGE_LONG_BASE)) ? 6 : 5;
+      std::string base = ebcdic_text(V::base_name::ptr(b), len);
+      std::string pu = ebc<V::pu_name>(b);
+      NodeCtx n = node_ctx(c);
+      std::uint8_t state = 0, host = 0;
+      if (!local_pu_info(n, pu, &state, &host)) return c.refuse(SIM_SEC_NO_PARENT);
+      const unsigned first = V::min_nau::get(b), last = V::max_nau::get(b);
+      const unsigned offset = (flags & VGA_RANGE_BASE_NUMBER) ? ((V::base_number::get(b) - first) & 0xFF) : 0;
+      if (first == 0) return;
+      for (unsigned i = first; i <= last && i <= 255; ++i) {
+        std::string key = range_name(base, flags & VGA_RANGE_HEX, i, offset);
+        if (clashes(c, key, {"lu62", "downstream_lu"})) return;
+      }
+      for (unsigned i = first; i <= last && i <= 255; ++i) {
+        SimObject &o = define(c, "lu03", range_name(base, flags & VGA_RANGE_HEX, i, offset));
+        o.set("pu", pu);
+        o.set("number", std::to_string(i));
+      }
+      return;
+    }
+    case NAP_DELETE_LU_0_TO_3: remove(c, "lu03", ebc<VGA_DEL_NAME8_LAYOUT::name>(b)); return;
+    case NAP_DELETE_LU_0_TO_3_RANGE: {
+      using V = VGA_DEL_LU03_RANGE_LAYOUT;
+      const unsigned flags = V::flags::get(b);
+      const std::size_t len = (flags & (VGA_RANGE_HEX | VGA_RANGE_LONG_BASE)) ? 6 : 5;
+      std::string base = ebcdic_text(V::base_name::ptr(b), len);
+      const unsigned first = V::min_nau::get(b), last = V::max_nau::get(b);
+      const unsigned offset = (flags & VGA_RANGE_BASE_NUMBER) ? ((V::base_number::get(b) - first) & 0xFF) : 0;
+      for (int i = static_cast<int>(last); i >= static_cast<int>(first); --i) {
+        if (c.file->remove("lu03", range_name(base, flags & VGA_RANGE_HEX, static_cast<unsigned>(i), offset)))
+          c.changed = true;
+      }
+      return;
+    }
+    case NAP_DEFINE_LU_POOL: {
+      using V = VGA_DEF_LU_POOL_LAYOUT;
+      std::string pool = ebc<V::pool_name>(b);
+      define(c, "lu_pool", pool);
+      const std::size_t count = std::min<std::size_t>(V::num_lus::get(b), V::max_lus);
+      for (std::size_t i = 0; i < count; ++i) {
+        if (SimObject *lu = c.file->find("lu03", ebcdic_text(b + V::lu_offset + i * V::lu_len, V::lu_len)))
+          lu->set("pool", pool);
+      }
+      return;
+    }
+    case NAP_DELETE_LU_POOL: {
+      using V = VGA_DEL_LU_POOL_LAYOUT;
+      std::string pool = ebc<V::pool_name>(b);
+      const std::size_t count = std::min<std::size_t>(V::num_lus::get(b), V::max_lus);
+      if (count == 0) {
+        for (SimObject *lu : c.file->all("lu03"))
+          if (lu->get("pool") == pool) lu->remove_field("pool");
+        c.file->remove("lu_pool", pool);
+      }
+      for (std::size_t i = 0; i < count; ++i) {
+        SimObject *lu = c.file->find("lu03", ebcdic_text(b + V::lu_offset + i * V::lu_len, V::lu_len));
+        if (lu && lu->get("pool") == pool) lu->remove_field("pool");
+      }
+      c.changed = true;
+      return;
+    }
+    case NAP_DEFINE_DOWNSTREAM_LU: {
+      using V = VGA_DEF_DOWN_LU_LAYOUT;
+      std::string key = ebc<V::lu_name>(b);
+      std::string pu = ebc<V::pu_name>(b);
+      if (!one_word(key)) return c.refuse(SIM_SEC_BAD_NAME);
+      if (clashes(c, key, {"lu62", "lu03"})) return;
+      NodeCtx n = node_ctx(c);
+      std::uint8_t state = 0, services = 0;
+      if (!parent_ok(c, "downstream_lu", key, "pu", pu, downstream_pu_info(n, pu, &state, &services))) return;
+      SimObject &o = define(c, "downstream_lu", key);
+      o.set("pu", pu);
+      o.set("number", std::to_string(b[68]));  // NAU address, entry 240
+      return;
+    }
+    case NAP_DEFINE_DOWNSTREAM_LU_RANGE: {
+      using V = VGA_DEF_DOWN_LU_RANGE_LAYOUT;
+      std::string base = ebc<V::base_name>(b);
+      std::string pu = ebc<V::pu_name>(b);
+      NodeCtx n = node_ctx(c);
+      std::uint8_t state = 0, services = 0;
+      if (!downstream_pu_info(n, pu, &state, &services)) return c.refuse(SIM_SEC_NO_PARENT);
+      const unsigned first = V::min_number::get(b), last = V::max_number::get(b);
+      if (first == 0) return;
+      for (unsigned i = first; i <= last && i <= 255; ++i)
+        if (clashes(c, range_name(base, false, i, 0), {"lu62", "lu03"})) return;
+      for (unsigned i = first; i <= last && i <= 255; ++i) {
+        SimObject &o = define(c, "downstream_lu", range_name(base, false, i, 0));
+        o.set("pu", pu);
+        o.set("number", std::to_string(i));
+      }
+      return;
+    }
+    case NAP_DELETE_DOWNSTREAM_LU: remove(c, "downstream_lu", ebc<VGA_DEL_NAME8_LAYOUT::name>(b)); return;
+    case NAP_DELETE_DOWNSTREAM_LU_RANGE: {
+      using V = VGA_DEL_DOWN_LU_RANGE_LAYOUT;
+      std::string base = ebc<V::base_name>(b);
+      for (int i = V::max_number::get(b); i >= static_cast<int>(V::min_number::get(b)); --i)
+        if (c.file->remove("downstream_lu", range_name(base, false, static_cast<unsigned>(i), 0))) c.changed = true;
+      return;
+    }
+    case NAP_DEFINE_LOCAL_LU: {
+      std::string key = ebc<VGA_DEF_LOCAL_LU_LAYOUT::lu_name>(b);
+      if (!one_word(key)) return c.refuse(SIM_SEC_BAD_NAME);
+      if (clashes(c, key, {"lu03", "downstream_lu"})) return;
+      define(c, "lu62", key);
+      return;
+    }
+    case NAP_DELETE_LOCAL_LU: remove(c, "lu62", ebc<VGA_DEL_NAME8_LAYOUT::name>(b)); return;
+    case NAP_DEFINE_EXTRA_DATA:
+      if (VGA_DEF_EXTRA_DATA_LAYOUT::resource_type::get(b) != VGA_EXTRA_DATA_LU03) return;
+      define(c, "extra_data", ebcdic_text(VGA_DEF_EXTRA_DATA_LAYOUT::name::ptr(b), 8));
+      return;
+    case NAP_DELETE_EXTRA_DATA:
+      if (VGA_DEL_EXTRA_DATA_LAYOUT::resource_type::get(b) != VGA_EXTRA_DATA_LU03) return;
+      remove(c, "extra_data", ebcdic_text(VGA_DEL_EXTRA_DATA_LAYOUT::name::ptr(b), 8));
+      return;
+    case NAP_DEFINE_PRIMARY_LINE: define(c, "primary_line", loc<VGA_DEF_PRIMARY_LINE_LAYOUT::line_name>(b)); return;
+    case NAP_DELETE_PRIMARY_LINE: {
+      std::string line = loc<VGA_DEL_PRIMARY_LINE_LAYOUT::line_name>(b);
+      if (remove(c, "primary_line", line)) remove_children(c, "primary_lu0", "line", line);
+      return;
+    }
+    case NAP_DEFINE_PRIMARY_LU0: {
+      std::string key = loc<VGA_DEF_PRIMARY_LU0_LAYOUT::lu_name>(b);
+      std::string line = loc<VGA_DEF_PRIMARY_LU0_LAYOUT::line_name>(b);
+      if (!parent_ok(c, "primary_lu0", key, "line", line, exists(c, "primary_line", line))) return;
+      define(c, "primary_lu0", key).set("line", line);
+      return;
+    }
+    case NAP_DELETE_PRIMARY_LU0: remove(c, "primary_lu0", loc<VGA_DEL_NAME8_LAYOUT::name>(b)); return;
+
+    // Partners, modes, timeouts and defaults.
+    case NAP_DEFINE_PARTNER_LU: define(c, "partner_def", ebc<VGA_DEF_PARTNER_LU_LAYOUT::plu_name>(b)); return;
+    case NAP_DELETE_PARTNER_LU: remove(c, "partner_def", ebc<VGA_DEL_PARTNER_LU_LAYOUT::plu_name>(b)); return;
+    case NAP_DEFINE_MODE: define(c, "mode", ebc<VGA_DEF_MODE_LAYOUT::mode_name>(b)); return;
+    case NAP_DELETE_MODE: remove(c, "mode", ebc<VGA_DEL_NAME8_LAYOUT::name>(b)); return;
+    case NAP_DEFINE_LU62_TIMEOUT:
+      define(c, "session_timeout",
+             timeout_key(VGA_DEF_LU62_TIMEOUT_LAYOUT::resource_type::get(b),
+                         ebc<VGA_DEF_LU62_TIMEOUT_LAYOUT::resource_name>(b)))
+          .set("seconds", std::to_string(b[30] | (b[31] << 8)));
+      return;
+    case NAP_DELETE_LU62_TIMEOUT:
+      remove(c, "session_timeout",
+             timeout_key(VGA_DEL_LU62_TIMEOUT_LAYOUT::resource_type::get(b),
+                         ebc<VGA_DEL_LU62_TIMEOUT_LAYOUT::resource_name>(b)));
+      return;
+    case NAP_DEFINE_DEFAULTS: define(c, "defaults", ""); return;
+
+    // Security and TPs.
+    case NAP_DEFINE_USERID_PASSWORD: define(c, "user_id", ebc<VGA_DEF_USERID_PASSWORD_LAYOUT::user_id>(b)); return;
+    case NAP_DELETE_USERID_PASSWORD: {
+      std::string key = ebc<VGA_DEL_USERID_PASSWORD_LAYOUT::user_id>(b);
+      if (VGA_DEL_USERID_PASSWORD_LAYOUT::delete_type::get(b) == NAP_REMOVE_PROFILES) {
+        if (!exists(c, "user_id", key)) return c.refuse(SIM_SEC_NO_SUCH_RESOURCE);
+        c.changed = true;
+        return;
+      }
+      remove(c, "user_id", key);
+      return;
+    }
+    case NAP_DEFINE_LU_LU_PASSWORD: {
+      std::string lu = ebc<VGA_DEF_LU_LU_PASSWORD_LAYOUT::lu_name>(b);
+      std::string partner = ebc<VGA_DEF_LU_LU_PASSWORD_LAYOUT::plu_name>(b);
+      if (lu.empty()) lu = cp_lu_name_of(node_ctx(c));
+      if (!exists(c, "lu62", lu) && lu != cp_lu_name_of(node_ctx(c))) return c.refuse(SIM_SEC_NO_PARENT);
+      define(c, "lu_lu_password", lu + " " + partner);
+      return;
+    }
+    case NAP_DELETE_LU_LU_PASSWORD: {
+      std::string lu = ebc<VGA_DEL_LU_LU_PASSWORD_LAYOUT::lu_name>(b);
+      if (lu.empty()) lu = cp_lu_name_of(node_ctx(c));
+      remove(c, "lu_lu_password", lu + " " + ebc<VGA_DEL_LU_LU_PASSWORD_LAYOUT::plu_name>(b));
+      return;
+    }
+    case NAP_DEFINE_SECURITY_ACCESS_LIST:
+      define(c, "security_list", loc<VGA_DEF_ACCESS_LIST_LAYOUT::list_name>(b));
+      return;
+    case NAP_DELETE_SECURITY_ACCESS_LIST: {
+      std::string key = loc<VGA_DEL_ACCESS_LIST_LAYOUT::list_name>(b);
+      if (VGA_DEL_ACCESS_LIST_LAYOUT::num_users::get(b) == 0) {
+        remove(c, "security_list", key);
+      } else if (!exists(c, "security_list", key)) {
+        c.refuse(SIM_SEC_NO_SUCH_RESOURCE);
+      } else {
+        c.changed = true;
+      }
+      return;
+    }
+    case NAP_DEFINE_TP: {
+      std::string key = ebc<VGA_DEF_TP_LAYOUT::tp_name>(b);
+      if (!one_word(key)) return c.refuse(SIM_SEC_BAD_NAME);
+      define(c, "tp", key);
+      return;
+    }
+    case NAP_DELETE_TP: remove(c, "tp", ebc<VGA_DEL_TP_LAYOUT::tp_name>(b)); return;
+
+    // The TN3270 server and Mistra.
+    case NAP_DEFINE_TN3270_ACCESS:
+      define(c, "tn_access",
+             tn_client_key(VGA_DEF_TN_ACCESS_LAYOUT::address_type::get(b), VGA_DEF_TN_ACCESS_LAYOUT::address::ptr(b)));
+      return;
+    case NAP_DELETE_TN3270_ACCESS: {
+      std::string key =
+          tn_client_key(VGA_DEL_TN_ACCESS_LAYOUT::address_type::get(b), VGA_DEL_TN_ACCESS_LAYOUT::address::ptr(b));
+      if (VGA_DEL_TN_ACCESS_LAYOUT::num_sessions::get(b) == 0 && VGA_DEL_TN_ACCESS_LAYOUT::all_sessions::get(b) == 0) {
+        remove(c, "tn_access", key);
+      } else if (!exists(c, "tn_access", key)) {
+        c.refuse(SIM_SEC_NO_SUCH_RESOURCE);
+      } else {
+        c.changed = true;
+      }
+      return;
+    }
+    case NAP_DEFINE_TN3270_ASSOCIATION: define(c, "tn_assoc", ebc<VGA_DEF_TN_ASSOC_LAYOUT::display_lu>(b)); return;
+    case NAP_DELETE_TN3270_ASSOCIATION: remove(c, "tn_assoc", ebc<VGA_DEL_TN_ASSOC_LAYOUT::display_lu>(b)); return;
+    case NAP_DEFINE_TN_REDIRECT: {
+      using V = VGA_DEF_TN_REDIRECT_LAYOUT;
+      if (V::not_redirector::get(b) != 0) return;
+      std::string addr = local_text(V::client_text::ptr(b), V::client_text::width);
+      define(c, "tn_redirect", (addr.empty() ? "default" : addr) + " " + std::to_string(V::client_port::get(b)));
+      return;
+    }
+    case NAP_DELETE_TN_REDIRECT: {
+      using V = VGA_DEL_TN_REDIRECT_LAYOUT;
+      if (V::not_redirector::get(b) != 0) return;
+      std::string addr = local_text(V::client_text::ptr(b), V::client_text::width);
+      remove(c, "tn_redirect", (addr.empty() ? "default" : addr) + " " + std::to_string(V::client_port::get(b)));
+      return;
+    }
+    case NAP_DEFINE_TN3270_DEFAULTS: define(c, "tn_defaults", ""); return;
+    case NAP_DEFINE_TN3270_SSL_LDAP: define(c, "tn_ssl_ldap", ""); return;
+    case NAP_DEFINE_TN3270_SLP: define(c, "tn_slp", ""); return;
+    case NAP_DEFINE_TN3270_EXPRESS_LOGON: define(c, "tn_express_logon", ""); return;
+    case NAP_DEFINE_MISTRA_APPCIP_DEFAULTS: define(c, "mistra_defaults", ""); return;
+    case NAP_DELETE_MISTRA_APPCIP_DEFAULTS: remove(c, "mistra_defaults", ""); return;
+
+    // Traces: the trace object's own fields.
+    case VGA_OPC_SET_TRACE_TYPE: {
+      using V = VGA_SET_TRACE_TYPE_LAYOUT;
+      SimObject *t = c.file->find("trace", "");
+      if (t == nullptr) t = &c.file->add("trace", "");
+      unsigned long flags = static_cast<unsigned long>(field_num(*t, "trace_flags"));
+      unsigned long flags2 = static_cast<unsigned long>(field_num(*t, "trace_flags2"));
+      if (V::init_flags::get(b) == 1) {
+        flags = V::trace_flags::get(b);
+        flags2 = V::trace_flags2::get(b);
+      } else if (V::set_flags::get(b) == 1) {
+        flags |= V::trace_flags::get(b);
+        flags2 |= V::trace_flags2::get(b);
+      } else {
+        flags &= ~static_cast<unsigned long>(V::trace_flags::get(b));
+        flags2 &= ~static_cast<unsigned long>(V::trace_flags2::get(b));
+      }
+      t->set("trace_flags", std::to_string(flags));
+      t->set("trace_flags2", std::to_string(flags2));
+      t->set("truncation_length", std::to_string(V::truncation_length::get(b)));
+      c.changed = true;
+      return;
+    }
+    case VGA_OPC_SET_CS_TRACE:
+    case VGA_OPC_SET_BACK_CS_TRACE:
+    case VGA_OPC_SET_TN_SERVER_TRACE:
+    case VGA_OPC_SET_TN3270_SLP_TRACE: {
+      SimObject *t = c.file->find("trace", "");
+      if (t == nullptr) t = &c.file->add("trace", "");
+      if (opcode == VGA_OPC_SET_CS_TRACE) {
+        t->set("cs_trace_level", std::to_string(VGA_SET_CS_TRACE_LAYOUT::trace_level::get(b)));
+        t->set("cs_trace_value", std::to_string(VGA_SET_CS_TRACE_LAYOUT::trace_value::get(b)));
+      } else if (opcode == VGA_OPC_SET_BACK_CS_TRACE) {
+        t->set("back_cs_trace", std::to_string(VGA_SET_BACK_CS_TRACE_LAYOUT::state::get(b)));
+      } else {
+        t->set(opcode == VGA_OPC_SET_TN_SERVER_TRACE ? "tn_server_trace" : "slp_trace",
+               std::to_string(VGA_SET_LEVEL_TRACE_LAYOUT::trace_level::get(b)));
+      }
+      c.changed = true;
+      return;
+    }
+    case VGA_OPC_ADD_DLC_TRACE: {
+      using V = VGA_DLC_TRACE_LAYOUT;
+      const NB_UCHAR type = V::resource_type::get(b);
+      if (type > VGA_DLC_TRACE_DLC && type != VGA_DLC_TRACE_PORT4 && type != VGA_DLC_TRACE_PORT5) return;
+      std::string key = trace_key(type, loc<V::resource_name>(b));
+      if (!exists(c, "dlc_trace", key)) c.file->add("dlc_trace", key);
+      c.changed = true;
+      return;
+    }
+    case VGA_OPC_REMOVE_DLC_TRACE: {
+      using V = VGA_DLC_TRACE_LAYOUT;
+      const NB_UCHAR type = V::resource_type::get(b);
+      if (type == VGA_DLC_TRACE_EVERY) {
+        while (!c.file->all("dlc_trace").empty()) c.file->remove("dlc_trace", c.file->all("dlc_trace")[0]->key);
+      } else if (type <= VGA_DLC_TRACE_PORT5) {
+        c.file->remove("dlc_trace", trace_key(type, loc<V::resource_name>(b)));
+      }
+      c.changed = true;
+      return;
+    }
+    default: c.refuse(SIM_SEC_NOT_SERVED); return;
+  }
+}
+
+// ---------------------------------------------------------------- TP load information
+void apply_tp_load_verb(Ctx &c, NB_USHORT opcode) {
+  const unsigned char *b = c.b;
+  if (opcode == NAP_DEFINE_TP_LOAD_INFO) {
+    std::string tp = ebc<VGA_DEF_TP_LOAD_INFO_LAYOUT::tp_name>(b);
+    std::string alias = loc<VGA_DEF_TP_LOAD_INFO_LAYOUT::lu_alias>(b);
+    if (!one_word(tp)) return c.refuse(SIM_SEC_BAD_NAME);
+    define(c, "tp_load", alias.empty() ? tp : tp + " " + alias);
+    return;
+  }
+  std::string tp = ebc<VGA_DEL_TP_LOAD_INFO_LAYOUT::tp_name>(b);
+  std::string alias = loc<VGA_DEL_TP_LOAD_INFO_LAYOUT::lu_alias>(b);
+  remove(c, "tp_load", alias.empty() ? tp : tp + " " + alias);
+}
+
+// ---------------------------------------------------------------- domain verbs
+void apply_domain_verb(Ctx &c, NB_USHORT opcode) {
+  const unsigned char *b = c.b;
+  switch (opcode) {
+    case NAP_DEFINE_CPIC_SIDE_INFO: define(c, "cpic", loc<VGA_DEF_CPIC_LAYOUT::sym_dest_name>(b)); return;
+    case NAP_DELETE_CPIC_SIDE_INFO: remove(c, "cpic", loc<VGA_DEL_CPIC_LAYOUT::sym_dest_name>(b)); return;
+    case NAP_DEFINE_EMULATOR_USER: {
+      using V = VGA_DEF_USER_LAYOUT;
+      std::string user = loc<V::user_name>(b);
+      if (!one_word(user)) return c.refuse(SIM_SEC_BAD_NAME);
+      define(c, "user", user);
+      const std::size_t count = std::min<std::size_t>(V::num_sessions::get(b), V::max_sessions);
+      for (std::size_t i = 0; i < count; ++i) {
+        const unsigned char *s = b + V::session_offset + i * V::session_len;
+        std::string name = loc<VGA_USER_SESSION_ENTRY::session_name>(s);
+        if (!one_word(name)) continue;
+        SimObject *o = c.file->find("session", user + " " + name);
+        if (o == nullptr) o = &c.file->add("session", user + " " + name);
+        o->set("type", VGA_USER_SESSION_ENTRY::emulator_type::get(s) == 2 ? "5250" : "3270");
+      }
+      return;
+    }
+    case NAP_DELETE_EMULATOR_USER: {
+      using V = VGA_DEL_USER_LAYOUT;
+      std::string user = loc<V::user_name>(b);
+      if (!exists(c, "user", user)) return c.refuse(SIM_SEC_NO_SUCH_RESOURCE);
+      const std::size_t count = std::min<std::size_t>(V::num_sessions::get(b), V::max_sessions);
+      const NB_USHORT mask = V::session_types::get(b);
+      std::vector<std::string> gone;
+      for (SimObject *s : c.file->all("session")) {
+        std::vector<std::string> w = key_words(s->key);
+        if (w.size() != 2 || w[0] != user) continue;
+        const unsigned type = s->get("type") == "5250" ? 2 : 1;
+        bool named = false;
+        for (std::size_t i = 0; i < count; ++i)
+          named = named || local_text(b + V::session_offset + i * V::session_len, V::session_len) == w[1];
+        if ((count == 0 && (mask == 0 || (mask & type))) || named) gone.push_back(s->key);
+      }
+      for (const std::string &k : gone) c.file->remove("session", k);
+      if (count == 0 && mask == 0) c.file->remove("user", user);
+      c.changed = true;
+      return;
+    }
+    case NAP_DEFINE_NODE: {
+      std::string name = loc<VGA_DEF_NODE_LAYOUT::node_name>(b);
+      SimFile *f = c.e.domain.node_file(name);
+      SimObject *o = f ? f->find("node", name) : nullptr;
+      if (o == nullptr) return c.refuse(SIM_SEC_NO_SUCH_RESOURCE);
+      o->set("definition", hex_of(c.b, c.size));
+      c.file = f;  // the node's own file is the one written
+      c.changed = true;
+      return;
+    }
+    case NAP_DEFINE_RJE_WKSTN: define(c, "rje", loc<VGA_DEF_RJE_WKSTN_LAYOUT::wkstn_name>(b)); return;
+    case NAP_DELETE_RJE_WKSTN: remove(c, "rje", loc<VGA_DEL_RJE_WKSTN_LAYOUT::wkstn_name>(b)); return;
+    default: c.refuse(SIM_SEC_NOT_SERVED); return;
+  }
+}
+
+// ---------------------------------------------------------------- central logging
+void apply_logging_verb(Ctx &c, NB_USHORT opcode) {
+  SimObject *lg = c.file->find("logger", "");
+  if (lg == nullptr || lg->get("node") != c.name) return c.refuse(SIM_SEC_WRONG_TARGET);
+  const unsigned char *b = c.b;
+  if (opcode == VGA_OPC_SET_CENTRAL_LOGGING) {
+    lg->set("central_logging", VGA_SET_CENTRAL_LOGGING_LAYOUT::enabled::get(b) == 1 ? "yes" : "no");
+  } else {
+    using V = VGA_SET_GLOBAL_LOG_TYPE_LAYOUT;
+    lg->set("audit", V::audit::get(b) == 1 ? "yes" : "no");
+    lg->set("exception", V::exception::get(b) == 1 ? "yes" : "no");
+    lg->set("audit_verbose", V::succinct_audits::get(b) == 0 ? "yes" : "no");
+    lg->set("exception_verbose", V::succinct_exceptions::get(b) == 0 ? "yes" : "no");
+  }
+  c.changed = true;
+}
+
+// ---------------------------------------------------------------- the common path
+std::size_t verb_size(NB_USHORT opcode, const unsigned char *b, std::size_t fixed) {
+  switch (opcode) {
+    case NAP_DEFINE_DLC: return fixed + round4(VGA_DEF_DLC_LAYOUT::dlc_data_length::get(b));
+    case NAP_DEFINE_PORT:
+      return fixed + round4(std::size_t{VGA_DEF_PORT_LAYOUT::var_length1::get(b)} + VGA_DEF_PORT_LAYOUT::var_length2::get(b));
+    case NAP_DEFINE_LS: return fixed + round4(VGA_DEF_LS_LAYOUT::var_length::get(b));
+    case NAP_DEFINE_DSPU_TEMPLATE:
+      return fixed + VGA_DEF_DSPU_TEMPLATE_LAYOUT::range_len *
+                         std::min<std::size_t>(VGA_DEF_DSPU_TEMPLATE_LAYOUT::num_ranges::get(b),
+                                               VGA_DEF_DSPU_TEMPLATE_LAYOUT::max_ranges);
+    case NAP_DEFINE_ADJACENT_NODE:
+      return fixed + VGA_ADJ_LU_ENTRY::size * std::min<std::size_t>(VGA_DEF_ADJ_NODE_LAYOUT::num_lus::get(b),
+                                                                    VGA_DEF_ADJ_NODE_LAYOUT::max_lus);
+    case NAP_DELETE_ADJACENT_NODE:
+      return fixed + VGA_ADJ_LU_ENTRY::size * std::min<std::size_t>(VGA_DEL_ADJ_NODE_LAYOUT::num_lus::get(b),
+                                                                    VGA_DEL_ADJ_NODE_LAYOUT::max_lus);
+    case NAP_DEFINE_SECURITY_ACCESS_LIST:
+      return fixed + VGA_DEF_ACCESS_LIST_LAYOUT::user_len *
+                         std::min<std::size_t>(VGA_DEF_ACCESS_LIST_LAYOUT::num_users::get(b),
+                                               VGA_DEF_ACCESS_LIST_LAYOUT::max_users);
+    case NAP_DELETE_SECURITY_ACCESS_LIST:
+      return fixed + VGA_DEL_ACCESS_LIST_LAYOUT::user_len *
+                         std::min<std::size_t>(VGA_DEL_ACCESS_LIST_LAYOUT::num_users::get(b),
+                                               VGA_DEL_ACCESS_LIST_LAYOUT::max_users);
+    case NAP_DEFINE_TP_LOAD_INFO: return fixed + round4(VGA_DEF_TP_LOAD_INFO_LAYOUT::var_length::get(b));
+    case NAP_DEFINE_TN3270_ACCESS:
+      return fixed + VGA_DEF_TN_ACCESS_LAYOUT::session_len *
+                         std::min<std::size_t>(VGA_DEF_TN_ACCESS_LAYOUT::num_sessions::get(b),
+                                               VGA_DEF_TN_ACCESS_LAYOUT::max_sessions);
+    case NAP_DELETE_TN3270_ACCESS:
+      return fixed + VGA_DEL_TN_ACCESS_LAYOUT::session_len *
+                         std::min<std::size_t>(VGA_DEL_TN_ACCESS_LAYOUT::num_sessions::get(b),
+                                               VGA_DEL_TN_ACCESS_LAYOUT::max_sessions);
+    case NAP_DEFINE_EMULATOR_USER:
+      return fixed + VGA_DEF_USER_LAYOUT::session_len *
+                         std::min<std::size_t>(VGA_DEF_USER_LAYOUT::num_sessions::get(b),
+                                               VGA_DEF_USER_LAYOUT::max_sessions);
+    default: return fixed;
+  }
+}
+
+// The configuration sinks of a target of that kind and name, but those of
+// the tool that made the change (exclude: its callback; null: none).
+int copy_to_sinks(Engine &e, TargetKind kind, const std::string &name, const std::vector<unsigned char> &block,
+                  NOF_CALLBACK exclude) {
+  if (kind == TargetKind::node) return e.copy_to_config_sinks(name, block, exclude);
+  int count = 0;
+  for (const Sink &s : e.sinks) {
+    if (s.opcode != NAP_CONFIG_INDICATION || (exclude != nullptr && s.callback == exclude)) continue;
+    Target *t = e.target(s.target);
+    if (t == nullptr || t->lost || t->kind != kind || (kind == TargetKind::tp_load && t->name != name)) continue;
+    Event ev;
+    ev.is_answer = false;
+    NB_USHORT opcode = 0;
+    std::memcpy(&opcode, block.data(), 2);
+    ev.request = Request{s.target, nullptr, s.callback, s.correlator, opcode};
+    ev.block = block;
+    e.pending.push_back(std::move(ev));
+    ++count;
+  }
+  if (count) e.kick();
+  return count;
+}
+
+bool read_only(Engine &e) {
+  const SimObject *d = e.domain.domain.find("domain", "");
+  return d != nullptr && d->get_bool("held_by_another_administrator");
+}
+
+Applied apply(Engine &e, NB_ULONG target_handle, void *vcb, NOF_CALLBACK exclude, std::size_t fixed) {
+  Applied none;
+  const NB_USHORT opcode = static_cast<VERB_CONTROL_BLOCK *>(vcb)->opcode;
+  Target *t = e.target(target_handle);
+  if (t == nullptr || !e.domain.loaded) {
+    none.primary = VGA_RC_PARAMETER_CHECK;
+    none.secondary = SIM_SEC_WRONG_TARGET;
+    return none;
+  }
+  const bool domain_verb = opcode == NAP_DEFINE_CPIC_SIDE_INFO || opcode == NAP_DELETE_CPIC_SIDE_INFO ||
+                           opcode == NAP_DEFINE_EMULATOR_USER || opcode == NAP_DELETE_EMULATOR_USER ||
+                           opcode == NAP_DEFINE_RJE_WKSTN || opcode == NAP_DELETE_RJE_WKSTN ||
+                           opcode == NAP_DEFINE_NODE;
+  const bool logging_verb = opcode == VGA_OPC_SET_CENTRAL_LOGGING || opcode == VGA_OPC_SET_GLOBAL_LOG_TYPE;
+  const bool tp_load_verb = opcode == NAP_DEFINE_TP_LOAD_INFO || opcode == NAP_DELETE_TP_LOAD_INFO;
+  const TargetKind want = domain_verb ? TargetKind::domain_config : tp_load_verb ? TargetKind::tp_load : TargetKind::node;
+  if (t->kind != want) {
+    none.primary = VGA_RC_PARAMETER_CHECK;
+    none.secondary = SIM_SEC_WRONG_TARGET;
+    return none;
+  }
+  if (read_only(e)) {
+    none.primary = VGA_RC_PARAMETER_CHECK;
+    none.secondary = VGA_SEC_READ_ONLY_REFUSED;
+    return none;
+  }
+  Ctx c{e, domain_verb ? Scope::domain : tp_load_verb ? Scope::tp_load : Scope::node, t->name, nullptr,
+        static_cast<const unsigned char *>(vcb), 0, Applied{}};
+  c.size = verb_size(opcode, c.b, fixed);
+  if (domain_verb || logging_verb) {
+    c.file = &e.domain.domain;
+  } else if (tp_load_verb) {
+    auto it = e.domain.tpload.find(t->name);
+    c.file = it == e.domain.tpload.end() ? nullptr : &it->second;
+  } else {
+    c.file = e.domain.node_file(t->name);
+    if (c.file && !node_configured(e, t->name)) c.file = nullptr;
+  }
+  if (c.file == nullptr) {
+    none.primary = VGA_RC_STATE_CHECK;
+    none.secondary = VGA_SEC_UNCONFIGURED;
+    return none;
+  }
+  if (logging_verb)
+    apply_logging_verb(c, opcode);
+  else if (domain_verb)
+    apply_domain_verb(c, opcode);
+  else if (tp_load_verb)
+    apply_tp_load_verb(c, opcode);
+  else
+    apply_node_verb(c, opcode);
+  if (c.result.primary != NAP_OK) return c.result;
+  if (c.changed && !e.save(*c.file)) {
+    c.result.primary = VGA_RC_UNSUCCESSFUL;
+    c.result.secondary = SIM_SEC_NOT_SAVED;
+    return c.result;
+  }
+  std::vector<unsigned char> copy(c.b, c.b + c.size);
+  set_rc(copy.data(), NAP_INDICATION, 0);
+  copy_to_sinks(e, want, t->name, copy, exclude);
+  return c.result;
+}
+
+void handle(Engine &e, Request &r) {
+  auto it = e.verbs.find(r.opcode);
+  const std::size_t fixed = it == e.verbs.end() ? VGA_VCB_OWN_FIELDS : it->second.size;
+  Applied a = apply(e, r.target, r.vcb, r.callback, fixed);
+  set_rc(r.vcb, a.primary, a.secondary);
+}
+
+// Every verb served here, with the size of its layout's fixed part.
+struct Served {
+  NB_USHORT opcode;
+  std::size_t size;
+};
+const Served kServed[] = {
+    {NAP_DEFINE_DLC, VGA_DEF_DLC_LAYOUT::size},
+    {NAP_DELETE_DLC, VGA_DEL_NAME8_LAYOUT::size},
+    {NAP_DEFINE_PORT, VGA_DEF_PORT_LAYOUT::size},
+    {NAP_DELETE_PORT, VGA_DEL_NAME8_LAYOUT::size},
+    {NAP_DEFINE_LS, VGA_DEF_LS_LAYOUT::size},
+    {NAP_DELETE_LS, VGA_DEL_NAME8_LAYOUT::size},
+    {NAP_DEFINE_INTERNAL_PU, VGA_DEF_INTERNAL_PU_LAYOUT::size},
+    {NAP_DELETE_INTERNAL_PU, VGA_DEL_NAME8_LAYOUT::size},
+    {NAP_DEFINE_CN, VGA_DEF_CN_LAYOUT::size},
+    {NAP_DELETE_CN, VGA_DEL_CN_LAYOUT::size},
+    {NAP_DEFINE_DSPU_TEMPLATE, VGA_DEF_DSPU_TEMPLATE_LAYOUT::size},
+    {NAP_DELETE_DSPU_TEMPLATE, VGA_DEL_DSPU_TEMPLATE_LAYOUT::size},
+    {NAP_DEFINE_LS_ROUTING, VGA_DEF_LS_ROUTING_LAYOUT::size},
+    {NAP_DELETE_LS_ROUTING, VGA_DEL_LS_ROUTING_LAYOUT::size},
+    {NAP_DEFINE_DIRECTORY_ENTRY, VGA_DEF_DIRECTORY_LAYOUT::size},
+    {NAP_DELETE_DIRECTORY_ENTRY, VGA_DEL_DIRECTORY_LAYOUT::size},
+    {NAP_DEFINE_ADJACENT_NODE, VGA_DEF_ADJ_NODE_LAYOUT::size},
+    {NAP_DELETE_ADJACENT_NODE, VGA_DEL_ADJ_NODE_LAYOUT::size},
+    {NAP_DEFINE_ADJACENT_LEN_NODE, VGA_DEF_ADJ_LEN_NODE_LAYOUT::size},
+    {NAP_DELETE_ADJACENT_LEN_NODE, VGA_DEL_ADJ_LEN_NODE_LAYOUT::size},
+    {NAP_DEFINE_COS, VGA_DEF_COS_LAYOUT::size},
+    {NAP_DELETE_COS, VGA_DEL_NAME8_LAYOUT::size},
+    {NAP_DEFINE_LU_0_TO_3, VGA_DEF_LU03_LAYOUT::size},
+    {NAP_DEFINE_LU_0_TO_3_RANGE, VGA_DEF_LU03_RANGE_LAYOUT::size},
+    {NAP_DELETE_LU_0_TO_3, VGA_DEL_NAME8_LAYOUT::size},
+    {NAP_DELETE_LU_0_TO_3_RANGE, VGA_DEL_LU03_RANGE_LAYOUT::size},
+    {NAP_DEFINE_LU_POOL, VGA_DEF_LU_POOL_LAYOUT::size},
+    {NAP_DELETE_LU_POOL, VGA_DEL_LU_POOL_LAYOUT::size},
+    {NAP_DEFINE_DOWNSTREAM_LU, VGA_DEF_DOWN_LU_LAYOUT::size},
+    {NAP_DEFINE_DOWNSTREAM_LU_RANGE, VGA_DEF_DOWN_LU_RANGE_LAYOUT::size},
+    {NAP_DELETE_DOWNSTREAM_LU, VGA_DEL_NAME8_LAYOUT::size},
+    {NAP_DELETE_DOWNSTREAM_LU_RANGE, VGA_DEL_DOWN_LU_RANGE_LAYOUT::size},
+    {NAP_DEFINE_LOCAL_LU, VGA_DEF_LOCAL_LU_LAYOUT::size},
+    {NAP_DELETE_LOCAL_LU, VGA_DEL_NAME8_LAYOUT::size},
+    {NAP_DEFINE_EXTRA_DATA, VGA_DEF_EXTRA_DATA_LAYOUT::size},
+    {NAP_DELETE_EXTRA_DATA, VGA_DEL_EXTRA_DATA_LAYOUT::size},
+    {NAP_DEFINE_PRIMARY_LINE, VGA_DEF_PRIMARY_LINE_LAYOUT::size},
+    {NAP_DELETE_PRIMARY_LINE, VGA_DEL_PRIMARY_LINE_LAYOUT::size},
+    {NAP_DEFINE_PRIMARY_LU0, VGA_DEF_PRIMARY_LU0_LAYOUT::size},
+    {NAP_DELETE_PRIMARY_LU0, VGA_DEL_NAME8_LAYOUT::size},
+    {NAP_DEFINE_PARTNER_LU, VGA_DEF_PARTNER_LU_LAYOUT::size},
+    {NAP_DELETE_PARTNER_LU, VGA_DEL_PARTNER_LU_LAYOUT::size},
+    {NAP_DEFINE_MODE, VGA_DEF_MODE_LAYOUT::size},
+    {NAP_DELETE_MODE, VGA_DEL_NAME8_LAYOUT::size},
+    {NAP_DEFINE_LU62_TIMEOUT, VGA_DEF_LU62_TIMEOUT_LAYOUT::size},
+    {NAP_DELETE_LU62_TIMEOUT, VGA_DEL_LU62_TIMEOUT_LAYOUT::size},
+    {NAP_DEFINE_DEFAULTS, VGA_DEF_DEFAULTS_LAYOUT::size},
+    {NAP_DEFINE_USERID_PASSWORD, VGA_DEF_USERID_PASSWORD_LAYOUT::size},
+    {NAP_DELETE_USERID_PASSWORD, VGA_DEL_USERID_PASSWORD_LAYOUT::size},
+    {NAP_DEFINE_LU_LU_PASSWORD, VGA_DEF_LU_LU_PASSWORD_LAYOUT::size},
+    {NAP_DELETE_LU_LU_PASSWORD, VGA_DEL_LU_LU_PASSWORD_LAYOUT::size},
+    {NAP_DEFINE_SECURITY_ACCESS_LIST, VGA_DEF_ACCESS_LIST_LAYOUT::size},
+    {NAP_DELETE_SECURITY_ACCESS_LIST, VGA_DEL_ACCESS_LIST_LAYOUT::size},
+    {NAP_DEFINE_TP, VGA_DEF_TP_LAYOUT::size},
+    {NAP_DELETE_TP, VGA_DEL_TP_LAYOUT::size},
+    {NAP_DEFINE_TP_LOAD_INFO, VGA_DEF_TP_LOAD_INFO_LAYOUT::size},
+    {NAP_DELETE_TP_LOAD_INFO, VGA_DEL_TP_LOAD_INFO_LAYOUT::size},
+    {NAP_DEFINE_TN3270_ACCESS, VGA_DEF_TN_ACCESS_LAYOUT::size},
+    {NAP_DELETE_TN3270_ACCESS, VGA_DEL_TN_ACCESS_LAYOUT::size},
+    {NAP_DEFINE_TN3270_ASSOCIATION, VGA_DEF_TN_ASSOC_LAYOUT::size},
+    {NAP_DELETE_TN3270_ASSOCIATION, VGA_DEL_TN_ASSOC_LAYOUT::size},
+    {NAP_DEFINE_TN_REDIRECT, VGA_DEF_TN_REDIRECT_LAYOUT::size},
+    {NAP_DELETE_TN_REDIRECT, VGA_DEL_TN_REDIRECT_LAYOUT::size},
+    {NAP_DEFINE_TN3270_DEFAULTS, VGA_DEF_TN_DEFAULTS_LAYOUT::size},
+    {NAP_DEFINE_TN3270_SSL_LDAP, VGA_DEF_TN_SSL_LDAP_LAYOUT::size},
+    {NAP_DEFINE_TN3270_SLP, VGA_DEF_TN_SLP_LAYOUT::size},
+    {NAP_DEFINE_TN3270_EXPRESS_LOGON, VGA_DEF_TN_EXPRESS_LOGON_LAYOUT::size},
+    {NAP_DEFINE_MISTRA_APPCIP_DEFAULTS, VGA_DEF_MISTRA_DEFAULTS_LAYOUT::size},
+    {NAP_DELETE_MISTRA_APPCIP_DEFAULTS, VGA_DEL_MISTRA_DEFAULTS_SIZE},
+    {VGA_OPC_SET_TRACE_TYPE, VGA_SET_TRACE_TYPE_LAYOUT::size},
+    {VGA_OPC_SET_CS_TRACE, VGA_SET_CS_TRACE_LAYOUT::size},
+    {VGA_OPC_SET_BACK_CS_TRACE, VGA_SET_BACK_CS_TRACE_LAYOUT::size},
+    {VGA_OPC_SET_TN_SERVER_TRACE, VGA_SET_LEVEL_TRACE_LAYOUT::size},
+    {VGA_OPC_SET_TN3270_SLP_TRACE, VGA_SET_LEVEL_TRACE_LAYOUT::size},
+    {VGA_OPC_ADD_DLC_TRACE, VGA_DLC_TRACE_LAYOUT::size},
+    {VGA_OPC_REMOVE_DLC_TRACE, VGA_DLC_TRACE_LAYOUT::size},
+    {NAP_DEFINE_CPIC_SIDE_INFO, VGA_DEF_CPIC_LAYOUT::size},
+    {NAP_DELETE_CPIC_SIDE_INFO, VGA_DEL_CPIC_LAYOUT::size},
+    {NAP_DEFINE_EMULATOR_USER, VGA_DEF_USER_LAYOUT::size},
+    {NAP_DELETE_EMULATOR_USER, VGA_DEL_USER_LAYOUT::size},
+    {NAP_DEFINE_RJE_WKSTN, VGA_DEF_RJE_WKSTN_LAYOUT::size},
+    {NAP_DEFINE_NODE, VGA_DEF_NODE_LAYOUT::size},
+    {VGA_OPC_SET_CENTRAL_LOGGING, VGA_SET_CENTRAL_LOGGING_LAYOUT::size},
+    {VGA_OPC_SET_GLOBAL_LOG_TYPE, VGA_SET_GLOBAL_LOG_TYPE_LAYOUT::size},
+    {NAP_DELETE_RJE_WKSTN, VGA_DEL_RJE_WKSTN_LAYOUT::size},
+};
+
+}  // namespace
+
+void overlay_definition(const SimObject &o, unsigned char *entry, std::size_t entry_off, std::size_t verb_off,
+                        std::size_t len) {
+  const std::string *hex = o.field("definition");
+  if (hex == nullptr || hex->size() < 2 * (verb_off + len)) return;
+  for (std::size_t i = 0; i < len; ++i) {
+    const std::string two = hex->substr(2 * (verb_off + i), 2);
+    entry[entry_off + i] = hex_byte(two, entry[entry_off + i]);
+  }
+}
+
+void register_definition_verbs() {
+  for (const Served &s : kServed) register_verb(s.opcode, s.size, handle);
+}
+
+bool apply_as_other(const std::string &target_name, int file_role, const std::vector<unsigned char> &block,
+                    NB_USHORT *primary, NB_ULONG *secondary) {
+  Engine &e = loaded_engine();
+  if (block.size() < VGA_VCB_OWN_FIELDS) return false;
+  NB_USHORT opcode = 0;
+  std::memcpy(&opcode, block.data(), 2);
+  auto it = e.verbs.find(opcode);
+  if (it == e.verbs.end() || it->second.handler != handle) return false;
+  // The block is applied from a copy at least as long as its layout.
+  std::vector<unsigned char> copy = block;
+  if (copy.size() < it->second.size) copy.resize(it->second.size, 0);
+  const std::size_t whole = verb_size(opcode, copy.data(), it->second.size);
+  if (copy.size() < whole) copy.resize(whole, 0);
+  NB_ULONG handle_of = target_of(target_name, file_role);
+  if (handle_of == 0) {
+    TargetKind kind = file_role == 1 ? TargetKind::domain_config : file_role == 6 ? TargetKind::tp_load : TargetKind::node;
+    handle_of = e.open_target(kind, target_name);
+  }
+  Applied a = apply(e, handle_of, copy.data(), nullptr, it->second.size);
+  if (primary) *primary = a.primary;
+  if (secondary) *secondary = a.secondary;
+  return a.primary == NAP_OK;
+}
+
+}  // namespace nofsim
