@@ -309,6 +309,12 @@ void apply_node_verb(Ctx &c, NB_USHORT opcode) {
       SimObject &o = define(c, "lu03", key);
       o.set("pu", pu);
       o.set("number", std::to_string(b[VGA_DEF_LU03_LAYOUT::def_data::off + 48]));  // NAU address, entry 564
+      // The pool it names (entry 565), kept where the pool verbs keep it.
+      std::string pool = ebcdic_text(b + VGA_DEF_LU03_LAYOUT::def_data::off + 49, 8);
+      if (!pool.empty() && one_word(pool))
+        o.set("pool", pool);
+      else
+        o.remove_field("pool");
       return;
     }
     case NAP_DEFINE_LU_0_TO_3_RANGE: {
@@ -331,6 +337,8 @@ void apply_node_verb(Ctx &c, NB_USHORT opcode) {
         SimObject &o = define(c, "lu03", range_name(base, flags & VGA_RANGE_HEX, i, offset));
         o.set("pu", pu);
         o.set("number", std::to_string(i));
+        std::string pool = ebc<V::part_68>(b);  // the pool the range names
+        if (!pool.empty() && one_word(pool)) o.set("pool", pool);
       }
       return;
     }
@@ -943,10 +951,12 @@ const Served kServed[] = {
 
 }  // namespace
 
-void overlay_definition(const SimObject &o, unsigned char *entry, std::size_t entry_off, std::size_t verb_off,
-                        std::size_t len) {
+void overlay_definition(const SimObject &o, NB_USHORT opcode, unsigned char *entry, std::size_t entry_off,
+                        std::size_t verb_off, std::size_t len) {
   const std::string *hex = o.field("definition");
   if (hex == nullptr || hex->size() < 2 * (verb_off + len)) return;
+  const unsigned stored = hex_byte(hex->substr(0, 2), 0) | (hex_byte(hex->substr(2, 2), 0) << 8);
+  if (stored != opcode) return;
   for (std::size_t i = 0; i < len; ++i) {
     const std::string two = hex->substr(2 * (verb_off + i), 2);
     entry[entry_off + i] = hex_byte(two, entry[entry_off + i]);

@@ -131,10 +131,11 @@ struct TwoLevelShape {
 void serve_two_level(void *vcb, const std::vector<SimParent> &parents, const TwoLevelShape &shape);
 
 // An object a define verb made keeps the verb in its "definition" field
-// (simdef.cpp): the len bytes of it from verb_off go to the entry at
-// entry_off.  Nothing happens for an object without one, or one too short.
-void overlay_definition(const SimObject &o, unsigned char *entry, std::size_t entry_off, std::size_t verb_off,
-                        std::size_t len);
+// (simdef.cpp): when that verb is of the opcode given, the len bytes of it
+// from verb_off go to the entry at entry_off.  Nothing happens for an object
+// without one, one of another verb, or one too short.
+void overlay_definition(const SimObject &o, NB_USHORT opcode, unsigned char *entry, std::size_t entry_off,
+                        std::size_t verb_off, std::size_t len);
 
 // Answers a list query with no entries and the given codes.
 void answer_empty(void *vcb, NB_USHORT primary, NB_ULONG secondary);

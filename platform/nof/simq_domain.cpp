@@ -126,7 +126,7 @@ void query_cpic(Engine &e, Request &r) {
     if (security != 0) set_name<E::user_id>(b, o->get("user_id"));
     if (security > 1) set_name<E::password>(b, o->get("password"));
     if (o->field("local_lu")) set_name<E::local_lu_alias>(b, o->get("local_lu"));
-    overlay_definition(*o, b, E::def_data::off, VGA_DEF_CPIC_LAYOUT::def_data::off, E::def_data::width);
+    overlay_definition(*o, NAP_DEFINE_CPIC_SIDE_INFO, b, E::def_data::off, VGA_DEF_CPIC_LAYOUT::def_data::off, E::def_data::width);
     en.key = key_of(en.bytes, E::sym_dest_name::off, E::sym_dest_name::width);
     list.push_back(en);
   }

@@ -89,6 +89,8 @@ void query_local_lu(Engine &e, Request &r) {
       if (o.field("sys_name")) set_name<E::sys_name>(b, o.get("sys_name"));
       E::timeout::set(b, o.field("timeout") ? static_cast<NB_ULONG>(field_num(o, "timeout", 0)) : 0xFFFFFFFFu);
       E::back_level::set(b, field_yes(o, "back_level") ? 1 : 0);
+      overlay_definition(o, NAP_DEFINE_LOCAL_LU, b, E::def_data::off, VGA_DEF_LOCAL_LU_LAYOUT::def_data::off,
+                         E::def_data::width);
     }
     en.key = key_of(en.bytes, E::lu_name::off, E::lu_name::width);
     list.push_back(en);
@@ -163,6 +165,15 @@ void query_lu03(Engine &e, Request &r) {
     if (o->field("pool")) set_ebcdic<E::pool_name>(b, o->get("pool"));
     set_ebcdic<E::pu_name>(b, pu);
     E::lu_model::set(b, static_cast<NB_UCHAR>(model));
+    // A defined LU: its definition, then what the file says of its place.
+    overlay_definition(*o, NAP_DEFINE_LU_0_TO_3, b, E::def_data::off, VGA_DEF_LU03_LAYOUT::def_data::off,
+                       E::def_data::width);
+    E::nau_address::set(b, static_cast<NB_UCHAR>(field_num(*o, "number", 2)));
+    if (o->field("pool"))
+      set_ebcdic<E::pool_name>(b, o->get("pool"));
+    else
+      E::pool_name::fill(b, 0);
+    set_ebcdic<E::pu_name>(b, pu);
     en.key = key_of(en.bytes, E::lu_name::off, E::lu_name::width);
     list.push_back(en);
   }
@@ -358,7 +369,7 @@ void query_mode_def(Engine &e, Request &r) {
     E::max_receive_pacing_win::set(b, static_cast<NB_USHORT>(field_num(*o, "max_pacing", 0)));
     E::max_compress_lvl::set(b, static_cast<NB_UCHAR>(field_num(*o, "compress_level", 0)));
     E::max_decompress_lvl::set(b, static_cast<NB_UCHAR>(field_num(*o, "decompress_level", 0)));
-    overlay_definition(*o, b, E::def_data::off, VGA_DEF_MODE_LAYOUT::def_data::off, E::def_data::width);
+    overlay_definition(*o, NAP_DEFINE_MODE, b, E::def_data::off, VGA_DEF_MODE_LAYOUT::def_data::off, E::def_data::width);
     en.key = key_of(en.bytes, E::mode_name::off, E::mode_name::width);
     modes[en.key] = en;  // a definition of a built-in name replaces the built-in one
   }

@@ -33,7 +33,7 @@ void query_tp_def(Engine &e, Request &r) {
     E::security_required::set(b, field_yes(*o, "security_required") ? 1 : 0);
     E::sync_level::set(b, static_cast<NB_UCHAR>(field_word(*o, "sync_level", kSyncLevels, 2)));
     E::pip_allowed::set(b, field_yes(*o, "pip") ? 1 : 0);
-    overlay_definition(*o, b, E::def_data::off, VGA_DEF_TP_LAYOUT::def_data::off, E::def_data::width);
+    overlay_definition(*o, NAP_DEFINE_TP, b, E::def_data::off, VGA_DEF_TP_LAYOUT::def_data::off, E::def_data::width);
     en.key = key_of(en.bytes, E::tp_name::off, E::tp_name::width);
     list.push_back(en);
   }
