@@ -55,7 +55,9 @@ struct VGA_DIALOG_DESC;
 // ---------------------------------------------------------------- connectivity
 void vga_process_def_dlc(VGA_WORK *work, VGA_NODE *node, VGA_DLC **result);
 void vga_process_del_dlc(VGA_WORK *work, VGA_NODE *node);
-void vga_process_def_port(VGA_WORK *work, VGA_NODE *node, VGA_PORT **result);
+// vcb: the block to read when it is not the work's own (a port dialog
+// passes the define it kept); null: the work's block.
+void vga_process_def_port(VGA_WORK *work, VGA_NODE *node, VGA_PORT **result, const void *vcb = nullptr);
 void vga_process_del_port(VGA_WORK *work, VGA_NODE *node);
 void vga_process_def_ls(VGA_WORK *work, VGA_NODE *node, VGA_LS **result);
 void vga_process_del_ls(VGA_WORK *work, VGA_NODE *node);

@@ -71,12 +71,12 @@ void vga_process_del_dlc(VGA_WORK *work, VGA_NODE *node) {
 }
 
 // ================================================================ port
-void vga_process_def_port(VGA_WORK *work, VGA_NODE *node, VGA_PORT **result) {
+void vga_process_def_port(VGA_WORK *work, VGA_NODE *node, VGA_PORT **result, const void *vcb) {
   using V = VGA_DEF_PORT_LAYOUT;
   using E = VGA_PORT_ENTRY;
   VGA_CF_CONTRACT(work, NAP_DEFINE_PORT);
   if (result) *result = nullptr;
-  const unsigned char *b = block_of(work);
+  const unsigned char *b = vcb ? static_cast<const unsigned char *>(vcb) : block_of(work);
   VGA_DLC *dlc = find<VGA_DLC>(node->dlc_tree, V::dlc_name::ptr(b));
   if (dlc == nullptr) {
     missing_ca(node, NF_DLC, 52, NAP_DEFINE_PORT, 8, V::dlc_name::ptr(b));

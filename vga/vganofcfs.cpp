@@ -545,6 +545,7 @@ void vga_process_def_tn_exl(VGA_WORK *work, VGA_NODE *node) {
 void vga_process_def_mistra_appcip_defaults(VGA_WORK *work, VGA_NODE *node) {
   VGA_CF_CONTRACT(work, NAP_DEFINE_MISTRA_APPCIP_DEFAULTS);
   vga_add_mistra_appcip_defaults(node, VGA_DEF_MISTRA_DEFAULTS_LAYOUT::data::ptr(block_of(work)));
+  if (node->mistra_defaults == nullptr) VGA_CF_NO_MEMORY();
 }
 
 void vga_process_del_mistra_appcip_defaults(VGA_WORK *work, VGA_NODE *node) {

@@ -118,11 +118,17 @@ void run_cases(CfTest &t, const CfCase &c, bool domain) {
     t.copy(b);
   c.after(t);
   const std::string once = picture(t.node);
+  VGA_VIEWER_ROOT *roots[] = {&t.node->connectivity_viewer_root, &t.node->lu_viewer_root, &t.node->remote_viewer_root,
+                              &t.node->mode_viewer_root, &gvga_system->user_viewer_root};
+  std::vector<std::size_t> lines;
+  for (VGA_VIEWER_ROOT *root : roots) lines.push_back(lines_of(root).size());
   Entry again = c.block(t);
   if (domain)
     t.copy_domain(again, gvga_system->logger_target);
   else
     t.copy(again);
   EXPECT_EQ(picture(t.node), once) << "applying the copy twice changed the store";
+  for (std::size_t i = 0; i < lines.size(); ++i)
+    EXPECT_EQ(lines_of(roots[i]).size(), lines[i]) << "a second line appeared in list " << i;
   take_records();
 }

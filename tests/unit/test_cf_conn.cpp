@@ -416,6 +416,30 @@ TEST_F(CfTest, ConnectivityCopiesLeaveTheStoreAsTheirVerbSays) {
   }
 }
 
+// With directory support the entry goes to the node's directory only while
+// the node is active; the remote system is made either way.
+TEST_F(CfTest, ADirectoryDefineFilesTheEntryOnlyWhileTheNodeIsActive) {
+  const NB_USHORT support = gvga_supported[3];
+  gvga_supported[3] = 1;
+  for (NB_ULONG state : {VGA_NODE_STATE_STOPPED, VGA_NODE_STATE_ACTIVE}) {
+    SCOPED_TRACE(state);
+    node->node_state = state;
+    Entry v = verb(108, 0x2050);
+    v.ebc(12, "NETB.EN1", 17).u16(30, 244);
+    copy(v);
+    EXPECT_NE(sys_named(node, "NETB.EN1"), nullptr);
+    EXPECT_EQ(count_of(node->dir_tree), state == VGA_NODE_STATE_ACTIVE ? 1u : 0u);
+    EXPECT_TRUE(take_records().empty());
+    Entry d = verb(32, 0x2051);
+    d.ebc(12, "NETB.EN1", 17).u16(30, 244);
+    copy(d);
+    EXPECT_EQ(count_of(node->dir_tree), 0u);
+    EXPECT_EQ(sys_named(node, "NETB.EN1"), nullptr);
+    take_records();
+  }
+  gvga_supported[3] = support;
+}
+
 TEST_F(CfTest, TheAdjacentLuNameHelper) {
   struct Case {
     const char *cp;
