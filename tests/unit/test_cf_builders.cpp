@@ -382,3 +382,49 @@ TEST_F(CfBuildTest, TnAccessDeletesNameSessionsOrTheWholeClient) {
   EXPECT_EQ(sent.size, 280u);
 #endif
 }
+
+// ---------------------------------------------------------------- memory
+// calloc is wrapped in this test binary: the n-th allocation from now can be
+// made to fail.  A builder whose block cannot be queued frees it (the leak
+// checker would report it otherwise) and reports 0.
+extern "C" void *__real_calloc(std::size_t count, std::size_t size);
+namespace {
+int g_fail_in = 0;  // fail the g_fail_in-th calloc from now (0: none)
+}  // namespace
+extern "C" void *__wrap_calloc(std::size_t count, std::size_t size) {
+  if (g_fail_in > 0 && --g_fail_in == 0) return nullptr;
+  return __real_calloc(count, size);
+}
+
+TEST_F(CfBuildTest, ADeleteThatCannotBeQueuedLeavesNothingBehind) {
+  struct Case {
+    const char *what;
+    std::function<NB_USHORT()> issue;
+  } cases[] = {
+      {"DLC", [&] { return vga_issue_del_dlc(r.dlc, 5, no_completion); }},
+      {"LS routing", [&] { return vga_issue_del_ls_routing(r.route, 5, no_completion); }},
+      {"TN redirector", [&] { return vga_issue_del_tn_redirect(r.redirect, 5, no_completion); }},
+      {"emulator user", [&] { return vga_issue_del_user(r.user, nullptr, 5, 0, no_completion); }},
+      {"LU pool define", [&] { VGA_LU03 *lus[] = {r.lu03}; return vga_issue_def_lu_pool(node, U(E("P", 8)), lus, 1, 5, no_completion); }},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    for (int fail = 1; fail <= 2; ++fail) {  // the block, then the queue's entry
+      g_fail_in = fail;
+      EXPECT_EQ(c.issue(), 0);
+      g_fail_in = 0;
+      Sent s;
+      EXPECT_FALSE(take_sent(&s));
+      EXPECT_EQ(gvga_exit_code, 0);
+    }
+  }
+  // The DSPU template's builder sets the exit code itself when its block
+  // cannot be had.
+  VGA_DIALOG_DESC dialog{};
+  g_fail_in = 1;
+  EXPECT_EQ(vga_issue_del_dspu_template(r.tmpl, &dialog, no_completion), 0);
+  g_fail_in = 0;
+  EXPECT_EQ(gvga_exit_code, 1);
+  vga_set_exit(0, 0, "", 0);
+  take_records();
+}
