@@ -6,6 +6,8 @@
 #include <cstring>
 
 #include "platform/nof/simq.h"
+#include "vga/vgavcbdl.h"
+#include "vga/vgavcbdc.h"
 #include "vga/vgavcbqc.h"
 
 namespace nofsim {
@@ -106,6 +108,9 @@ void query_dlc(Engine &e, Request &r) {
       E::dlc_variant::set(b, k.variant);
       E::dlc_data_length::set(b, k.data_length);
       put_dlc_data(b, k, *o);
+      // A defined DLC: its definition, but the length of the data its kind has.
+      overlay_definition(*o, NAP_DEFINE_DLC, b, E::def_data::off, VGA_DEF_DLC_LAYOUT::def_data::off,
+                         E::dlc_data_length::off - E::def_data::off);
       en.key = key_of(en.bytes, E::dlc_name::off, E::dlc_name::width);
     } else {
       typedef VGA_DLC_SUMMARY_ENTRY E;
@@ -176,6 +181,8 @@ void query_port(Engine &e, Request &r) {
     if (o->field("tg_chars")) set_hex<E::default_tg_chars>(b, o->get("tg_chars"));
     E::port_data_length::set(b, k.port_data_length);
     E::link_data_length::set(b, k.link_data_length);
+    overlay_definition(*o, NAP_DEFINE_PORT, b, E::def_data::off, VGA_DEF_PORT_LAYOUT::def_data::off,
+                       E::port_data_length::off - E::def_data::off);
     en.key = key_of(en.bytes, E::port_name::off, E::port_name::width);
     list.push_back(en);
   }
@@ -285,6 +292,8 @@ void query_ls(Engine &e, Request &r) {
     if (o->field("tg_chars")) set_hex<E::tg_chars>(b, o->get("tg_chars"));
     E::max_btu::set(b, static_cast<NB_USHORT>(field_num(*o, "max_btu", 1492)));
     E::var_data_length::set(b, k.link_data_length);
+    overlay_definition(*o, NAP_DEFINE_LS, b, E::def_data::off, VGA_DEF_LS_LAYOUT::def_data::off,
+                       E::var_data_length::off - E::def_data::off);
     en.key = key_of(en.bytes, E::ls_name::off, E::ls_name::width);
     list.push_back(en);
   }
@@ -564,6 +573,8 @@ void query_primary_line(Engine &e, Request &r) {
     E::interface_type::set(b, static_cast<NB_UCHAR>(field_word(*o, "interface", kInterfaces, 0x20)));
     E::line_flags::set(b, static_cast<NB_UCHAR>(field_num(*o, "line_flags", 0x4C)));
     E::transmit_rate::set(b, static_cast<NB_USHORT>(field_num(*o, "rate", 1200)));
+    overlay_definition(*o, NAP_DEFINE_PRIMARY_LINE, b, E::def_data::off, VGA_DEF_PRIMARY_LINE_LAYOUT::def_data::off,
+                       E::def_data::width);
     en.key = key_of(en.bytes, E::line_name::off, E::line_name::width);
     list.push_back(en);
   }
@@ -590,6 +601,8 @@ void query_primary_lu0(Engine &e, Request &r) {
     E::fm_profile::set(b, static_cast<NB_UCHAR>(field_num(*o, "fm_profile", 3)));
     E::ts_profile::set(b, static_cast<NB_UCHAR>(field_num(*o, "ts_profile", 3)));
     E::ps_profile::set(b, static_cast<NB_UCHAR>(field_num(*o, "ps_profile", 0)));
+    overlay_definition(*o, NAP_DEFINE_PRIMARY_LU0, b, E::def_data::off, VGA_DEF_PRIMARY_LU0_LAYOUT::def_data::off,
+                       E::def_data::width);
     en.key = key_of(en.bytes, E::lu_name::off, E::lu_name::width);
     list.push_back(en);
   }

@@ -152,6 +152,8 @@ void query_rje(Engine &e, Request &r) {
     std::size_t n = std::min<std::size_t>(lus.size(), VGA_RJE_MAX_LUS);
     E::num_lus::set(b, static_cast<NB_USHORT>(n));
     for (std::size_t i = 0; i < n; ++i) put_ebcdic(E::lu_names::ptr(b) + 8 * i, 8, lus[i]);
+    overlay_definition(*o, NAP_DEFINE_RJE_WKSTN, b, E::def_data::off, VGA_DEF_RJE_WKSTN_LAYOUT::def_data::off,
+                       E::def_data::width);
     en.key = key_of(en.bytes, E::wkstn_name::off, E::wkstn_name::width);
     list.push_back(en);
   }

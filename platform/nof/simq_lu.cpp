@@ -236,6 +236,10 @@ void query_downstream_lu(Engine &e, Request &r) {
     if (o->field("host_lu")) set_ebcdic<E::host_lu_name>(b, o->get("host_lu"));
     E::timeout_flag::set(b, field_yes(*o, "timeout") ? 1 : 0);
     E::logon_flag::set(b, field_yes(*o, "logon") ? 1 : 0);
+    overlay_definition(*o, NAP_DEFINE_DOWNSTREAM_LU, b, E::def_data::off, VGA_DEF_DOWN_LU_LAYOUT::def_data::off,
+                       VGA_DEF_DOWN_LU_LAYOUT::def_data::width);
+    E::nau_address::set(b, static_cast<NB_UCHAR>(field_num(*o, "number", 2)));
+    set_ebcdic<E::dspu_name>(b, pu);
     en.key = key_of(en.bytes, E::lu_name::off, E::lu_name::width);
     list.push_back(en);
   }

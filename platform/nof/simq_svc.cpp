@@ -311,6 +311,8 @@ void query_tn_assoc(Engine &e, Request &r) {
     set_ebcdic<E::display_lu>(b, o->key);
     set_cstr<E::description>(b, o->get("description"));
     set_ebcdic<E::printer_lu>(b, o->get("printer_lu"));
+    overlay_definition(*o, NAP_DEFINE_TN3270_ASSOCIATION, b, E::def_data::off,
+                       VGA_DEF_TN_ASSOC_LAYOUT::def_data::off, E::def_data::width);
     en.key = key_of(en.bytes, E::display_lu::off, E::display_lu::width);
     list.push_back(en);
   }

@@ -256,3 +256,42 @@ TEST_F(ConfigSimTest, DomainDefinitionsReachTheDomainFileAndTheStore) {
   ASSERT_NE(AVL_FIRST(gvga_system->cpic_tree), nullptr);
   EXPECT_EQ(static_cast<VGA_CPIC *>(AVL_FIRST(gvga_system->cpic_tree))->vcb[12], 'd');
 }
+
+// A port and an LU 6.2 defined by another administrator are listed with
+// their definitions once the files are read again.
+TEST_F(ConfigSimTest, DefinedResourcesAreListedWithTheirDefinitionsAfterAReload) {
+  write_domain({"nodea"});
+  write_node("nodea", node_text("nodea"));
+  load_domain();
+  ASSERT_TRUE(build());
+  std::vector<unsigned char> port = block_of(VGA_DEF_PORT_LAYOUT::size, NAP_DEFINE_PORT);
+  put_local(port, 12, "NEWP", 8);
+  put_local(port, 68, "ETH0", 8);
+  port[20] = 'x';
+  ASSERT_TRUE(nofsim::apply_as_other("nodea", 0, port));
+  std::vector<unsigned char> lu = block_of(VGA_DEF_LOCAL_LU_LAYOUT::size, NAP_DEFINE_LOCAL_LU);
+  put(lu, 12, ebcdic("NEWLU", 8));
+  lu[20] = 'y';
+  put_local(lu, 68, "NEWALIAS", 8);
+  ASSERT_TRUE(nofsim::apply_as_other("nodea", 0, lu));
+  auto port_of = [] {
+    VGA_NODE *n = node_named("nodea");
+    char name[8];
+    std::memcpy(name, "NEWP    ", 8);
+    return n ? static_cast<VGA_PORT *>(ntl_avl_find(&n->port_tree, name)) : nullptr;
+  };
+  auto lu_of = [] {
+    VGA_NODE *n = node_named("nodea");
+    return n ? static_cast<VGA_LU62 *>(ntl_avl_find(&n->lu62_tree, ebcdic("NEWLU", 8).data())) : nullptr;
+  };
+  ASSERT_TRUE(pump_until([&] { return port_of() != nullptr && lu_of() != nullptr; }));
+  EXPECT_EQ(port_of()->vcb[44], 'x');
+  restart();
+  ASSERT_TRUE(build());
+  ASSERT_NE(port_of(), nullptr);
+  EXPECT_EQ(port_of()->vcb[44], 'x');
+  EXPECT_EQ(std::string(reinterpret_cast<char *>(port_of()->parent->name), 4), "ETH0");
+  ASSERT_NE(lu_of(), nullptr);
+  EXPECT_EQ(lu_of()->vcb[12], 'y');
+  EXPECT_EQ(std::string(reinterpret_cast<char *>(lu_of()->vcb + 60), 8), "NEWALIAS");
+}
