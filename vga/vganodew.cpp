@@ -452,6 +452,21 @@ void set_initial_size(VGA_NODEW_DESC *desc, VGA_NODE *node) {
   if (height < min_height) height = min_height;
   XtVaSetValues(desc->common.shell, XmNwidth, static_cast<Dimension>(width), XmNheight,
                 static_cast<Dimension>(height), nullptr);
+  // The three panes share the room evenly: each is held at its share while
+  // the paned window lays them out, then may be moved by its sash again.
+  const int share = (height - fixed) / 3 - spacing;
+  const Pane forms[] = {{desc->top_pane, nullptr, nullptr, desc->link_v_scroll, nullptr},
+                        {desc->middle_pane, nullptr, nullptr, desc->lu_v_scroll, nullptr},
+                        {desc->bottom_pane, nullptr, nullptr, desc->rem_sys_v_scroll, nullptr}};
+  if (share > 0) {
+    for (const Pane &p : forms) {
+      if (p.form) XtVaSetValues(p.form, XmNpaneMinimum, share, XmNpaneMaximum, share, nullptr);
+    }
+    for (const Pane &p : forms) {
+      if (p.form) XtVaSetValues(p.form, XmNpaneMaximum, 32767, nullptr);
+    }
+    for (const Pane &p : forms) pane_minimum(p.form, p.v);
+  }
 }
 
 // The toolbar row is centred on the button frames.
@@ -743,11 +758,33 @@ void vga_nodew_swap_colours(Widget w) {
   vga_set_colours(w, foreground, background);
 }
 
+namespace {
+// The highlight of the selected pane: the pane and its title row in
+// exchanged colours; the list itself stays in the window's colours so that
+// its lines stay readable.  The server form is highlighted whole.
+void paint_pane(VGA_NODEW_DESC *desc, Widget pane, bool selected) {
+  if (pane == nullptr) return;
+  const Pixel background = selected ? desc->foreground : desc->background;
+  const Pixel foreground = selected ? desc->background : desc->foreground;
+  if (pane == desc->server) {
+    vga_set_colours(pane, background, foreground);
+    return;
+  }
+  XtVaSetValues(pane, XmNbackground, background, XmNforeground, foreground, nullptr);
+  WidgetList children = nullptr;
+  Cardinal count = 0;
+  XtVaGetValues(pane, XmNchildren, &children, XmNnumChildren, &count, nullptr);
+  for (Cardinal i = 0; i < count; ++i) {
+    if (XmIsRowColumn(children[i])) vga_set_colours(children[i], background, foreground);
+  }
+}
+}  // namespace
+
 void vga_nodew_pane_selection(VGA_NODEW_DESC *desc, Widget pane) {
   if (desc == nullptr) return;
   if (desc->selected_pane != pane) {
-    if (desc->selected_pane) vga_set_colours(desc->selected_pane, desc->background, desc->foreground);
-    if (pane) vga_set_colours(pane, desc->foreground, desc->background);
+    paint_pane(desc, desc->selected_pane, false);
+    paint_pane(desc, pane, true);
     desc->selected_pane = pane;
   }
   if (pane) XmProcessTraversal(pane == desc->server ? desc->icon_server : pane, XmTRAVERSE_CURRENT);
@@ -764,7 +801,7 @@ void vga_nodew_clear_selection(VGA_NODE *node) {
 
 void vga_nodew_deselect_pane(VGA_NODEW_DESC *desc) {
   if (desc == nullptr) return;
-  if (desc->selected_pane) vga_set_colours(desc->selected_pane, desc->background, desc->foreground);
+  paint_pane(desc, desc->selected_pane, false);
   desc->selected_pane = nullptr;
   vga_nodew_clear_selection(node_of(desc));
   vga_nodew_set_button_states(&desc->common);
@@ -822,7 +859,7 @@ void resize_sash(Widget shell_client, bool top) {
     XmProcessTraversal(chosen, XmTRAVERSE_CURRENT);
   }
   take_out_of_traversal(other);
-  if (desc->selected_pane) vga_set_colours(desc->selected_pane, desc->background, desc->foreground);
+  paint_pane(desc, desc->selected_pane, false);
   desc->selected_pane = nullptr;
   vga_nodew_clear_selection(node_of(desc));
   vga_nodew_set_button_states(&desc->common);
