@@ -7,6 +7,7 @@
 #include <Xm/TextF.h>
 #include <Xm/Xm.h>
 
+#include <cstddef>
 #include <cstring>
 #include <functional>
 #include <map>
@@ -631,6 +632,16 @@ TEST_F(NodeWindow, PressesOnLinesSetTheCommandsByTheRule) {
   VGA_NODEW_DESC *spare = open("spare");
   ASSERT_NE(spare, nullptr);
   ASSERT_EQ(node_named("spare")->node_state, VGA_NODE_STATE_UNCONFIGURED);
+  // An unconfigured node's window opens with the start help for a node over it.
+  bool start_help = false;
+  for (NB_LQE *l = spare->common.children_root_lqe.next; l != &spare->common.children_root_lqe; l = l->next) {
+    auto *child = reinterpret_cast<VGA_DIALOG_DESC *>(reinterpret_cast<char *>(l) - offsetof(VGA_DIALOG_DESC, child_link));
+    if (child->dialog_id == VGA_UID_SHLPD && child->displayed) {
+      start_help = true;
+      EXPECT_EQ(reinterpret_cast<VGA_SHLPD_DESC *>(child)->intro_type, static_cast<NB_ULONG>(VGA_INTRO_TYPE_NODE));
+    }
+  }
+  EXPECT_TRUE(start_help);
 
   struct Case {
     const char *what;
