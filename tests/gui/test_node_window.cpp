@@ -786,3 +786,92 @@ TEST_F(NodeWindow, ClosingForgetsTheNodeAndReopeningShowsItAgain) {
   EXPECT_TRUE(node->connectivity_viewer_root.displayed);
   EXPECT_EQ(node->connectivity_viewer_root.draw_widget, again->link);
 }
+
+// ================================================================ changes of the records
+TEST_F(NodeWindow, AChangedPortIsRedrawnAndItsCommandsFollowItsState) {
+  ASSERT_EQ(started, 1);
+  VGA_NODEW_DESC *desc = open("central");
+  ASSERT_NE(desc, nullptr);
+  VGA_NODE *node = node_named("central");
+  VGA_VIEWER_ROOT *links = &node->connectivity_viewer_root;
+  VGA_VIEWER_ITEM *item = first_line_of_type(links, VGA_VIEWER_PORT, [](void *d) {
+    return static_cast<VGA_PORT *>(d)->corr != 0 && static_cast<VGA_PORT *>(d)->vcb[12] == 1;
+  });
+  ASSERT_NE(item, nullptr);
+  auto *port = static_cast<VGA_PORT *>(item->data);
+  press_line(links, item);
+  EXPECT_EQ(line_text(item), expected_line(item, node).text);
+  EXPECT_EQ(expected_line(item, node).message, 810);
+  EXPECT_TRUE(XtIsSensitive(desc->button_stop));
+  EXPECT_FALSE(XtIsSensitive(desc->button_start));
+
+  // The port stops: its line says so and Start replaces Stop; its link
+  // stations are redrawn with it.
+  const NB_UCHAR saved = port->vcb[12];
+  port->vcb[12] = 0;
+  vga_update_port_viewer(port, 1);
+  app_run(50);
+  EXPECT_EQ(expected_line(item, node).message, 811);
+  EXPECT_EQ(line_text(item), expected_line(item, node).text);
+  EXPECT_TRUE(XtIsSensitive(desc->button_start));
+  EXPECT_FALSE(XtIsSensitive(desc->button_stop));
+  port->vcb[12] = saved;
+  vga_update_port_viewer(port, 1);
+  EXPECT_TRUE(XtIsSensitive(desc->button_stop));
+}
+
+TEST_F(NodeWindow, APlaceholderPortIsNeverDraggedIntoASelection) {
+  ASSERT_EQ(started, 1);
+  VGA_NODEW_DESC *desc = open("central");
+  ASSERT_NE(desc, nullptr);
+  VGA_NODE *node = node_named("central");
+  VGA_VIEWER_ROOT *links = &node->connectivity_viewer_root;
+  std::vector<VGA_VIEWER_ITEM *> ports;
+  for (VGA_VIEWER_ITEM *item = static_cast<VGA_VIEWER_ITEM *>(AVL_FIRST(links->tree)); item;
+       item = static_cast<VGA_VIEWER_ITEM *>(ntl_avl_next(&item->leaf))) {
+    if (item->type == VGA_VIEWER_PORT && static_cast<VGA_PORT *>(item->data)->corr != 0) ports.push_back(item);
+  }
+  ASSERT_GE(ports.size(), 2u);
+  VGA_VIEWER_ITEM *fake = &node->dlur_fake_port->viewer;
+  // A press that is held: the drag runs until the release.
+  auto hold = [&](VGA_VIEWER_ITEM *item) {
+    press_line(links, item);
+    vga_viewer_press(links, static_cast<int>(vga_viewer_get_screen_pos(links, item) - links->scroll_y) + 2, nullptr);
+    ASSERT_EQ(links->dragging, 1);
+  };
+  hold(ports[0]);
+  vga_viewer_drag_to(links, ports.back());
+  EXPECT_TRUE(ports.back()->selected) << "a real port is dragged over";
+  EXPECT_GE(links->select_count, 2);
+  vga_viewer_drag_to(links, fake);
+  EXPECT_FALSE(fake->selected) << "the placeholder is not";
+  EXPECT_TRUE(ports[0]->selected) << "the anchor stays";
+  vga_viewer_stop_drag(links);
+
+  hold(fake);
+  vga_viewer_drag_to(links, ports[0]);
+  EXPECT_TRUE(fake->selected);
+  EXPECT_FALSE(ports[0]->selected) << "no drag from the placeholder";
+  EXPECT_EQ(links->select_count, 1);
+  vga_viewer_stop_drag(links);
+}
+
+TEST_F(NodeWindow, ABackLevelNodeGetsABoxInsteadOfAWindow) {
+  ASSERT_EQ(started, 1);
+  VGA_NODE *node = node_named("spare");
+  ASSERT_NE(node, nullptr);
+  VGA_DIALOG_DESC *open_window = node->gui_data.node_window;
+  if (open_window) vga_close_children(open_window, 1, 1);
+  app_run(100);
+  const NB_ULONG saved = node->node_state;
+  node->node_state = VGA_NODE_STATE_BACK_LEVEL;
+  EXPECT_EQ(vga_display_node_window(node, 1), 1);
+  EXPECT_EQ(node->gui_data.node_window, nullptr);
+  VGA_DIALOG_DESC *domain = vga_system_window();
+  ASSERT_NE(domain, nullptr);
+  ASSERT_TRUE(app_run_until([&] { return domain->modal_dlg.open != 0; }, 2000));
+  EXPECT_EQ(domain->modal_dlg.type, VGA_BOX_INFO);
+  EXPECT_STREQ(domain->modal_dlg.help_key, "backlevelnode");
+  press_ok(domain);
+  node->node_state = saved;
+}
