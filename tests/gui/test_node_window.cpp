@@ -40,6 +40,19 @@ VGA_NODE *node_named(const char *name) {
   return nullptr;
 }
 
+// Closes the start help dialogs (modal: a user answers them before working
+// in the windows below).
+void close_start_help() {
+  NB_LQE *head = &gvga_uid_desc[VGA_UID_SHLPD].instances;
+  std::vector<VGA_DIALOG_DESC *> open;
+  for (NB_LQE *l = head->next; l && l != head; l = l->next) {
+    auto *d = reinterpret_cast<VGA_DIALOG_DESC *>(reinterpret_cast<char *>(l) - offsetof(VGA_DIALOG_DESC, instance_link));
+    if (d->displayed) open.push_back(d);
+  }
+  for (VGA_DIALOG_DESC *d : open) vga_close_children(d, 1, 1);
+  app_run(100);
+}
+
 class NodeWindow : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
@@ -49,10 +62,18 @@ class NodeWindow : public ::testing::Test {
     app_run_until([] { return gvga_build_ended != 0; }, 15000);
     app_run(200);
     if (gvga_main_dialog->modal_dlg.open) press_ok(gvga_main_dialog);
+    close_start_help();
     take_records();
   }
   static void TearDownTestSuite() { app_finish(); }
-  void TearDown() override { take_records(); }
+  // Nothing the window does may end in an X error or a broken invariant.
+  void TearDown() override {
+    app_run(50);
+    for (const NbaRecord &r : take_records()) {
+      ADD_FAILURE() << "record kind " << int(r.kind) << " code 0x" << std::hex << r.code << std::dec << " " << r.args
+                    << " " << r.file << ":" << r.line;
+    }
+  }
 
   // Opens the node's window and waits until it is mapped.
   static VGA_NODEW_DESC *open(const char *name) {
@@ -642,6 +663,7 @@ TEST_F(NodeWindow, PressesOnLinesSetTheCommandsByTheRule) {
     }
   }
   EXPECT_TRUE(start_help);
+  close_start_help();
 
   struct Case {
     const char *what;
