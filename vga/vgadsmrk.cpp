@@ -319,6 +319,7 @@ NB_LONG vga_update_tn_clients(const void *changed, VGA_NODE *node, NB_ULONG corr
       if (staged == nullptr) return update_failed(queued);
     }
     VGA_TN_SESS *sess = first_of<VGA_TN_SESS>(client->sess_tree);
+    VGA_TN_SESS *placed[VGA_UPDATE_MAX_SESSIONS];
     while (client->mark_count > 0) {
       NB_ULONG n = 0;
       for (; sess != nullptr && n < VGA_UPDATE_MAX_SESSIONS; sess = next_of<VGA_TN_SESS>(&sess->leaf)) {
@@ -332,10 +333,7 @@ NB_LONG vga_update_tn_clients(const void *changed, VGA_NODE *node, NB_ULONG corr
           std::memcpy(out + VGA_TN_SESS_ENTRY::lu_name::off, name, 8);
         }
         if (sess->lu2_mark) std::memcpy(out + VGA_TN_SESS_ENTRY::lu2_name::off, name, 8);
-        sess->lu_mark = 0;
-        sess->lu2_mark = 0;
-        client->mark_count -= 1;
-        ++n;
+        placed[n++] = sess;
       }
       if (n == 0) {
         client->mark_count = 0;  // the count named sessions that are gone
@@ -346,6 +344,13 @@ NB_LONG vga_update_tn_clients(const void *changed, VGA_NODE *node, NB_ULONG corr
         return update_failed(queued);
       }
       ++queued;
+      // Only the sessions sent lose their marks.
+      for (NB_ULONG i = 0; i < n; ++i) {
+        placed[i]->lu_mark = 0;
+        placed[i]->lu2_mark = 0;
+      }
+      client->mark_count -= static_cast<NB_LONG>(n);
+      if (client->mark_count < 0) client->mark_count = 0;
     }
   }
   std::free(staged);
@@ -377,6 +382,7 @@ NB_LONG vga_update_sessions(const void *changed, const VGA_LU62 *lu62, const VGA
       if (staged == nullptr) return update_failed(queued);
     }
     VGA_USER_SESSION *s = first_of<VGA_USER_SESSION>(user->session_tree);
+    VGA_USER_SESSION *placed[VGA_UPDATE_MAX_SESSIONS];
     while (count > 0) {
       NB_ULONG n = 0;
       for (; s != nullptr && n < VGA_UPDATE_MAX_SESSIONS; s = next_of<VGA_USER_SESSION>(&s->leaf)) {
@@ -395,9 +401,7 @@ NB_LONG vga_update_sessions(const void *changed, const VGA_LU62 *lu62, const VGA
           static_assert(kAlias + 8 <= VGA_PLU_DEFN::size, "the alias lies in the stored definition");
           S::partner_lu_alias::set(out, rem_plu->defn + kAlias);
         }
-        s->update_mark = 0;
-        count -= 1;
-        ++n;
+        placed[n++] = s;
       }
       if (n == 0) {
         count = 0;  // the count named sessions that are gone
@@ -408,6 +412,10 @@ NB_LONG vga_update_sessions(const void *changed, const VGA_LU62 *lu62, const VGA
         return update_failed(queued);
       }
       ++queued;
+      // Only the sessions sent lose their marks.
+      for (NB_ULONG i = 0; i < n; ++i) placed[i]->update_mark = 0;
+      count -= static_cast<NB_LONG>(n);
+      if (count < 0) count = 0;
     }
   }
   std::free(staged);

@@ -58,8 +58,9 @@ const VerbInfo *verb_info(Engine &e, NB_USHORT opcode) {
   return it == e.verbs.end() ? nullptr : &it->second;
 }
 
-std::size_t block_size(Engine &e, NB_USHORT opcode) {
+std::size_t block_size(Engine &e, const void *vcb, NB_USHORT opcode) {
   const VerbInfo *v = verb_info(e, opcode);
+  if (v && v->sizer) return std::max(v->size, v->sizer(vcb));
   if (v) return v->size;
   const VNV_VERB_ENTRY *entry = vnv_verb_search(opcode, 0, 0);
   if (entry && (entry->bytes[10] & VNV_FLAG_BUFFER)) return VGA_LIST_HEAD_SIZE;
@@ -174,6 +175,7 @@ Engine &engine() {
     register_lu_queries();
     register_service_queries();
     register_node_verbs();
+    register_update_verbs();
     const char *sync = std::getenv("XOMBRELAY_SIM_SYNC");
     the_engine->synchronous = sync && std::strcmp(sync, "1") == 0;
   }
@@ -192,7 +194,11 @@ Engine &loaded_engine() {
 }
 
 void register_verb(NB_USHORT opcode, std::size_t size, Handler handler) {
-  the_engine->verbs[opcode] = VerbInfo{opcode, size, handler};
+  the_engine->verbs[opcode] = VerbInfo{opcode, size, handler, nullptr};
+}
+
+void register_sized_verb(NB_USHORT opcode, std::size_t size, Handler handler, BlockSizer sizer) {
+  the_engine->verbs[opcode] = VerbInfo{opcode, size, handler, sizer};
 }
 
 Target *Engine::target(NB_ULONG handle) {
@@ -515,7 +521,7 @@ NB_USHORT nof_async_version(NB_USHORT version, NB_ULONG target, void *vcb, NOF_C
   rec.target = target;
   rec.target_name = name_of(e, target);
   rec.correlator = correlator;
-  std::size_t size = block_size(e, v->opcode);
+  std::size_t size = block_size(e, vcb, v->opcode);
   const unsigned char *bytes = static_cast<const unsigned char *>(vcb);
   rec.block.assign(bytes, bytes + size);
   e.received.push_back(std::move(rec));

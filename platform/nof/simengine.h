@@ -49,10 +49,15 @@ struct Event {
 struct Engine;
 typedef void (*Handler)(Engine &engine, Request &request);
 
+// The size of a block whose length depends on its contents (a count of
+// entries that follow a fixed part).
+typedef std::size_t (*BlockSizer)(const void *vcb);
+
 struct VerbInfo {
   NB_USHORT opcode;
   std::size_t size;  // the layout's block size
   Handler handler;   // null: known size, not served
+  BlockSizer sizer;  // null: always size
 };
 
 struct ScriptRule {
@@ -107,9 +112,14 @@ struct Engine {
 Engine &engine();
 Engine &loaded_engine();
 void register_verb(NB_USHORT opcode, std::size_t size, Handler handler);
+// A verb whose blocks are as long as sizer says (at least size).
+void register_sized_verb(NB_USHORT opcode, std::size_t size, Handler handler, BlockSizer sizer);
 
 // Handlers of each family (the query families are in simq.h).
 void register_connection_verbs();
+// The define and delete verbs with which the program redefines the
+// definitions that name a renamed LU (simupdate.cpp).
+void register_update_verbs();
 
 // Replaying recorded query answers (simreplay.cpp): the key of a request
 // ("" when nothing is recorded or replayed, or the verb is not a query),
