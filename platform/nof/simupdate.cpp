@@ -80,7 +80,7 @@ bool on_domain_file(Engine &e, Request &r) {
     return false;
   }
   if (read_only(e)) {
-    set_rc(r.vcb, VGA_RC_STATE_CHECK, VGA_SEC_READ_ONLY);
+    set_rc(r.vcb, VGA_RC_PARAMETER_CHECK, VGA_SEC_READ_ONLY_REFUSED);
     return false;
   }
   return true;
@@ -89,7 +89,7 @@ bool on_domain_file(Engine &e, Request &r) {
 bool on_node(Engine &e, Request &r, NodeCtx *n) {
   if (!node_of(e, r, n)) return false;
   if (read_only(e)) {
-    set_rc(r.vcb, VGA_RC_STATE_CHECK, VGA_SEC_READ_ONLY);
+    set_rc(r.vcb, VGA_RC_PARAMETER_CHECK, VGA_SEC_READ_ONLY_REFUSED);
     return false;
   }
   return true;

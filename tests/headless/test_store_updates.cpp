@@ -110,27 +110,10 @@ class UpdateTest : public StoreTest {
     g_boxes_276 = 0;
     g_batches.clear();
     nba_test_take_records();
-    nofsim::set_synchronous(true);
-    // The store's node and the domain configuration file, on the simulated
-    // node software's targets.
     node = add_node("central");
     ASSERT_NE(node, nullptr);
     g_node = node;
-    std::vector<unsigned char> c(VGA_CONNECT_NODE_LAYOUT::size, 0);
-    c[0] = 0x01;
-    c[1] = 0xF0;
-    std::memcpy(c.data() + 13, "central", 7);
-    sync_send(0, c.data());
-    node->nof_target = get32(c, 144);
-    std::vector<unsigned char> f(VGA_OPEN_FILE_LAYOUT::size, 0);
-    f[0] = 0x04;
-    f[1] = 0xF0;
-    f[12] = 1;
-    sync_send(0, f.data());
-    gvga_system->config_file_target = get32(f, 224);
-    ASSERT_NE(node->nof_target, 0u);
-    ASSERT_NE(gvga_system->config_file_target, 0u);
-    nofsim::set_synchronous(false);
+    connect();
     port = add_port(add_dlc(node, "ETHERNET"), "ETHP0");
     add_ls(port, "HOSTLS", 6);
     pu = add_local_pu(node, "HOSTPU", "HOSTLS");
@@ -148,6 +131,26 @@ class UpdateTest : public StoreTest {
     remove_tree(dir);
     vga_set_exit(0, 0, "", 0);
     StoreTest::TearDown();
+  }
+  // The store's node and the domain configuration file, on the simulated
+  // node software's targets.
+  void connect() {
+    nofsim::set_synchronous(true);
+    std::vector<unsigned char> c(VGA_CONNECT_NODE_LAYOUT::size, 0);
+    c[0] = 0x01;
+    c[1] = 0xF0;
+    std::memcpy(c.data() + 13, "central", 7);
+    sync_send(0, c.data());
+    node->nof_target = get32(c, 144);
+    std::vector<unsigned char> f(VGA_OPEN_FILE_LAYOUT::size, 0);
+    f[0] = 0x04;
+    f[1] = 0xF0;
+    f[12] = 1;
+    sync_send(0, f.data());
+    gvga_system->config_file_target = get32(f, 224);
+    ASSERT_NE(node->nof_target, 0u);
+    ASSERT_NE(gvga_system->config_file_target, 0u);
+    nofsim::set_synchronous(false);
   }
   // An LU being renamed and the LU under its new name (model byte 3).
   void rename(const char *old_name, const char *new_name) {
@@ -549,4 +552,34 @@ TEST_F(UpdateTest, UpdateOutOfMemoryReturnsWhatItQueued) {
   g_batches[2].outstanding += dq;
   ASSERT_TRUE(pump_until([this] { return batch_done(2); }));
   vga_set_exit(0, 0, "", 0);
+}
+
+// ---------------------------------------------------------------- read-only domain
+TEST_F(UpdateTest, ReadOnlyDomainRefusesTheUpdates) {
+  std::string cfg = read_text(dir + "/domain.cfg");
+  const std::string master = "domain\n    master = central\n";
+  ASSERT_NE(cfg.find(master), std::string::npos);
+  cfg.replace(cfg.find(master), master.size(), master + "    held_by_another_administrator = yes\n");
+  write_text(dir + "/domain.cfg", cfg);
+  ASSERT_TRUE(nofsim::reset(dir));
+  connect();
+  rename("HRJE0001", "HRJENEW");
+  Entry re(314);
+  re.asc(2, "RJE1", 4).u16(254, 1).ebc(274, "HRJE0001", 8);
+  ASSERT_NE(vga_insert_vga_rje_wkstn(vga_init_vga_rje_wkstn(re.data())), nullptr);
+  Entry as(76);
+  as.ebc(4, "HDSP0002", 8).ebc(60, "HRJE0001", 8);
+  ASSERT_NE(vga_insert_vga_tn_assoc(vga_init_vga_tn_assoc(node, as.data()), node), nullptr);
+  NB_USHORT d = 0, p = 0;
+  ASSERT_EQ(vga_mark_rje_wkstns(), 1);
+  ASSERT_EQ(vga_mark_tn_assocs(node, &d, &p), 1);
+  nofsim::clear_received();
+  vga_init_update_batch(&g_batches[1]);
+  g_batches[1].outstanding += vga_update_rje_wkstns(new_lu, 1, update_done<1>);
+  g_batches[1].outstanding += vga_update_tn_assocs(new_lu, node, 1, update_done<1>);
+  ASSERT_EQ(g_batches[1].outstanding, 2);
+  ASSERT_TRUE(pump_until([this] { return batch_done(1); }));
+  EXPECT_EQ(g_boxes_276, 1);
+  EXPECT_EQ(exceptions_of(nba_test_take_records()), (std::vector<std::string>{"40020008/2", "4002000c/0"}));
+  EXPECT_EQ(read_text(dir + "/domain.cfg"), cfg);  // nothing written
 }
