@@ -129,7 +129,6 @@ class UpdateTest : public StoreTest {
     gvga_store_error_box = saved_box;
     g_node = nullptr;
     remove_tree(dir);
-    vga_set_exit(0, 0, "", 0);
     StoreTest::TearDown();
   }
   // The store's node and the domain configuration file, on the simulated
@@ -470,6 +469,31 @@ TEST_F(UpdateTest, TwoBatchesAtOnceKeepTheirOwnSuccess) {
   std::vector<std::string> ex = exceptions_of(nba_test_take_records());
   EXPECT_EQ(std::count(ex.begin(), ex.end(), "40020008/0"), 100);
   EXPECT_EQ(ex.size(), 100u);
+}
+
+TEST_F(UpdateTest, TwoFailedVerbsOfOneBatchGiveOneBoxAndBothSetsOfRecords) {
+  rename("OLDLU", "NEWLU");
+  user_with_sessions("alice", 150, "OLDLU");
+  nofsim::script_rc(0xF041, 0x0100, 0x12340000);
+  ASSERT_EQ(vga_mark_sessions(VGA_MARK_3270, node, nullptr), 1);
+  vga_init_update_batch(&g_batches[1]);
+  g_batches[1].outstanding += vga_update_sessions(new_lu, nullptr, nullptr, 1, update_done<1>);
+  ASSERT_EQ(g_batches[1].outstanding, 2);
+  ASSERT_TRUE(pump_until([this] { return batch_done(1); }));
+  EXPECT_EQ(g_boxes_276, 1);
+  std::vector<NbaRecord> records = nba_test_take_records();
+  std::vector<std::string> ex = exceptions_of(records);
+  EXPECT_EQ(ex, std::vector<std::string>(150, "40020008/0"));
+  // The texts name each session and its LU: the first and the last.
+  std::vector<std::string> args;
+  for (const NbaRecord &r : records) {
+    if (r.kind == NbaRecordKind::exception) args.push_back(r.args);
+  }
+  ASSERT_EQ(args.size(), 150u);
+  EXPECT_NE(args.front().find("3270 session S000 of user alice"), std::string::npos) << args.front();
+  EXPECT_NE(args.front().find("NEWLU"), std::string::npos) << args.front();
+  EXPECT_NE(args.back().find("3270 session S149 of user alice"), std::string::npos) << args.back();
+  EXPECT_EQ(g_batches[1].success, 1);
 }
 
 TEST_F(UpdateTest, FailedVerbsOfEachKindAreLoggedAndReportedOnce) {
