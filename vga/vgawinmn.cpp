@@ -68,16 +68,18 @@ void vga_add_node_window_widget(VGA_NODE *node, Widget menu) {
 
 void vga_remove_node_window_widget(VGA_NODE *node, Widget menu) {
   std::vector<Widget> entries = node_entries(menu);
-  int removed = 0;
+  Widget gone = nullptr;
   for (Widget entry : entries) {
-    if (removed == 0 && entry_node(entry) == node) {
-      removed = vga_get_node_number_from_widget(entry);
-      XtDestroyWidget(entry);
+    if (entry_node(entry) == node) {
+      gone = entry;
+      break;
     }
   }
-  if (removed == 0) return;
+  if (gone == nullptr) return;
+  int removed = vga_get_node_number_from_widget(gone);
+  XtDestroyWidget(gone);  // outside a callback the widget is freed at once
   for (Widget entry : entries) {
-    if (entry->core.being_destroyed) continue;
+    if (entry == gone) continue;
     int number = vga_get_node_number_from_widget(entry);
     if (number > removed) vga_node_widget_mnemonic(entry, number - 1);
   }
