@@ -145,8 +145,14 @@ TEST_F(DomainWindow, ListsEveryNodeWithItsStateRoleAndDescription) {
     }
   }
   EXPECT_EQ(labels, (std::vector<std::string>{"1 branch", "2 central", "3 spare"}));
-  select("central");
+  // The start help dialog stands over the list after the build: put it away
+  // for the picture.
   app_run(200);
+  if (Widget no = app_find("*shlpdNoButton")) {
+    if (XtIsRealized(no) && XtIsManaged(no)) app_press(no);
+  }
+  select("central");
+  app_run(300);
   EXPECT_FALSE(app_screenshot("domain-window").empty());
 }
 
