@@ -174,6 +174,7 @@ Engine &engine() {
     register_lu_queries();
     register_service_queries();
     register_node_verbs();
+    register_backup_verbs();
     const char *sync = std::getenv("XOMBRELAY_SIM_SYNC");
     the_engine->synchronous = sync && std::strcmp(sync, "1") == 0;
   }
