@@ -79,7 +79,8 @@ void set_pu_pending(VGA_LS *ls, NB_USHORT pending) {
 
 // A QLLC link station on a permanent virtual circuit.
 bool qllc_pvc(const VGA_LS *ls) {
-  return DLC_E::dlc_type::get(ls->parent->parent->vcb) == 1 && LS_E::qllc_circuit::get(ls->vcb) == 2;
+  return DLC_E::dlc_type::get(ls->parent->parent->vcb) == 1 && ls->vcb_size >= LS_E::qllc_circuit::end &&
+         LS_E::qllc_circuit::get(ls->vcb) == 2;
 }
 
 // A zeroed block of a management verb with its opcode, or null.
