@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/nof/nof.h"
 #include "platform/nof/nofsim.h"
 #include "tests/harness/boxcapture.h"
 #include "tests/harness/simtest.h"
@@ -304,4 +305,106 @@ TEST_F(MgmtStartTest, TheNodeSoftwareRefusesWhatANodeRefuses) {
   EXPECT_EQ(state_of(port0), VGA_RES_INACTIVE);
   EXPECT_EQ(received_of(NAP_STOP_DLC, "edge").size(), 1u);
   EXPECT_TRUE(nofsim::node_is_running("edge"));
+}
+
+namespace {
+void ignore_answer(NB_ULONG, void *, NB_ULONG, NB_ULONG) {}
+
+struct Step {
+  NB_USHORT opcode;
+  const char *name;
+  NB_UCHAR bits;  // enable bits of a start link station, disable bits of a stop
+  NB_USHORT primary;
+  NB_ULONG secondary;
+};
+
+// One verb built byte by byte from its layout, answered at once.
+std::pair<NB_USHORT, NB_ULONG> send(NB_ULONG target, const Step &s) {
+  std::vector<unsigned char> b(32, 0);
+  std::memcpy(b.data(), &s.opcode, 2);
+  const bool stop = s.opcode == NAP_STOP_DLC || s.opcode == NAP_STOP_PORT || s.opcode == NAP_STOP_LS;
+  std::string name = name8(s.name);
+  std::memcpy(b.data() + (stop ? 13 : 12), name.data(), 8);
+  if (stop) b[12] = 1;
+  if (s.opcode == NAP_START_LS) b[20] = s.bits;
+  if (s.opcode == NAP_STOP_LS) b[21] = s.bits;
+  EXPECT_EQ(nof_async_version(2, target, b.data(), ignore_answer, 1), NOF_COMPLETED_SYNC);
+  NB_USHORT primary;
+  NB_ULONG secondary;
+  std::memcpy(&primary, b.data() + 4, 2);
+  std::memcpy(&secondary, b.data() + 8, 4);
+  return {primary, secondary};
+}
+}  // namespace
+
+// The node software takes its resources through their states and refuses
+// what a node refuses: a port of a DLC that does not run, a link station of
+// a port that does not run, a start of what runs and a stop of what does not.
+TEST_F(MgmtStartTest, TheNodeSoftwareFollowsTheStatesOfItsResources) {
+  build_node(edge_node("edge", "active", "inactive"));
+  const NB_ULONG target = nofsim::target_of("edge");
+  ASSERT_NE(target, 0u);
+  nofsim::set_synchronous(true);
+  const Step steps[] = {
+      {NAP_START_PORT, "ETHP0", 0, 0x2100, 0},
+      {NAP_START_LS, "LINK1", 0, 0x2100, 0x13100000},
+      {NAP_STOP_DLC, "ETH0", 0, 0x0100, 0x10050000},
+      {VGA_OPC_START_DLC, "ETH0", 0, 0, 0},
+      {VGA_OPC_START_DLC, "ETH0", 0, 0x0100, 0x10050000},
+      {NAP_START_LS, "LINK1", 0, 0x2100, 0x13100000},
+      {NAP_START_PORT, "ETHP0", 0, 0, 0},
+      {NAP_START_PORT, "ETHP0", 0, 0x0200, 0x10100000},
+      {NAP_STOP_PORT, "ETHP1", 0, 0x0100, 0x0C100000},
+      {NAP_START_LS, "LINK1", 2, 0, 0},  // only enabled: still inactive
+      {NAP_STOP_LS, "LINK1", 0, 0x0100, 0x17100000},
+      {NAP_START_LS, "LINK1", 0, 0, 0},
+      {NAP_START_LS, "LINK1", 0, 0x0200, 0xC0010000},
+      {NAP_STOP_LS, "LINK1", 0, 0, 0},
+      {NAP_START_LS, "LINK1", 0, 0, 0},
+      {NAP_STOP_DLC, "ETH0", 0, 0, 0},  // takes its port and link station down
+      {NAP_STOP_LS, "LINK1", 0, 0x0100, 0x17100000},
+      {NAP_START_PORT, "ETHP0", 0, 0x2100, 0},
+      {NAP_START_PORT, "NOSUCH", 0, 0x0100, 0x7FFB0000},
+  };
+  for (const Step &s : steps) {
+    SCOPED_TRACE(::testing::Message() << std::hex << s.opcode << " " << s.name);
+    std::pair<NB_USHORT, NB_ULONG> rc = send(target, s);
+    EXPECT_EQ(rc.first, s.primary);
+    EXPECT_EQ(rc.second, s.secondary);
+  }
+  // A stopped node starts nothing; started again, its resources are as its file says.
+  ASSERT_TRUE(nofsim::node_action("edge", false));
+  EXPECT_EQ(send(target, {VGA_OPC_START_DLC, "ETH0", 0, 0, 0}).first, 0x0200);
+  ASSERT_TRUE(nofsim::node_action("edge", true));
+  EXPECT_EQ(send(target, {NAP_START_PORT, "ETHP0", 0, 0, 0}).first, 0x2100);
+  nofsim::set_synchronous(false);
+}
+
+// An internal PU of a stopped node: the node is started first, then the PU,
+// both with the PU's handle; stopping it twice is no failure.
+TEST_F(MgmtStartTest, AnInternalPuOfAStoppedNodeStartsAfterTheNode) {
+  std::string text = edge_node("edge", "stopped", "inactive");
+  text.replace(text.find("dlur = no"), 9, "dlur = yes");
+  text += "internal_pu IPU1\n    dlus = APPN.SSCP1\n    state = inactive\n";
+  build_node(text);
+  VGA_LOCAL_PU *pu = static_cast<VGA_LOCAL_PU *>(AVL_FIRST(node->local_pu_tree));
+  ASSERT_NE(pu, nullptr);
+  ASSERT_EQ(pu->vcb[67], 4);
+  BoxCapture boxes;
+  vga_nodew_start_pu(pu);
+  EXPECT_EQ(nofsim::received_opcodes(), std::vector<NB_USHORT>{NAP_INIT_NODE});
+  EXPECT_EQ(pu->pending, 1);
+  ASSERT_TRUE(pump_until([pu] { return pu->vcb[66] == 1; }));
+  EXPECT_EQ(nofsim::received_opcodes(), (std::vector<NB_USHORT>{NAP_INIT_NODE, NAP_START_INTERNAL_PU}));
+  for (const nofsim::Received &r : nofsim::received()) EXPECT_EQ(r.correlator, pu->corr);
+  EXPECT_EQ(pu->pending, 0);
+  for (int i = 0; i < 2; ++i) {
+    vga_stop_pu_confirm_cb(boxes.desc(), pu->corr, VGA_ANSWER_OK);
+    pump_until([] { return nofsim::pending_count() == 0; });
+    pump_idle(100);
+    EXPECT_EQ(pu->vcb[66], 0);
+  }
+  EXPECT_EQ(count_of(NAP_STOP_INTERNAL_PU, "edge"), 2u);
+  EXPECT_TRUE(boxes.take().empty());
+  EXPECT_EQ(gvga_exit_code, 0);
 }
