@@ -108,7 +108,10 @@ void vga_nodew_start_pu(VGA_LOCAL_PU *pu) {
 
 void vga_nodew_start_pu_cb(VGA_WORK *work) {
   VGA_LOCAL_PU *pu = pu_of_answer(work, NAP_START_INTERNAL_PU, "work->vcb->opcode == NAP_START_INTERNAL_PU");
-  if (pu == nullptr) return;
+  if (pu == nullptr) {
+    vga_mgmt_answer_without_resource(work);
+    return;
+  }
   if (head_of(work->vcb)->opcode == NAP_INIT_NODE) {
     if (!vga_process_init_node(pu->parent, work->vcb)) {
       pu->pending = 0;

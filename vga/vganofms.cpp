@@ -122,6 +122,36 @@ const unsigned char *name_in_copy(const void *vcb) {
 VGA_NODE *node_of_copy(VGA_WORK *work) { return static_cast<VGA_NODE *>(nba_validate_handle(work->corr)); }
 bool is_copy(VGA_WORK *work) { return head_of(work->vcb)->primary_rc == NAP_INDICATION; }
 
+}  // namespace
+
+// The answer to a step of a chain whose port, link station or PU is gone
+// meanwhile: the node and the DLC still take what the node did, so that
+// neither is left starting or stopping for good.
+void vga_mgmt_answer_without_resource(VGA_WORK *work) {
+  const VERB_CONTROL_BLOCK *h = head_of(work->vcb);
+  if (h->primary_rc == NAP_INDICATION || gvga_system == nullptr) return;
+  VGA_NODE *node = first_of<VGA_NODE>(gvga_system->node_tree);
+  while (node && node->nof_target != work->target) node = next_of<VGA_NODE>(node->leaf);
+  if (node == nullptr) return;
+  VGA_DLC *dlc = nullptr;
+  switch (h->opcode) {
+    case NAP_INIT_NODE:
+      vga_process_init_node(node, work->vcb);
+      break;
+    case VGA_OPC_START_DLC:
+      dlc = by_name<VGA_DLC>(node->dlc_tree, VGA_START_DLC_LAYOUT::dlc_name::ptr(work->vcb));
+      if (dlc) vga_process_start_dlc(dlc, work->vcb);
+      break;
+    case NAP_STOP_DLC:
+      dlc = by_name<VGA_DLC>(node->dlc_tree, VGA_STOP_DLC_LAYOUT::dlc_name::ptr(work->vcb));
+      if (dlc) vga_process_stop_dlc(dlc, work->vcb);
+      break;
+    default:
+      break;
+  }
+}
+
+namespace {
 VGA_PORT *port_of_answer(VGA_WORK *work) {
   if (is_copy(work)) {
     VGA_NODE *node = node_of_copy(work);
@@ -369,7 +399,10 @@ void vga_nodew_init_start_port(VGA_PORT *port) {
 
 void vga_nodew_start_port_cb(VGA_WORK *work) {
   VGA_PORT *port = port_of_answer(work);
-  if (port == nullptr) return;
+  if (port == nullptr) {
+    vga_mgmt_answer_without_resource(work);
+    return;
+  }
   VGA_DLC *dlc = port->parent;
   switch (head_of(work->vcb)->opcode) {
     case NAP_INIT_NODE:
@@ -433,7 +466,10 @@ void vga_nodew_init_start_ls(VGA_LS *ls, NB_USHORT enable_only) {
 
 void vga_nodew_start_ls_cb(VGA_WORK *work) {
   VGA_LS *ls = ls_of_answer(work);
-  if (ls == nullptr) return;
+  if (ls == nullptr) {
+    vga_mgmt_answer_without_resource(work);
+    return;
+  }
   VGA_PORT *port = ls->parent;
   VGA_DLC *dlc = port->parent;
   switch (head_of(work->vcb)->opcode) {

@@ -46,6 +46,11 @@ NB_USHORT vga_process_start_ls(VGA_LS *ls, void *vcb);
 // kept running), with the given completion and correlator.
 void vga_check_stop_dlc(VGA_DLC *dlc, VGA_COMPLETION_PROC completion, NB_ULONG correlator);
 
+// The answer to a chain's step whose resource is gone: an init node still
+// sets the node's state, a start or stop DLC the DLC's (found by its target
+// and the name in the block).
+void vga_mgmt_answer_without_resource(VGA_WORK *work);
+
 // ---------------------------------------------------------------- internal PUs
 void vga_nodew_start_pu(VGA_LOCAL_PU *pu);
 NB_USHORT vga_issue_start_internal_pu(VGA_LOCAL_PU *pu, VGA_COMPLETION_PROC completion, NB_ULONG correlator);

@@ -408,3 +408,30 @@ TEST_F(MgmtStartTest, AnInternalPuOfAStoppedNodeStartsAfterTheNode) {
   EXPECT_TRUE(boxes.take().empty());
   EXPECT_EQ(gvga_exit_code, 0);
 }
+
+// A link station deleted while its chain waits: the node still takes the
+// answer to init node, and the DLC the answer to its start; nothing follows.
+TEST_F(MgmtStartTest, AChainWhoseLinkStationIsGoneStillSetsTheNodeAndDlc) {
+  build_node(edge_node("edge", "stopped", "inactive"));
+  nofsim::hold(0);
+  vga_nodew_init_start_ls(ls, 0);
+  vga_delete_vga_ls(ls, 1);
+  ls = nullptr;
+  ASSERT_EQ(node->node_state, VGA_NODE_STATE_STARTING);
+  nofsim::release();
+  ASSERT_TRUE(pump_until([this] { return node->node_state != VGA_NODE_STATE_STARTING; }));
+  pump_idle(100);
+  EXPECT_EQ(node->node_state, VGA_NODE_STATE_ACTIVE);
+  EXPECT_EQ(nofsim::received_opcodes(), std::vector<NB_USHORT>{NAP_INIT_NODE});
+  // The same for a port whose chain reached its DLC.
+  vga_nodew_init_start_port(port1);
+  ASSERT_EQ(nofsim::received().size(), 2u);
+  EXPECT_EQ(nofsim::received()[1].opcode, VGA_OPC_START_DLC);
+  vga_delete_vga_port(port1, 1);
+  nofsim::release();
+  ASSERT_TRUE(pump_until([this] { return VGA_DLC_ENTRY::state::get(dlc->vcb) != VGA_RES_STARTING; }));
+  pump_idle(100);
+  EXPECT_EQ(VGA_DLC_ENTRY::state::get(dlc->vcb), VGA_RES_ACTIVE);
+  EXPECT_EQ(nofsim::received().size(), 2u);
+  EXPECT_EQ(gvga_exit_code, 0);
+}
