@@ -331,6 +331,10 @@ struct VGA_LS {
   NB_ULONG vcb_size;
   char name[8];
   NB_USHORT check_mark;
+  // Starting and stopping: set while a start link station verb this program
+  // queued is unanswered; and whether the running start chain only enables.
+  NB_USHORT start_requested;
+  NB_USHORT enable_only;
 };
 
 // The head that local and downstream PUs share.

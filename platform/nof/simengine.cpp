@@ -175,6 +175,7 @@ Engine &engine() {
     register_service_queries();
     register_node_verbs();
     register_backup_verbs();
+    register_management_verbs();
     const char *sync = std::getenv("XOMBRELAY_SIM_SYNC");
     the_engine->synchronous = sync && std::strcmp(sync, "1") == 0;
   }
@@ -408,6 +409,7 @@ bool reset(const std::string &dir, std::string *error) {
   e.received.clear();
   e.notes.clear();
   e.running.clear();
+  forget_live_states("");
   e.gone = false;
   e.domain = SimDomain();
   e.domain_error.clear();
