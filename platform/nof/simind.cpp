@@ -270,6 +270,10 @@ SimObject *state_object(NodeCtx &n, const std::string &kind, const std::string &
   if (kind == "lu") return object(n, "lu62", name);
   if (kind == "down_lu") return object(n, "downstream_lu", name);
   if (kind == "dlur_pu") return object(n, "internal_pu", name);
+  if (kind == "down_pu") {
+    *field = "pu_state";
+    return ls_with(n, "downstream_pu", name);
+  }
   if (kind == "pu") {
     if (SimObject *ls = ls_with(n, "local_pu", name)) {
       *field = "pu_state";

@@ -31,7 +31,8 @@ int status_changed(const std::string &node, const std::string &kind, const std::
 int data_lost(const std::string &node, const std::string &kind);
 
 // The node changes a resource's state itself ("dlc", "port", "ls", "pu",
-// "dlur_pu", "lu03", "lu", "down_lu": the words of their state fields) and
+// "dlur_pu", "down_pu", "lu03", "lu", "down_lu": the words of their state
+// fields; a PU on a link station takes its pu_state) and
 // reports it.  false when the node or the resource is not there.
 bool set_state(const std::string &node, const std::string &kind, const std::string &name, const std::string &state);
 // A dynamic link station appears on a port of a running node (active) and is
