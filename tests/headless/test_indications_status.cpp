@@ -386,3 +386,31 @@ TEST_F(IndicationTest, TheSnaNetworkFileIndicationReleasesTheServerListWhateverI
   EXPECT_TRUE(assertion_texts(take_records()).empty());
   EXPECT_EQ(gvga_exit_code, 0);
 }
+
+TEST_F(IndicationTest, TheControlChannelAsksForTheSameIndications) {
+  build_sample();
+  struct Case {
+    const char *command;
+    const char *reply;
+  } cases[] = {
+      {"status central port TRP0", "ok 1"},
+      {"status central mode LUA APPN.PEERLU1 #INTER", "ok 1"},
+      {"status central nothing X", "ok 0"},
+      {"data-lost central dlc", "ok 1"},
+      {"state central ls PEERLS stopping", "ok"},
+      {"state central ls NOSUCH active", "error no such resource"},
+      {"sessions central LUA APPN.NEWLU #BATCH 2", "ok"},
+      {"dynamic-ls central @I000009 ETHP0", "ok"},
+      {"manage central 0x2037 SDLCP0", "ok"},
+      {"manage central 0x2037", "error usage: manage <node> <opcode> <name> [bits]"},
+      {"sna-net-changed", "ok 1"},
+      {"server branch start 0x2004", "ok 1"},
+  };
+  for (const Case &c : cases) EXPECT_EQ(nofsim::control(c.command), c.reply) << c.command;
+  settle();
+  EXPECT_EQ(VGA_LS_ENTRY::state::get(ls_named(central, "PEERLS")->vcb), 8);
+  EXPECT_NE(mode_named(plu_named(lu62_named(central, "LUA"), "APPN.NEWLU"), "#BATCH"), nullptr);
+  EXPECT_NE(ls_named(central, "@I000009"), nullptr);
+  EXPECT_EQ(AVL_FIRST(gvga_system->sna_net_tree), nullptr);
+  EXPECT_EQ(gvga_exit_code, 0);
+}
