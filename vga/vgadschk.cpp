@@ -331,11 +331,11 @@ void vga_check_lu03(VGA_WORK *work) {
     }
     const NB_UCHAR flag = E::appl_conn_active::get(e);
     if (flag != E::appl_conn_active::get(lu->vcb)) {
-      const bool linked = lu->user != nullptr;
-      if (linked) vga_update_user_sessions(lu, 0);
+      // The user lets the LU go while its old data still keys the status line.
+      if (lu->user != nullptr) vga_update_user_sessions(lu, 0);
       E::detail_data::set(lu->vcb, E::detail_data::ptr(e));
       vga_update_pool_lu(lu, flag == 1);
-      if (flag == 1 || linked) vga_update_user_sessions(lu, flag == 1);
+      if (flag == 1) vga_update_user_sessions(lu, 1);
       vga_ind_redraw_lu03(lu);
     } else if (flag == 1 && E::appl_user_kind::get(lu->vcb) == VGA_LU03_USER_BOOKKEEPING &&
                std::memcmp(E::user_name::ptr(e), E::user_name::ptr(lu->vcb), E::user_name::width) != 0) {
