@@ -414,3 +414,19 @@ TEST_F(IndicationTest, TheControlChannelAsksForTheSameIndications) {
   EXPECT_EQ(AVL_FIRST(gvga_system->sna_net_tree), nullptr);
   EXPECT_EQ(gvga_exit_code, 0);
 }
+
+TEST_F(IndicationTest, IndicationsWithoutAHandlerChangeNothing) {
+  build_sample();
+  const NB_ULONG redraws = gvga_ind_redraws;
+  for (NB_USHORT opcode : {NB_USHORT{0x400C}, NB_USHORT{0x4015}}) {
+    std::vector<unsigned char> b = block_of(opcode, 64);
+    b[12] = 1;  // even data_lost starts nothing
+    VGA_WORK work{central->nof_target, b.data(), central->corr};
+    vga_indication_handler(&work, b.data());
+  }
+  EXPECT_EQ(assertion_texts(take_records()), (std::vector<std::string>{"0", "0"}));
+  settle();
+  EXPECT_TRUE(nofsim::received().empty());
+  EXPECT_EQ(gvga_ind_redraws, redraws);
+  EXPECT_EQ(gvga_exit_code, 0);
+}
