@@ -80,10 +80,24 @@ class MgmtStartTest : public NodeBuildTest {
     ASSERT_NE(ls, nullptr);
     nofsim::clear_received();
   }
-  // Releases the held answers and waits until the node software received n blocks in all.
+  // The start and stop verbs the node software received, in order (the
+  // queries that status indications start on the way are left out).
+  static std::vector<nofsim::Received> chain() {
+    std::vector<nofsim::Received> out;
+    for (const nofsim::Received &r : nofsim::received()) {
+      if (r.opcode == NAP_INIT_NODE || r.opcode == VGA_OPC_START_DLC || r.opcode == NAP_START_PORT ||
+          r.opcode == NAP_START_LS || r.opcode == NAP_STOP_DLC || r.opcode == NAP_STOP_PORT ||
+          r.opcode == NAP_STOP_LS) {
+        out.push_back(r);
+      }
+    }
+    return out;
+  }
+  // Releases the held answers and waits until the node software received n
+  // start and stop verbs in all.
   bool release_until(std::size_t n) {
     nofsim::release();
-    bool got = pump_until([n] { return nofsim::received().size() >= n; });
+    bool got = pump_until([n] { return chain().size() >= n; });
     pump_idle(100);
     return got;
   }
@@ -115,28 +129,28 @@ TEST_F(MgmtStartTest, StartingALinkStationOfAStoppedNodeRunsTheWholeChain) {
   EXPECT_EQ(state_of(port0), VGA_RES_STARTING);
   EXPECT_EQ(state_of(ls), VGA_RES_STARTING);
   pump_idle(100);
-  EXPECT_EQ(nofsim::received().size(), 1u);  // nothing more before the answer
+  EXPECT_EQ(chain().size(), 1u);  // nothing more before the answer
 
   ASSERT_TRUE(release_until(2));
   EXPECT_EQ(node->node_state, VGA_NODE_STATE_ACTIVE);
-  ASSERT_EQ(nofsim::received().size(), 2u);
-  const nofsim::Received &start_dlc = nofsim::received()[1];
+  ASSERT_EQ(chain().size(), 2u);
+  const nofsim::Received start_dlc = chain()[1];
   EXPECT_EQ(start_dlc.opcode, VGA_OPC_START_DLC);
   EXPECT_EQ(start_dlc.block.size(), 20u);
   EXPECT_EQ(bytes_at(start_dlc.block, 12, 8), name8("ETH0"));
   EXPECT_EQ(state_of(dlc), VGA_RES_STARTING);
 
   ASSERT_TRUE(release_until(3));
-  ASSERT_EQ(nofsim::received().size(), 3u);
-  const nofsim::Received &start_port = nofsim::received()[2];
+  ASSERT_EQ(chain().size(), 3u);
+  const nofsim::Received start_port = chain()[2];
   EXPECT_EQ(start_port.opcode, NAP_START_PORT);
   EXPECT_EQ(start_port.block.size(), 20u);
   EXPECT_EQ(bytes_at(start_port.block, 12, 8), name8("ETHP0"));
   EXPECT_EQ(state_of(dlc), VGA_RES_ACTIVE);
 
   ASSERT_TRUE(release_until(4));
-  ASSERT_EQ(nofsim::received().size(), 4u);
-  const nofsim::Received &start_ls = nofsim::received()[3];
+  ASSERT_EQ(chain().size(), 4u);
+  const nofsim::Received start_ls = chain()[3];
   EXPECT_EQ(start_ls.opcode, NAP_START_LS);
   EXPECT_EQ(start_ls.block.size(), 24u);
   EXPECT_EQ(bytes_at(start_ls.block, 12, 8), name8("LINK1"));
@@ -148,7 +162,7 @@ TEST_F(MgmtStartTest, StartingALinkStationOfAStoppedNodeRunsTheWholeChain) {
   pump_until([this] { return state_of(ls) == VGA_RES_ACTIVE; });
   EXPECT_EQ(state_of(ls), VGA_RES_ACTIVE);
   EXPECT_EQ(ls->start_requested, 0);
-  for (const nofsim::Received &r : nofsim::received()) EXPECT_EQ(r.correlator, ls->corr) << std::hex << r.opcode;
+  for (const nofsim::Received &r : chain()) EXPECT_EQ(r.correlator, ls->corr) << std::hex << r.opcode;
   EXPECT_TRUE(boxes.take().empty());
   EXPECT_EQ(gvga_exit_code, 0);
   EXPECT_TRUE(nofsim::node_is_running("edge"));

@@ -79,7 +79,7 @@ TEST_F(NodeBuildTest, StoppingARunningNodeResetsWhatARunningNodeHad) {
   ASSERT_GT(before.partners, 0u);
   const std::size_t rem_sys_before = tree_records<VGA_REM_SYS>(node->rem_sys_tree).size();
   node->trace.tn_server_trace = 3;
-  const NB_ULONG dir_checks = gvga_check_dir_requests;
+  const std::size_t dir_queries = count_of(NAP_QUERY_DIRECTORY_ENTRY, "central");
 
   ASSERT_EQ(vga_issue_stop_node(node, vga_process_stop_node), 1);
   EXPECT_EQ(node->node_state, VGA_NODE_STATE_STOPPING);
@@ -103,7 +103,8 @@ TEST_F(NodeBuildTest, StoppingARunningNodeResetsWhatARunningNodeHad) {
   // Remote systems known only through sessions go; those the node defines stay.
   for (VGA_REM_SYS *sys : tree_records<VGA_REM_SYS>(node->rem_sys_tree)) EXPECT_TRUE(sys->real);
   EXPECT_LE(tree_records<VGA_REM_SYS>(node->rem_sys_tree).size(), rem_sys_before);
-  EXPECT_EQ(gvga_check_dir_requests, dir_checks + 1) << "the directory is read again";
+  EXPECT_TRUE(pump_until([&] { return count_of(NAP_QUERY_DIRECTORY_ENTRY, "central") > dir_queries; }))
+      << "the directory is read again";
 
   // The other nodes are not touched.
   VGA_NODE *branch = node_named("branch");
