@@ -12,6 +12,7 @@
 #include "platform/base/nba.h"
 #include "platform/nof/simq.h"
 #include "vga/vganap.h"
+#include "vga/vgavcbin.h"
 
 namespace nofsim {
 
@@ -175,6 +176,8 @@ Engine &engine() {
     register_lu_queries();
     register_service_queries();
     register_node_verbs();
+    register_backup_verbs();
+    register_management_verbs();
     register_update_verbs();
     const char *sync = std::getenv("XOMBRELAY_SIM_SYNC");
     the_engine->synchronous = sync && std::strcmp(sync, "1") == 0;
@@ -243,10 +246,14 @@ void Engine::kick() {
   }
 }
 
-int Engine::indicate(NB_ULONG target_handle, const std::vector<unsigned char> &block) {
-  if (block.size() < 2) return 0;
+int Engine::indicate(NB_ULONG target_handle, const std::vector<unsigned char> &given) {
+  if (given.size() < 2) return 0;
   NB_USHORT opcode;
-  std::memcpy(&opcode, block.data(), 2);
+  std::memcpy(&opcode, given.data(), 2);
+  // An indication always has its layout's whole size, so that no receiver
+  // reads past a short block a test or the control channel gave.
+  std::vector<unsigned char> block = given;
+  if (block.size() < vga_indication_size(opcode)) block.resize(vga_indication_size(opcode), 0);
   int count = 0;
   for (const Sink &s : sinks) {
     if (s.target != target_handle || s.opcode != opcode) continue;
@@ -413,6 +420,7 @@ bool reset(const std::string &dir, std::string *error) {
   e.received.clear();
   e.notes.clear();
   e.running.clear();
+  forget_live_states("");
   e.gone = false;
   e.domain = SimDomain();
   e.domain_error.clear();
