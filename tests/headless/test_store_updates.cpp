@@ -607,3 +607,56 @@ TEST_F(UpdateTest, ReadOnlyDomainRefusesTheUpdates) {
   EXPECT_EQ(exceptions_of(nba_test_take_records()), (std::vector<std::string>{"40020008/2", "4002000c/0"}));
   EXPECT_EQ(read_text(dir + "/domain.cfg"), cfg);  // nothing written
 }
+
+// ---------------------------------------------------------------- the LU type byte
+// The byte the sessions take from the changed record: a pool gives 2, an LU
+// its model, but for a model that says nothing (255, and for emulator
+// sessions also a blank).
+TEST_F(UpdateTest, SessionsTakeTheLuTypeOfTheChangedRecord) {
+  rename("OLDLU", "UNUSED");
+  VGA_USER *user = user_with_sessions("alice", 1, "OLDLU");
+  Entry ce(392);
+  ce.asc(6, "10.9.9.9", 256, 0);
+  VGA_TN_CLIENT *client = vga_insert_vga_tn_client(vga_init_vga_tn_client(node, ce.data()), node);
+  Entry se(212);
+  se.u16(50, 23).ebc(52, "OLDLU", 8).u8(60, 9);
+  ASSERT_NE(vga_insert_vga_tn_sess(vga_init_vga_tn_sess(client, se.data()), client), nullptr);
+  VGA_SYS_POOL *pool = vga_insert_vga_sys_pool(vga_init_vga_sys_pool(U(E("NEWPOOL", 8))));
+  ASSERT_NE(pool, nullptr);
+  struct Case {
+    int model;  // -1: the pool
+    unsigned tn_byte, emulator_byte;
+  } cases[] = {{-1, 2, 2}, {4, 4, 4}, {128, 128, 128}, {255, 2, 2}, {0x20, 0x20, 2}};
+  unsigned number = 30;
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.model);
+    const void *changed = pool;
+    if (c.model >= 0) {
+      char name[9];
+      std::snprintf(name, sizeof name, "NEW%u", number);
+      Entry e = lu03_entry(name, number++);
+      e.u8(582, static_cast<unsigned>(c.model));
+      changed = vga_insert_vga_lu03(vga_init_vga_lu03(pu, e.data()), pu);
+      ASSERT_NE(changed, nullptr);
+    }
+    const std::string new_name = c.model < 0 ? E("NEWPOOL", 8) : bytes_at(VGA_LU03_ENTRY::name::ptr(
+                                                                      static_cast<const VGA_LU03 *>(changed)->vcb), 8);
+    NB_USHORT l1 = 0, l2 = 0;
+    ASSERT_EQ(vga_mark_tn_clients(node, &l1, &l2), 1);
+    ASSERT_EQ(vga_mark_sessions(VGA_MARK_3270, node, nullptr), 1);
+    nofsim::clear_received();
+    vga_init_update_batch(&g_batches[1]);
+    g_batches[1].outstanding += vga_update_tn_clients(changed, node, 1, update_done<1>);
+    g_batches[1].outstanding += vga_update_sessions(changed, nullptr, nullptr, 1, update_done<1>);
+    ASSERT_EQ(g_batches[1].outstanding, 2);
+    std::vector<nofsim::Received> acc = received_of(0xF090), usr = received_of(0xF041);
+    ASSERT_EQ(acc.size(), 1u);
+    ASSERT_EQ(usr.size(), 1u);
+    EXPECT_EQ(acc[0].block.at(392 + 60), c.tn_byte);
+    EXPECT_EQ(at(acc[0].block, 392 + 52, 8), new_name);
+    EXPECT_EQ(usr[0].block.at(132 + 68), c.emulator_byte);
+    EXPECT_EQ(at(usr[0].block, 132 + 60, 8), new_name);
+    ASSERT_TRUE(pump_until([this] { return batch_done(1); }));
+  }
+  EXPECT_EQ(user->marked_3270, 0);
+}
