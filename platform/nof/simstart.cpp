@@ -1,7 +1,8 @@
 // Starting and stopping a node's DLCs, ports, link stations and internal
 // PUs, and deactivating sessions.  The states live in memory only, like the
-// node's own running state: a node that starts again finds its resources as
-// its file describes them.  Each change goes through the states a node shows
+// node's own running state: a node that runs from the start has its
+// resources as its file describes them, one that starts later has them all
+// inactive.  Each change goes through the states a node shows
 // (starting then active, stopping then inactive), sends a status indication
 // and, once done, a copy of the verb to the node's other users.
 #include <cstring>

@@ -6,12 +6,14 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "platform/nof/nof.h"
 #include "platform/nof/nofsim.h"
+#include "platform/nof/simstatus.h"
 #include "tests/harness/boxcapture.h"
 #include "tests/harness/simtest.h"
 #include "tests/headless/simq_test.h"
@@ -140,4 +142,45 @@ TEST_F(MgmtSampleTest, ALinkStationOfAStoppedNodeStartsWithItsNodeDlcAndPort) {
   expect_store_matches_node_software();
   EXPECT_TRUE(boxes.take().empty());
   EXPECT_EQ(gvga_exit_code, 0);
+}
+
+// Another administrator stops and starts the node: the node comes up with
+// everything inactive, as the store has it, and without its dynamic link
+// station until that appears again; what the node reports afterwards is
+// reported as it happens.
+TEST_F(MgmtSampleTest, ANodeStartedElsewhereComesUpAsTheStoreHoldsIt) {
+  build_sample();
+  ASSERT_TRUE(nofsim::node_action("central", false));
+  ASSERT_TRUE(pump_until([this] { return central->node_state == VGA_NODE_STATE_STOPPED; }));
+  ASSERT_TRUE(pump_until(settled));
+  ASSERT_TRUE(nofsim::node_action("central", true));
+  ASSERT_TRUE(pump_until([this] { return central->node_state == VGA_NODE_STATE_ACTIVE; }));
+  ASSERT_TRUE(pump_until(settled));
+  pump_idle(200);
+  EXPECT_EQ(ls_named(central, "@I000001"), nullptr);
+  const std::map<std::string, int> ls = sim_states(NAP_QUERY_LS, VGA_QUERY_LS_LAYOUT::size, VGA_LS_ENTRY::state::off);
+  EXPECT_EQ(ls.count("@I000001"), 0u);
+  for (const auto &entry : ls) EXPECT_EQ(entry.second, VGA_RES_INACTIVE) << entry.first;
+  expect_store_matches_node_software();
+
+  // The node's own changes after the start reach both sides.
+  struct Step {
+    const char *what;
+    std::function<bool()> change;
+  } steps[] = {
+      {"the DLC comes up", [] { return nofsim::set_state("central", "dlc", "ETHER0", "active"); }},
+      {"the port comes up", [] { return nofsim::set_state("central", "port", "ETHP0", "active"); }},
+      {"the dynamic link station appears",
+       [] { return nofsim::dynamic_ls_appears("central", "@I000001", "ETHP0", ""); }},
+  };
+  for (const Step &s : steps) {
+    SCOPED_TRACE(s.what);
+    ASSERT_TRUE(s.change());
+    ASSERT_TRUE(pump_until(settled));
+    pump_idle(300);
+    expect_store_matches_node_software();
+  }
+  ASSERT_NE(ls_named(central, "@I000001"), nullptr);
+  EXPECT_EQ(VGA_LS_ENTRY::state::get(ls_named(central, "@I000001")->vcb), VGA_RES_ACTIVE);
+  EXPECT_EQ(VGA_PORT_ENTRY::state::get(port_named(central, "ETHP0")->vcb), VGA_RES_ACTIVE);
 }
