@@ -59,7 +59,7 @@ SimObject *object(NodeCtx &n, const std::string &kind, const std::string &key) {
 
 SimObject *ls_with(NodeCtx &n, const std::string &field, const std::string &value) {
   for (SimObject *o : n.file->all("ls")) {
-    if (o->get(field) == value && (!field_yes(*o, "dynamic") || n.running)) return o;
+    if (o->get(field) == value && (!field_yes(*o, "dynamic") || dynamic_ls_present(n, *o))) return o;
   }
   return nullptr;
 }
@@ -104,7 +104,7 @@ std::vector<unsigned char> build(NodeCtx &n, const std::string &kind, const std:
     std::vector<unsigned char> b = new_block(NAP_LS_INDICATION);
     set_name<I::ls_name>(b.data(), name);
     const SimObject *o = object(n, "ls", name);
-    if (o == nullptr || (field_yes(*o, "dynamic") && !n.running)) {
+    if (o == nullptr || (field_yes(*o, "dynamic") && !dynamic_ls_present(n, *o))) {
       I::removed::set(b.data(), 1);
       I::new_state::set(b.data(), VGA_LS_IND_STOPPED);
       return b;
@@ -355,6 +355,7 @@ bool set_state(const std::string &node, const std::string &kind, const std::stri
   SimObject *o = state_object(n, kind, name, &field);
   if (o == nullptr) return false;
   o->set(field, state);
+  forget_live_state(node, o->kind, o->key);
   status_changed(node, kind, name);
   return true;
 }
@@ -363,11 +364,11 @@ bool dynamic_ls_appears(const std::string &node, const std::string &name, const 
                         const std::string &downstream_pu) {
   Engine &e = engine();
   NodeCtx n;
-  if (!context(e, node, &n) || !n.running || n.file->find("port", port) == nullptr ||
-      n.file->find("ls", name) != nullptr) {
-    return false;
-  }
-  SimObject &o = n.file->add("ls", name);
+  if (!context(e, node, &n) || !n.running || n.file->find("port", port) == nullptr) return false;
+  SimObject *existing = n.file->find("ls", name);
+  // A dynamic link station that went with the node's last stop may come back.
+  if (existing != nullptr && !(field_yes(*existing, "dynamic") && dynamic_ls_returns(node, name))) return false;
+  SimObject &o = existing ? *existing : n.file->add("ls", name);
   o.set("port", port);
   o.set("dynamic", "yes");
   o.set("state", "active");
@@ -416,7 +417,10 @@ bool other_admin_manage(const std::string &node, NB_USHORT opcode, const std::st
   if (!context(e, node, &n) || !n.running) return false;
   auto set = [&](const char *kind, const char *state) {
     SimObject *o = n.file->find(kind, name);
-    if (o) o->set("state", state);
+    if (o) {
+      o->set("state", state);
+      forget_live_state(node, o->kind, o->key);
+    }
     return o != nullptr;
   };
   bool done = false;
@@ -428,7 +432,9 @@ bool other_admin_manage(const std::string &node, NB_USHORT opcode, const std::st
       done = set("port", "inactive");
       if (done) {
         for (SimObject *ls : n.file->all("ls")) {
-          if (ls->get("port") == name) ls->set("state", "inactive");
+          if (ls->get("port") != name) continue;
+          ls->set("state", "inactive");
+          forget_live_state(node, ls->kind, ls->key);
         }
       }
       break;

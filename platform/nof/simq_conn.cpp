@@ -192,7 +192,7 @@ const WordValue kDspuServices[] = {{"none", 0}, {"pu_concentration", 1}, {"dlur"
 std::vector<const SimObject *> link_stations(const NodeCtx &n) {
   std::vector<const SimObject *> out;
   for (const SimObject *o : objects_of(n.file, "ls")) {
-    if (field_yes(*o, "dynamic") && !n.running) continue;
+    if (field_yes(*o, "dynamic") && !dynamic_ls_present(n, *o)) continue;
     out.push_back(o);
   }
   return out;

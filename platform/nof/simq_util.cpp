@@ -35,6 +35,7 @@ bool node_running(Engine &e, const std::string &node) {
 void set_node_running(Engine &e, const std::string &node, bool running) {
   e.running[node] = running;
   forget_live_states(node);
+  if (running) start_live_states_inactive(e, node);
 }
 
 bool node_of(Engine &e, Request &r, NodeCtx *ctx, bool allow_unconfigured) {

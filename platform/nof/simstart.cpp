@@ -1,11 +1,13 @@
 // Starting and stopping a node's DLCs, ports, link stations and internal
 // PUs, and deactivating sessions.  The states live in memory only, like the
-// node's own running state: a node that starts again finds its resources as
-// its file describes them.  Each change goes through the states a node shows
+// node's own running state: a node that runs from the start has its
+// resources as its file describes them, one that starts later has them all
+// inactive.  Each change goes through the states a node shows
 // (starting then active, stopping then inactive), sends a status indication
 // and, once done, a copy of the verb to the node's other users.
 #include <cstring>
 #include <map>
+#include <set>
 
 #include "platform/base/nba.h"
 #include "platform/nof/simq.h"
@@ -25,6 +27,12 @@ std::map<std::string, std::uint8_t> &live() {
 }
 std::string live_key(const std::string &node, const std::string &kind, const std::string &name) {
   return node + '\n' + kind + '\n' + name;
+}
+// The dynamic link stations that went with the node's last stop: they stay
+// in its file but are not there until a remote station brings them again.
+std::set<std::string> &gone_dynamic() {
+  static std::set<std::string> keys;
+  return keys;
 }
 const std::uint8_t *live_of(const std::string &node, const std::string &kind, const std::string &name) {
   auto it = live().find(live_key(node, kind, name));
@@ -47,11 +55,46 @@ bool internal_pu_active(const NodeCtx &n, const SimObject &o) {
 void forget_live_states(const std::string &node) {
   if (node.empty()) {
     live().clear();
+    gone_dynamic().clear();
     return;
   }
   const std::string prefix = node + '\n';
   for (auto it = live().begin(); it != live().end();) {
     it = it->first.compare(0, prefix.size(), prefix) == 0 ? live().erase(it) : std::next(it);
+  }
+  for (auto it = gone_dynamic().begin(); it != gone_dynamic().end();) {
+    it = it->compare(0, prefix.size(), prefix) == 0 ? gone_dynamic().erase(it) : std::next(it);
+  }
+}
+
+void forget_live_state(const std::string &node, const std::string &kind, const std::string &name) {
+  live().erase(live_key(node, kind, name));
+}
+
+bool dynamic_ls_present(const NodeCtx &n, const SimObject &ls) {
+  return n.running && gone_dynamic().count(live_key(n.name, "ls", ls.key)) == 0;
+}
+
+bool dynamic_ls_returns(const std::string &node, const std::string &name) {
+  return gone_dynamic().erase(live_key(node, "ls", name)) != 0;
+}
+
+// A node that starts (init node, or another administrator's start) brings
+// its DLCs, ports, link stations and internal PUs up inactive, as the
+// program's store has them after the node stopped: the start and stop verbs
+// bring them up one by one, whatever its file says they were.  Its dynamic
+// link stations are not there at all until they appear again.
+void start_live_states_inactive(Engine &e, const std::string &node) {
+  const SimFile *file = e.domain.node_file(node);
+  if (file == nullptr) return;
+  for (const char *kind : {"dlc", "port", "ls", "internal_pu"}) {
+    for (const SimObject *o : objects_of(file, kind)) {
+      if (o->kind == "ls" && field_yes(*o, "dynamic")) {
+        gone_dynamic().insert(live_key(node, o->kind, o->key));
+      } else {
+        live()[live_key(node, o->kind, o->key)] = VGA_RES_INACTIVE;
+      }
+    }
   }
 }
 
@@ -110,7 +153,9 @@ std::string ebcdic_name(const void *vcb) {
 }
 
 const SimObject *find(const NodeCtx &n, const char *kind, const std::string &key) {
-  return n.file ? n.file->find(kind, key) : nullptr;
+  const SimObject *o = n.file ? n.file->find(kind, key) : nullptr;
+  if (o && o->kind == "ls" && field_yes(*o, "dynamic") && !dynamic_ls_present(n, *o)) return nullptr;
+  return o;
 }
 // The resource a verb names, or null with the verb answered.
 const SimObject *named(Request &r, const NodeCtx &n, const char *kind, const std::string &key) {
@@ -124,6 +169,7 @@ std::uint8_t state_of(const NodeCtx &n, const SimObject *o) { return o ? resourc
 // Stopping a port takes its link stations down with it.
 void stop_port_objects(const NodeCtx &n, const SimObject &port) {
   for (const SimObject *ls : objects_of(n.file, "ls")) {
+    if (field_yes(*ls, "dynamic") && !dynamic_ls_present(n, *ls)) continue;
     if (ls->get("port") == port.key && state_of(n, ls) != VGA_RES_INACTIVE) stop(n, *ls);
   }
   if (state_of(n, &port) != VGA_RES_INACTIVE) stop(n, port);

@@ -386,7 +386,7 @@ TEST_F(MgmtStartTest, TheNodeSoftwareFollowsTheStatesOfItsResources) {
     EXPECT_EQ(rc.first, s.primary);
     EXPECT_EQ(rc.second, s.secondary);
   }
-  // A stopped node starts nothing; started again, its resources are as its file says.
+  // A stopped node starts nothing; started again, its resources are inactive.
   ASSERT_TRUE(nofsim::node_action("edge", false));
   EXPECT_EQ(send(target, {VGA_OPC_START_DLC, "ETH0", 0, 0, 0}).first, 0x0200);
   ASSERT_TRUE(nofsim::node_action("edge", true));
