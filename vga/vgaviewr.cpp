@@ -63,6 +63,8 @@ void placeholder_buttons(VGA_DIALOG_DESC *) {}
   {vga_create_##text##_viewer_text, vga_choose_##icon##_viewer_icon, 1, vga_nodew_##procs##_arm_cb,             \
    vga_nodew_disarm, vga_nodew_##procs##_act_cb, drag, decor, vga_nodew_set_button_states, expands, level, \
    no_expand_space}
+// The node lines of the domain window.
+#include "vga/vgasyswi.h"
 
 const VGA_VIEWER_DESC gvga_viewer_desc[VGA_VIEWER_NUM_TYPES] = {
     // icon, arm, disarm, act, drag, decor, buttons, expands, level, no_expand_space
@@ -77,7 +79,8 @@ const VGA_VIEWER_DESC gvga_viewer_desc[VGA_VIEWER_NUM_TYPES] = {
     VROW(1, P_ARM, P_DIS, P_ACT, nullptr, P_DEC, P_BUT, 1, 0, 1),      // 8 LU pool
     VROW(1, P_ARM, P_DIS, P_ACT, nullptr, nullptr, P_BUT, 0, 0, 1),    // 9 CPI-C side information
     VROW(1, P_ARM, P_DIS, P_ACT, nullptr, nullptr, P_BUT, 0, 0, 1),    // 10 mode definition
-    VROW(1, P_ARM, P_DIS, P_ACT, P_DRAG, nullptr, P_BUT, 0, 0, 1),     // 11 node (domain window)
+    {vga_create_node_viewer_text, vga_choose_node_viewer_icon, 1, vga_sysw_node_arm_cb, vga_sysw_node_disarm,
+     vga_sysw_node_act_cb, vga_sysw_node_drag_cb, nullptr, vga_sysw_item_button_states, 0, 0, 1},  // 11 node
     VROW(1, P_ARM, P_DIS, P_ACT, nullptr, nullptr, P_BUT, 0, 0, 1),    // 12 RJE workstation
     NROW(ls, ls, ls, nullptr, nullptr, 0, 1, 0),  // 13 link station, flat
     NROW(rem_sys, rem_sys, rem_sys, vga_nodew_rem_sys_drag_cb, nullptr, 1, 0, 1),  // 14 remote system

@@ -228,7 +228,7 @@ TEST_F(StoreTest, LinkStationLineKindFollowsItsPu) {
   };
   int i = 0;
   for (const Case &c : cases) {
-    char name[9];
+    char name[16];
     std::snprintf(name, sizeof name, "LS%d", i++);
     VGA_LS *ls = add_ls(port, name, c.adjacent, c.local_pu, c.down_pu);
     ASSERT_NE(ls, nullptr);
