@@ -15,6 +15,7 @@
 #include "vga/vganodei.h"
 #include "vga/vgautil.h"
 #include "vga/vgawin.h"
+#include "vga/vgawinmn.h"
 
 // The window's commands.  The menu and toolbar commands (Add, Start, Stop,
 // Zoom, Status, Copy, Delete and the menu entries that open dialogs and
@@ -515,68 +516,7 @@ void find_sashes(VGA_NODEW_DESC *desc) {
 // than the toolkit's own traversal.
 void vga_nodew_server_key_input(Widget, XtPointer, XEvent *, Boolean *) {}
 
-// The Windows menu's node entries.
-void raise_node_window(Widget w, XtPointer, XtPointer) {
-  XtPointer data = nullptr;
-  XtVaGetValues(w, XmNuserData, &data, nullptr);
-  VGA_NODE *node = static_cast<VGA_NODE *>(data);
-  if (node) vga_display_node_window(node, 1);
-}
-bool is_node_entry(Widget w) { return std::strcmp(XtName(w), "NodeItem") == 0; }
-void remove_all_node_entries(Widget menu) {
-  if (menu == nullptr) return;
-  WidgetList children = nullptr;
-  Cardinal count = 0;
-  XtVaGetValues(menu, XmNchildren, &children, XmNnumChildren, &count, nullptr);
-  // Destroying a child outside event dispatch changes the list at once: work on a copy.
-  std::vector<Widget> entries;
-  for (Cardinal i = 0; i < count; ++i) {
-    if (is_node_entry(children[i]) && !children[i]->core.being_destroyed) entries.push_back(children[i]);
-  }
-  for (Widget entry : entries) XtDestroyWidget(entry);
-}
 }  // namespace
-
-// ================================================================ the Windows menu
-void vga_add_node_window_widget(VGA_NODE *node, Widget menu) {
-  if (node == nullptr || menu == nullptr) return;
-  WidgetList children = nullptr;
-  Cardinal count = 0;
-  XtVaGetValues(menu, XmNchildren, &children, XmNnumChildren, &count, nullptr);
-  int number = 1;
-  for (Cardinal i = 0; i < count; ++i) {
-    if (is_node_entry(children[i]) && !children[i]->core.being_destroyed) ++number;
-  }
-  char label[VGA_NODE_NAME_LENGTH + 40];
-  vga_print_msg(label, sizeof label, vga_msg(VMSG(214)), "i cs", number, VGA_NODE_NAME_LENGTH, node->name);
-  XmString string = vga_make_string(label);
-  Arg args[3];
-  Cardinal n = 0;
-  XtSetArg(args[n], XmNlabelString, string); ++n;
-  XtSetArg(args[n], XmNuserData, node); ++n;
-  if (number <= 9) {
-    XtSetArg(args[n], XmNmnemonic, static_cast<KeySym>('0' + number)); ++n;
-  }
-  Widget entry = XmCreatePushButton(menu, const_cast<char *>("NodeItem"), args, n);
-  XmStringFree(string);
-  XtAddCallback(entry, XmNactivateCallback, raise_node_window, nullptr);
-  XtManageChild(entry);
-}
-
-void vga_remove_node_window_widget(VGA_NODE *node, Widget menu) {
-  if (node == nullptr || menu == nullptr) return;
-  WidgetList children = nullptr;
-  Cardinal count = 0;
-  XtVaGetValues(menu, XmNchildren, &children, XmNnumChildren, &count, nullptr);
-  std::vector<Widget> entries;
-  for (Cardinal i = 0; i < count; ++i) {
-    if (!is_node_entry(children[i]) || children[i]->core.being_destroyed) continue;
-    XtPointer data = nullptr;
-    XtVaGetValues(children[i], XmNuserData, &data, nullptr);
-    if (data == node) entries.push_back(children[i]);
-  }
-  for (Widget entry : entries) XtDestroyWidget(entry);
-}
 
 // ================================================================ the window
 VGA_NODEW_DESC *vga_nodew_of(VGA_NODE *node) {
@@ -671,7 +611,7 @@ NB_USHORT vga_build_node_window(VGA_NODE *node) {
   // 2.
   vga_message_node_window(desc, 0);
   // 3. The other nodes of the domain in the Windows menu.
-  remove_all_node_entries(desc->window_menu);
+  vga_remove_all_node_window_widgets(desc->window_menu);
   if (gvga_supported[VGA_SUPPORT_DOMAIN] && gvga_system) {
     for (VGA_NODE *other = static_cast<VGA_NODE *>(AVL_FIRST(gvga_system->node_tree)); other;
          other = static_cast<VGA_NODE *>(ntl_avl_next(&other->leaf))) {
@@ -746,7 +686,7 @@ NB_USHORT vga_nodew_close_proc(VGA_DIALOG_DESC *dialog, NB_USHORT flag) {
   if (node && node->gui_data.node_window == dialog) node->gui_data.node_window = nullptr;
   dialog->parent_item = nullptr;
   desc->selected_pane = nullptr;
-  remove_all_node_entries(desc->window_menu);
+  vga_remove_all_node_window_widgets(desc->window_menu);
   return gvga_supported[VGA_SUPPORT_DOMAIN] ? 1 : 0;
 }
 
