@@ -591,6 +591,10 @@ NB_USHORT vga_display_node_window(VGA_NODE *node, NB_USHORT mode) {
   if (dialog != gvga_main_dialog) vga_display_dialog(dialog);
   if (desc->icon_server) XmProcessTraversal(desc->icon_server, XmTRAVERSE_CURRENT);
   if (node->node_state == VGA_NODE_STATE_UNCONFIGURED && !gvga_read_only) {
+    // The window is drawn first: a modal dialog posted before its parent's
+    // first exposures are handled leaves the parent unpainted.
+    XSync(XtDisplay(dialog->shell), False);
+    XmUpdateDisplay(dialog->shell);
     vga_display_start_help_dialog(node, VGA_INTRO_TYPE_NODE);
   }
   return 1;
