@@ -331,6 +331,10 @@ struct VGA_LS {
   NB_ULONG vcb_size;
   char name[8];
   NB_USHORT check_mark;
+  // Starting and stopping: set while a start link station verb this program
+  // queued is unanswered; and whether the running start chain only enables.
+  NB_USHORT start_requested;
+  NB_USHORT enable_only;
 };
 
 // The head that local and downstream PUs share.
@@ -1108,8 +1112,6 @@ NB_USHORT vga_is_placeholder_item(const VGA_VIEWER_ITEM *item);
 // ================================================================ refresh checks
 // Reads a node's directory again and files what changed (vgadschk.cpp).
 void vga_start_check_dir(VGA_NODE *node);
-// How often vga_start_check_dir was asked for, while it is a placeholder.
-extern NB_ULONG gvga_check_dir_requests;
 
 // ================================================================ window side
 // Procedures of the windows and dialogs that the store calls.  Those whose

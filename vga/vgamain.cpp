@@ -588,7 +588,10 @@ void vga_nof_verb_callback(NB_ULONG target, void *vcb, NB_ULONG correlator, NB_U
   if (gvga_top_level) XmUpdateDisplay(gvga_top_level);
   VGA_WORK work{target, vcb, correlator};
   const VERB_CONTROL_BLOCK *head = static_cast<const VERB_CONTROL_BLOCK *>(vcb);
-  if (vga_is_indication_opcode(head->opcode) || head->primary_rc == NAP_INDICATION) {
+  // The SNA network file indication is routed whatever its return codes: it
+  // is never the completion of a queued verb.
+  if (vga_is_indication_opcode(head->opcode) || head->opcode == VGA_OPC_SNA_NET_INDICATION ||
+      head->primary_rc == NAP_INDICATION) {
     if (head->primary_rc == NAP_INDICATION && head->secondary_rc == VGA_SEC_FATAL_INDICATION) {
       VGA_SET_EXIT(VGA_EXIT_FATAL, 0);
       return;

@@ -16,6 +16,7 @@
 
 #include "platform/base/nba.h"
 #include "vga/vgafrmx.h"
+#include "vga/vganodei.h"
 #include "vga/vgaviewi.h"
 
 static_assert(VGA_VIEWER_NUM_ICONS == VGA_NUM_PIXMAPS, "the viewer indexes the icon sets");
@@ -40,7 +41,6 @@ int placeholder_text(void *, char *text) {
 int placeholder_icon(void *) { return VGA_VIEWER_ICON_BLANK; }
 void placeholder_press(void *, void *) {}
 void placeholder_disarm(VGA_VIEWER_WIDGET, void *, void *) {}
-void placeholder_no_drag(void *, NB_USHORT, NB_USHORT) {}
 void placeholder_decor(void *, VGA_VIEWER_WIDGET, int, int, struct _XGC *) {}
 void placeholder_buttons(VGA_DIALOG_DESC *) {}
 }  // namespace
@@ -57,26 +57,36 @@ void placeholder_buttons(VGA_DIALOG_DESC *) {}
   {placeholder_text, placeholder_icon, icon, arm, disarm, act, drag, decor, buttons, expands, level, \
    no_expand_space}
 
+// The node window's rows: the procedures of vganode2 by kind, with the node
+// window's disarm and button-state procedures.
+#define NROW(text, icon, procs, drag, decor, expands, level, no_expand_space)                                  \
+  {vga_create_##text##_viewer_text, vga_choose_##icon##_viewer_icon, 1, vga_nodew_##procs##_arm_cb,             \
+   vga_nodew_disarm, vga_nodew_##procs##_act_cb, drag, decor, vga_nodew_set_button_states, expands, level, \
+   no_expand_space}
+// The node lines of the domain window.
+#include "vga/vgasyswi.h"
+
 const VGA_VIEWER_DESC gvga_viewer_desc[VGA_VIEWER_NUM_TYPES] = {
     // icon, arm, disarm, act, drag, decor, buttons, expands, level, no_expand_space
-    VROW(1, P_ARM, P_DIS, P_ACT, nullptr, P_DEC, P_BUT, 1, 0, 1),      // 0 local LU 6.2
-    VROW(1, P_ARM, P_DIS, P_ACT, P_DRAG, nullptr, P_BUT, 0, 1, 0),     // 1 mode under an LU 6.2
-    VROW(1, P_ARM, P_DIS, P_ACT, P_DRAG, nullptr, P_BUT, 1, 0, 1),     // 2 port
-    VROW(1, P_ARM, P_DIS, P_ACT, nullptr, nullptr, P_BUT, 1, 1, 0),    // 3 link station with LUs
-    VROW(1, P_ARM, P_DIS, P_ACT, nullptr, nullptr, P_BUT, 1, 1, 0),    // 4 local PU
-    VROW(1, P_ARM, P_DIS, P_ACT, nullptr, nullptr, P_BUT, 0, 2, 0),    // 5 LU 0 to 3
-    VROW(1, P_ARM, P_DIS, P_ACT, nullptr, nullptr, P_BUT, 0, 2, 0),    // 6 downstream LU
+    NROW(lu62, lu62, lu62, nullptr, vga_nodew_lu62_decor_cb, 1, 0, 1),     // 0 local LU 6.2
+    NROW(mode, mode, mode, vga_nodew_mode_drag_cb, nullptr, 0, 1, 0),  // 1 mode under an LU 6.2
+    NROW(port, port, port, vga_nodew_port_drag_cb, nullptr, 1, 0, 1),  // 2 port
+    NROW(ls, ls, ls, nullptr, nullptr, 1, 1, 0),  // 3 link station with LUs
+    NROW(local_pu, local_pu, local_pu, nullptr, nullptr, 1, 1, 0),  // 4 local PU
+    NROW(deplu, deplu, deplu, nullptr, nullptr, 0, 2, 0),  // 5 LU 0 to 3 or dependent LU 6.2
+    NROW(down_lu, down_lu, down_lu, nullptr, nullptr, 0, 2, 0),  // 6 downstream LU
     VROW(1, P_ARM, P_DIS, P_ACT, nullptr, nullptr, P_BUT, 1, 0, 1),    // 7 emulator user
     VROW(1, P_ARM, P_DIS, P_ACT, nullptr, P_DEC, P_BUT, 1, 0, 1),      // 8 LU pool
     VROW(1, P_ARM, P_DIS, P_ACT, nullptr, nullptr, P_BUT, 0, 0, 1),    // 9 CPI-C side information
     VROW(1, P_ARM, P_DIS, P_ACT, nullptr, nullptr, P_BUT, 0, 0, 1),    // 10 mode definition
-    VROW(1, P_ARM, P_DIS, P_ACT, P_DRAG, nullptr, P_BUT, 0, 0, 1),     // 11 node (domain window)
+    {vga_create_node_viewer_text, vga_choose_node_viewer_icon, 1, vga_sysw_node_arm_cb, vga_sysw_node_disarm,
+     vga_sysw_node_act_cb, vga_sysw_node_drag_cb, nullptr, vga_sysw_item_button_states, 0, 0, 1},  // 11 node
     VROW(1, P_ARM, P_DIS, P_ACT, nullptr, nullptr, P_BUT, 0, 0, 1),    // 12 RJE workstation
-    VROW(1, P_ARM, P_DIS, P_ACT, nullptr, nullptr, P_BUT, 0, 1, 0),    // 13 link station, flat
-    VROW(1, P_ARM, P_DIS, P_ACT, P_DRAG, nullptr, P_BUT, 1, 0, 1),     // 14 remote system
-    VROW(1, P_ARM, P_DIS, P_ACT, nullptr, P_DEC, P_BUT, 1, 1, 0),      // 15 partner LU with sessions
-    VROW(1, P_ARM, P_DIS, P_ACT, nullptr, nullptr, P_BUT, 0, 2, 0),    // 16 remote session
-    VROW(1, P_ARM, P_DIS, P_ACT, nullptr, P_DEC, P_BUT, 0, 1, 0),      // 17 partner LU, flat
+    NROW(ls, ls, ls, nullptr, nullptr, 0, 1, 0),  // 13 link station, flat
+    NROW(rem_sys, rem_sys, rem_sys, vga_nodew_rem_sys_drag_cb, nullptr, 1, 0, 1),  // 14 remote system
+    NROW(rem_plu, rem_plu, rem_plu, nullptr, vga_nodew_rem_plu_decor_cb, 1, 1, 0),  // 15 partner LU with sessions
+    NROW(rem_sess, rem_sess, rem_sess, nullptr, nullptr, 0, 2, 0),  // 16 remote session
+    NROW(rem_plu, rem_plu, rem_plu, nullptr, vga_nodew_rem_plu_decor_cb, 0, 1, 0),  // 17 partner LU, flat
     VROW(1, P_ARM, P_DIS, P_ACT, nullptr, nullptr, P_BUT, 0, 1, 0),    // 18 user session
     VROW(0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 0, 0, 0),  // 19 user status line
     VROW(0, nullptr, nullptr, nullptr, nullptr, P_DEC, nullptr, 0, 0, 0),    // 20 user status title
@@ -90,13 +100,15 @@ const VGA_VIEWER_DESC gvga_viewer_desc[VGA_VIEWER_NUM_TYPES] = {
     VROW(1, nullptr, nullptr, nullptr, nullptr, P_DEC, nullptr, 0, 0, 1),    // 28 TN3270 association title
     VROW(1, P_ARM, P_DIS, P_ACT, nullptr, nullptr, P_BUT, 0, 0, 1),    // 29 RTP connection
     VROW(1, nullptr, nullptr, nullptr, nullptr, P_DEC, nullptr, 0, 0, 1),    // 30 RTP connection title
-    VROW(1, P_ARM, P_DIS, nullptr, placeholder_no_drag, P_DEC, P_BUT, 1, 1, 0),  // 31 LS routing title
-    VROW(1, P_ARM, P_DIS, P_ACT, nullptr, nullptr, P_BUT, 0, 2, 0),    // 32 LS routing entry
+    {vga_create_ls_r_title_viewer_text, vga_choose_ls_r_title_viewer_icon, 1, vga_nodew_ls_r_title_arm_cb,
+     vga_nodew_disarm, nullptr, vga_nodew_no_drag_cb, vga_nodew_ls_r_title_decor_cb, vga_nodew_set_button_states, 1, 1,
+     0},  // 31 LS routing title
+    NROW(ls_r, ls_r, ls_r, nullptr, nullptr, 0, 2, 0),  // 32 LS routing entry
     VROW(1, nullptr, nullptr, nullptr, nullptr, P_DEC, nullptr, 0, 0, 1),    // 33 APPC-over-IP session title
     VROW(1, P_ARM, P_DIS, nullptr, nullptr, nullptr, nullptr, 0, 0, 1),      // 34 APPC-over-IP session
     VROW(1, P_ARM, P_DIS, P_ACT, nullptr, nullptr, P_BUT, 0, 0, 1),    // 35 LU range of a DSPU template
-    VROW(1, P_ARM, P_DIS, P_ACT, nullptr, nullptr, P_BUT, 1, 1, 0),    // 36 primary line
-    VROW(1, P_ARM, P_DIS, P_ACT, nullptr, nullptr, P_BUT, 0, 2, 0),    // 37 primary LU 0
+    NROW(primary_line, primary_line, primary_line, nullptr, nullptr, 1, 1, 0),  // 36 primary line
+    NROW(primary_lu0, primary_lu0, primary_lu0, nullptr, nullptr, 0, 2, 0),  // 37 primary LU 0
     VROW(1, P_ARM, P_DIS, P_ACT, nullptr, nullptr, P_BUT, 0, 0, 1),    // 38 security access list
     VROW(1, P_ARM, P_DIS, P_ACT, nullptr, nullptr, P_BUT, 0, 0, 1),    // 39 TP definition
     VROW(1, P_ARM, P_DIS, P_ACT, nullptr, nullptr, P_BUT, 0, 0, 1),    // 40 TP load information
@@ -104,6 +116,7 @@ const VGA_VIEWER_DESC gvga_viewer_desc[VGA_VIEWER_NUM_TYPES] = {
     VROW(1, nullptr, nullptr, nullptr, nullptr, P_DEC, nullptr, 0, 0, 1),    // 42 TN redirector title
 };
 #undef VROW
+#undef NROW
 #undef P_ARM
 #undef P_DIS
 #undef P_ACT

@@ -71,6 +71,11 @@ void vga_nodew_delete_proc(Widget w, XtPointer client_data, XtPointer call_data)
 void vga_nodew_zoom_proc(Widget w, XtPointer client_data, XtPointer call_data);
 void vga_nodew_add_proc(Widget w, XtPointer client_data, XtPointer call_data);
 void vga_message_node_window(VGA_NODEW_DESC *desc, NB_USHORT message);
+NB_USHORT vga_build_node_window(VGA_NODE *node);
+void vga_update_node_window(VGA_NODE *node);
+void vga_clear_node_window(VGA_NODEW_DESC *desc);
+void vga_nodew_set_insensitive(VGA_NODEW_DESC *desc, NB_USHORT message);
+void vga_nodew_swap_colours(Widget w);
 
 // Keyboard focus back to a window's list after one of its dialogs or boxes
 // closed (the node window and the TN server window).

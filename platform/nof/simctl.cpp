@@ -14,6 +14,7 @@
 
 #include "platform/base/nba.h"
 #include "platform/nof/simengine.h"
+#include "platform/nof/simstatus.h"
 
 namespace nofsim {
 
@@ -220,6 +221,51 @@ std::string control(const std::string &command) {
     for (const auto &t : engine().targets) out += " " + (t.second.name.empty() ? "-" : t.second.name);
     return out;
   }
+  // Status indications, domain indications and another administrator's
+  // management verbs (simstatus.h).
+  if (verb == "status") {
+    if (args.size() < 3) return "error usage: status <node> <kind> <name words>";
+    std::string name = args[2];
+    for (std::size_t i = 3; i < args.size(); ++i) name += " " + args[i];
+    return "ok " + std::to_string(status_changed(args[0], args[1], name));
+  }
+  if (verb == "data-lost") {
+    if (args.size() != 2) return "error usage: data-lost <node> <kind>";
+    return "ok " + std::to_string(data_lost(args[0], args[1]));
+  }
+  if (verb == "state") {
+    if (args.size() != 4) return "error usage: state <node> <kind> <name> <state>";
+    return set_state(args[0], args[1], args[2], args[3]) ? "ok" : "error no such resource";
+  }
+  if (verb == "sessions") {
+    if (args.size() < 5 || !number(args[4], &a)) return "error usage: sessions <node> <lu> <partner> <mode> <count> [cp]";
+    return sessions_changed(args[0], args[1], args[2], args[3], static_cast<int>(a), args.size() > 5 ? args[5] : "")
+               ? "ok"
+               : "error nothing changed";
+  }
+  if (verb == "dynamic-ls") {
+    if (args.size() < 3) return "error usage: dynamic-ls <node> <name> <port> [downstream pu]";
+    return dynamic_ls_appears(args[0], args[1], args[2], args.size() > 3 ? args[3] : "") ? "ok" : "error not added";
+  }
+  if (verb == "manage") {
+    if (args.size() < 3 || !number(args[1], &a)) return "error usage: manage <node> <opcode> <name> [bits]";
+    if (args.size() > 3 && !number(args[3], &b)) return "error bad bits";
+    return other_admin_manage(args[0], static_cast<NB_USHORT>(a), args[2], static_cast<int>(args.size() > 3 ? b : 0))
+               ? "ok"
+               : "error nothing done";
+  }
+  if (verb == "nof-status") {
+    if (args.empty() || !number(args[0], &a)) return "error usage: nof-status <status> [lost target]";
+    if (args.size() > 1 && !number(args[1], &b)) return "error bad target";
+    return "ok " + std::to_string(nof_status(static_cast<NB_ULONG>(a), static_cast<NB_ULONG>(args.size() > 1 ? b : 0)));
+  }
+  if (verb == "server") {
+    if (args.size() != 3 || (args[1] != "start" && args[1] != "stop") || !number(args[2], &a)) {
+      return "error usage: server <node> start|stop <flags>";
+    }
+    return "ok " + std::to_string(server_indication(args[0], args[1] == "start", static_cast<NB_ULONG>(a)));
+  }
+  if (verb == "sna-net-changed") return "ok " + std::to_string(sna_net_changed());
   return "error unknown command '" + verb + "'";
 }
 

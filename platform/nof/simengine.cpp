@@ -12,6 +12,7 @@
 #include "platform/base/nba.h"
 #include "platform/nof/simq.h"
 #include "vga/vganap.h"
+#include "vga/vgavcbin.h"
 
 namespace nofsim {
 
@@ -58,8 +59,9 @@ const VerbInfo *verb_info(Engine &e, NB_USHORT opcode) {
   return it == e.verbs.end() ? nullptr : &it->second;
 }
 
-std::size_t block_size(Engine &e, NB_USHORT opcode) {
+std::size_t block_size(Engine &e, const void *vcb, NB_USHORT opcode) {
   const VerbInfo *v = verb_info(e, opcode);
+  if (v && v->sizer) return std::max(v->size, v->sizer(vcb));
   if (v) return v->size;
   const VNV_VERB_ENTRY *entry = vnv_verb_search(opcode, 0, 0);
   if (entry && (entry->bytes[10] & VNV_FLAG_BUFFER)) return VGA_LIST_HEAD_SIZE;
@@ -175,6 +177,9 @@ Engine &engine() {
     register_service_queries();
     register_node_verbs();
     register_definition_verbs();
+    register_backup_verbs();
+    register_management_verbs();
+    register_update_verbs();
     const char *sync = std::getenv("XOMBRELAY_SIM_SYNC");
     the_engine->synchronous = sync && std::strcmp(sync, "1") == 0;
   }
@@ -193,7 +198,11 @@ Engine &loaded_engine() {
 }
 
 void register_verb(NB_USHORT opcode, std::size_t size, Handler handler) {
-  the_engine->verbs[opcode] = VerbInfo{opcode, size, handler};
+  the_engine->verbs[opcode] = VerbInfo{opcode, size, handler, nullptr};
+}
+
+void register_sized_verb(NB_USHORT opcode, std::size_t size, Handler handler, BlockSizer sizer) {
+  the_engine->verbs[opcode] = VerbInfo{opcode, size, handler, sizer};
 }
 
 Target *Engine::target(NB_ULONG handle) {
@@ -238,10 +247,14 @@ void Engine::kick() {
   }
 }
 
-int Engine::indicate(NB_ULONG target_handle, const std::vector<unsigned char> &block) {
-  if (block.size() < 2) return 0;
+int Engine::indicate(NB_ULONG target_handle, const std::vector<unsigned char> &given) {
+  if (given.size() < 2) return 0;
   NB_USHORT opcode;
-  std::memcpy(&opcode, block.data(), 2);
+  std::memcpy(&opcode, given.data(), 2);
+  // An indication always has its layout's whole size, so that no receiver
+  // reads past a short block a test or the control channel gave.
+  std::vector<unsigned char> block = given;
+  if (block.size() < vga_indication_size(opcode)) block.resize(vga_indication_size(opcode), 0);
   int count = 0;
   for (const Sink &s : sinks) {
     if (s.target != target_handle || s.opcode != opcode) continue;
@@ -408,6 +421,7 @@ bool reset(const std::string &dir, std::string *error) {
   e.received.clear();
   e.notes.clear();
   e.running.clear();
+  forget_live_states("");
   e.gone = false;
   e.domain = SimDomain();
   e.domain_error.clear();
@@ -516,7 +530,7 @@ NB_USHORT nof_async_version(NB_USHORT version, NB_ULONG target, void *vcb, NOF_C
   rec.target = target;
   rec.target_name = name_of(e, target);
   rec.correlator = correlator;
-  std::size_t size = block_size(e, v->opcode);
+  std::size_t size = block_size(e, vcb, v->opcode);
   const unsigned char *bytes = static_cast<const unsigned char *>(vcb);
   rec.block.assign(bytes, bytes + size);
   e.received.push_back(std::move(rec));

@@ -49,10 +49,15 @@ struct Event {
 struct Engine;
 typedef void (*Handler)(Engine &engine, Request &request);
 
+// The size of a block whose length depends on its contents (a count of
+// entries that follow a fixed part).
+typedef std::size_t (*BlockSizer)(const void *vcb);
+
 struct VerbInfo {
   NB_USHORT opcode;
   std::size_t size;  // the layout's block size
   Handler handler;   // null: known size, not served
+  BlockSizer sizer;  // null: always size
 };
 
 struct ScriptRule {
@@ -107,11 +112,18 @@ struct Engine {
 Engine &engine();
 Engine &loaded_engine();
 void register_verb(NB_USHORT opcode, std::size_t size, Handler handler);
+// A verb whose blocks are as long as sizer says (at least size).
+void register_sized_verb(NB_USHORT opcode, std::size_t size, Handler handler, BlockSizer sizer);
 
 // Handlers of each family (the query families are in simq.h).
 void register_connection_verbs();
 // The define, delete and set verbs (simdef.cpp).
 void register_definition_verbs();
+// The add and delete backup verbs of the SNA network file (simbackup.cpp).
+void register_backup_verbs();
+// The define and delete verbs with which the program redefines the
+// definitions that name a renamed LU (simupdate.cpp).
+void register_update_verbs();
 
 // Replaying recorded query answers (simreplay.cpp): the key of a request
 // ("" when nothing is recorded or replayed, or the verb is not a query),
@@ -151,6 +163,13 @@ void serve_list(void *vcb, const std::vector<SimEntry> &entries, std::size_t key
 #define SIM_SEC_NO_PARENT 0x7FF90000u         // the DLC, port, PU, line or LU it belongs to is not defined
 #define SIM_SEC_BAD_NAME 0x7FF80000u          // a name the files cannot hold (empty, or with blanks)
 #define SIM_SEC_NOT_SAVED 0x7FF70000u         // the domain's file could not be written
+// Add and delete backup: a name that is no node of the domain (0x0100), a
+// node that already is a server (0x0200), a name that is no server (0x0100),
+// the last server of the domain (0x0200).
+#define SIM_SEC_NOT_A_NODE 0x7FFB0000u
+#define SIM_SEC_ALREADY_SERVER 0x7FFA0000u
+#define SIM_SEC_NOT_A_SERVER 0x7FF90000u
+#define SIM_SEC_LAST_SERVER 0x7FF80000u
 
 // Helpers to build blocks and entries.
 void put_text(unsigned char *field, std::size_t width, const std::string &text, unsigned char pad);

@@ -91,6 +91,26 @@ extern const WordValue kResourceStates[4];
 // The state a resource shows: its file state while the node runs, else inactive.
 std::uint8_t resource_state(const SimObject &o, bool running);
 
+// Live states (simstart.cpp): what start and stop verbs made of a node's
+// DLCs, ports, link stations and internal PUs while it runs; otherwise the
+// state its file gives (resource_state above, the PU's "state").  A node
+// that stops, and a reset, forget them ("" forgets every node's); a node
+// that starts has them all inactive.
+std::uint8_t resource_state(const NodeCtx &n, const SimObject &o, bool running);
+bool internal_pu_active(const NodeCtx &n, const SimObject &o);
+void forget_live_states(const std::string &node);
+// Makes every DLC, port, link station and internal PU of a node that has
+// just started inactive.
+void start_live_states_inactive(Engine &e, const std::string &node);
+// Lets the file's state of one resource show again (a state set in the file
+// directly, as the node itself or another administrator changes it).
+void forget_live_state(const std::string &node, const std::string &kind, const std::string &name);
+// Whether a dynamic link station is there: only while the node runs, and not
+// after the node started again until it appears once more (true when it was
+// gone and now returns).
+bool dynamic_ls_present(const NodeCtx &n, const SimObject &ls);
+bool dynamic_ls_returns(const std::string &node, const std::string &name);
+
 // ---------------------------------------------------------------- building lists
 // A zero-filled entry of the given size with its overlay_size set.
 std::vector<unsigned char> new_entry(std::size_t size);
@@ -158,6 +178,7 @@ void register_connectivity_queries();
 void register_lu_queries();
 void register_service_queries();
 void register_node_verbs();
+void register_management_verbs();
 
 // Checks the values of the known kinds and fields of the domain's files;
 // false with "file:line: what" on the first bad one.

@@ -101,7 +101,7 @@ void query_dlc(Engine &e, Request &r) {
       en.bytes = new_entry(VGA_DLC_FIXED_SIZE + vga_round4(k.data_length));
       unsigned char *b = en.bytes.data();
       set_name<E::dlc_name>(b, o->key);
-      E::state::set(b, resource_state(*o, n.running));
+      E::state::set(b, resource_state(n, *o, n.running));
       E::initially_active::set(b, field_yes(*o, "initially_active") ? 1 : 0);
       E::dlc_type::set(b, k.dlc_type);
       E::negotiable_ls::set(b, 1);
@@ -118,7 +118,7 @@ void query_dlc(Engine &e, Request &r) {
       unsigned char *b = en.bytes.data();
       set_name<E::dlc_name>(b, o->key);
       E::dlc_type::set(b, k.dlc_type);
-      E::state::set(b, resource_state(*o, n.running));
+      E::state::set(b, resource_state(n, *o, n.running));
       en.key = key_of(en.bytes, E::dlc_name::off, E::dlc_name::width);
     }
     list.push_back(en);
@@ -144,7 +144,7 @@ void query_port(Engine &e, Request &r) {
     unsigned char *b = en.bytes.data();
     bool running = n.running && dlc != nullptr;
     set_name<E::port_name>(b, o->key);
-    E::state::set(b, resource_state(*o, running));
+    E::state::set(b, resource_state(n, *o, running));
     E::dlc_type::set(b, k.dlc_type);
     if (E::state::get(b) == VGA_RES_ACTIVE) {
       NB_USHORT good = static_cast<NB_USHORT>(field_num(*o, "xid_good", 0));
@@ -199,7 +199,7 @@ const WordValue kDspuServices[] = {{"none", 0}, {"pu_concentration", 1}, {"dlur"
 std::vector<const SimObject *> link_stations(const NodeCtx &n) {
   std::vector<const SimObject *> out;
   for (const SimObject *o : objects_of(n.file, "ls")) {
-    if (field_yes(*o, "dynamic") && !n.running) continue;
+    if (field_yes(*o, "dynamic") && !dynamic_ls_present(n, *o)) continue;
     out.push_back(o);
   }
   return out;
@@ -223,7 +223,7 @@ void query_ls(Engine &e, Request &r) {
     const SimObject *port = find_obj(n, "port", o->get("port"));
     const SimObject *dlc = port ? find_obj(n, "dlc", port->get("dlc")) : nullptr;
     const DlcKind &k = dlc_kind(dlc);
-    NB_UCHAR state = resource_state(*o, n.running && port != nullptr);
+    NB_UCHAR state = resource_state(n, *o, n.running && port != nullptr);
     bool active = state == VGA_RES_ACTIVE;
     SimEntry en;
     if (!detail) {
@@ -307,7 +307,7 @@ const WordValue kOnOff[] = {{"inactive", 0}, {"active", 1}};
 // The state a PU on a link station shows: its pu_state while the link runs.
 NB_UCHAR ls_pu_state(const NodeCtx &n, const SimObject &ls) {
   const SimObject *port = find_obj(n, "port", ls.get("port"));
-  if (resource_state(ls, n.running && port != nullptr) != VGA_RES_ACTIVE) return 0;
+  if (resource_state(n, ls, n.running && port != nullptr) != VGA_RES_ACTIVE) return 0;
   return static_cast<NB_UCHAR>(field_word(ls, "pu_state", kOnOff, 1));
 }
 
@@ -334,7 +334,7 @@ void query_pu(Engine &e, Request &r) {
     unsigned char *b = en.bytes.data();
     set_ebcdic<E::pu_name>(b, o->key);
     set_cstr<E::description>(b, o->get("description"));
-    E::state::set(b, n.running ? static_cast<NB_UCHAR>(field_word(*o, "state", kOnOff, 0)) : 0);
+    E::state::set(b, internal_pu_active(n, *o) ? 1 : 0);
     E::host_attachment::set(b, NAP_DLUR_ATTACHED);
     E::compression::set(b, field_yes(*o, "compression") ? 1 : 0);
     en.key = key_of(en.bytes, E::pu_name::off, E::pu_name::width);
@@ -381,7 +381,7 @@ void query_dlur_pu(Engine &e, Request &r) {
     if (o->field("backup_dlus")) set_fq<E::backup_dlus_name>(b, o->get("backup_dlus"));
     if (o->field("pu_id")) put_node_id(E::pu_id::ptr(b), o->get("pu_id"));
     E::pu_location::set(b, VGA_DLUR_PU_LOCAL);
-    bool active = n.running && o->get("state") == "active";
+    bool active = internal_pu_active(n, *o);
     if (active && o->field("dlus")) set_fq<E::active_dlus_name>(b, o->get("dlus"));
     E::dlur_pu_status::set(b, active ? VGA_DLUR_STATUS_ACTIVE : VGA_DLUR_STATUS_RESET);
     E::dlus_retry_limit::set(b, static_cast<NB_USHORT>(field_num(*o, "dlus_retry", 0xFFFF)));
@@ -694,7 +694,7 @@ bool local_pu_info(const NodeCtx &n, const std::string &pu, std::uint8_t *state,
   }
   const SimObject *ip = find_obj(n, "internal_pu", pu);
   if (ip == nullptr) return false;
-  *state = n.running ? static_cast<NB_UCHAR>(field_word(*ip, "state", kOnOff, 0)) : 0;
+  *state = internal_pu_active(n, *ip) ? 1 : 0;
   *host_attachment = NAP_DLUR_ATTACHED;
   return true;
 }

@@ -32,7 +32,11 @@ bool node_running(Engine &e, const std::string &node) {
   return o != nullptr && o->get_bool("configured", false) && o->get("state") == "active";
 }
 
-void set_node_running(Engine &e, const std::string &node, bool running) { e.running[node] = running; }
+void set_node_running(Engine &e, const std::string &node, bool running) {
+  e.running[node] = running;
+  forget_live_states(node);
+  if (running) start_live_states_inactive(e, node);
+}
 
 bool node_of(Engine &e, Request &r, NodeCtx *ctx, bool allow_unconfigured) {
   Target *t = e.target(r.target);

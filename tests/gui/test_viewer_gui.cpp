@@ -74,6 +74,11 @@ void gui_arm(void *data, void *call_data) {
                     0);
 }
 void gui_disarm(Widget, XtPointer, XtPointer) { ++w->disarms; }
+// Rows with a drag step of their own: the viewer's default step over the
+// test's records.
+void gui_drag(void *data, NB_USHORT phase, NB_USHORT direction) {
+  vga_viewer_drag_cb(&record_of(data)->item, &w->root, phase, direction);
+}
 void gui_act(void *data, void *call_data) {
   auto *cb = static_cast<XmDrawnButtonCallbackStruct *>(call_data);
   w->activations.emplace_back(record_of(data)->name, cb ? cb->click_count : -1);
@@ -154,6 +159,7 @@ void make_world() {
     if (d.disarm_cb) d.disarm_cb = gui_disarm;
     if (d.act_cb) d.act_cb = gui_act;
     if (d.decor_cb) d.decor_cb = gui_decor;
+    if (d.drag_cb) d.drag_cb = gui_drag;
     d.set_button_states = nullptr;
     w->table[i] = d;
   }

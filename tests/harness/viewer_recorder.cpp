@@ -1,6 +1,8 @@
 // The recording surface and the viewer fixture.
 #include "tests/harness/viewer_recorder.h"
 
+#include "vga/vganodei.h"
+
 #include <cstdint>
 #include <sstream>
 
@@ -145,6 +147,13 @@ void test_drag(void *data, NB_USHORT phase, NB_USHORT direction) {
   op.index = direction;
   push(op);
 }
+// A row with a drag step of its own takes the viewer's default step unless
+// it refuses drags altogether (as the LS routing title does): the test's
+// step records itself and then takes the default one.
+void test_drag_step(void *data, NB_USHORT phase, NB_USHORT direction) {
+  test_drag(data, phase, direction);
+  vga_viewer_drag_cb(&record_of(data)->item, g_viewer_root, phase, direction);
+}
 // Decorations record themselves, then underline the record's pattern.
 void test_decor(void *data, VGA_VIEWER_WIDGET, int x, int y, struct _XGC *gc) {
   TestRecord *r = record_of(data);
@@ -242,7 +251,7 @@ void ViewerFixture::SetUp() {
     if (d.arm_cb) d.arm_cb = test_arm;
     if (d.disarm_cb) d.disarm_cb = test_disarm;
     if (d.act_cb) d.act_cb = test_act;
-    if (d.drag_cb) d.drag_cb = test_drag;
+    if (d.drag_cb) d.drag_cb = d.drag_cb == vga_nodew_no_drag_cb ? test_drag : test_drag_step;
     if (d.decor_cb) d.decor_cb = test_decor;
     if (d.set_button_states) d.set_button_states = test_buttons;
     table_[i] = d;

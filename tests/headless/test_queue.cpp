@@ -139,18 +139,20 @@ TEST_F(QueueTest, CompletionGetsTargetBlockAndCorrelator) {
 }
 
 TEST_F(QueueTest, IndicationsAreRoutedByOpcode) {
+  // The dispatchers that are still placeholders record what reached them;
+  // the built ones (status, NOF status, server, SNA network file, node status
+  // and management copies) record nothing, and their routing is followed
+  // through its effects on the store in headless/test_indications*.cpp.
   struct Case {
     NB_USHORT opcode;
     NB_USHORT primary;
-    const char *dispatcher;  // null: ignored
+    const char *dispatcher;  // null: not recorded as unhandled
   } cases[] = {
-      {0x400D, 0, "vga_indication_handler"},       {0x400C, 0x1234, "vga_indication_handler"},
-      {0x4015, 0, "vga_indication_handler"},       {0xFC12, 0, "vga_indication_handler"},
-      {0x4002, 0x0210, "vga_indication_handler"},  {0x4003, 0, nullptr},
-      {0x401B, 0, nullptr},                        {0xF019, 0, "vga_process_nof_status_ind"},
-      {0xF01A, 0x0210, "vga_process_server_ind"},  {0xF077, 0x0210, "vga_process_sna_net_ind"},
-      {0x2059, 0x0210, "vga_process_node_status_ind"}, {0xF008, 0x0210, "vga_process_node_status_ind"},
-      {0x2031, 0x0210, "vga_process_node_manage_ind"}, {0x6003, 0x0210, "vga_process_node_manage_ind"},
+      {0x400D, 0, nullptr},  {0x400C, 0x1234, nullptr}, {0x4015, 0, nullptr},  {0xFC12, 0, nullptr},
+      {0x4002, 0x0210, nullptr}, {0x4003, 0, nullptr}, {0x401B, 0, nullptr},  {0xF019, 0, nullptr},
+      {0xF01A, 0x0210, nullptr}, {0xF077, 0x0210, nullptr}, {0xF077, 0, nullptr},
+      {0x2059, 0x0210, nullptr}, {0xF008, 0x0210, nullptr},
+      {0x2031, 0x0210, nullptr}, {0x6003, 0x0210, nullptr},
       // The configuration dispatchers apply copies to the store (their own
       // tests follow them there): without a store, or for a correlator that
       // names no node, a copy changes nothing; the backup verbs go to the

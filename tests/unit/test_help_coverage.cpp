@@ -27,6 +27,8 @@ const char *const kHelpKeys[] = {
     "nohprconn",        "confirmdelbackup", "cantdellastbackup", "backlevelnode",     "confirmstopnode",
     "connectivitypane", "localluspane",     "remotesystemspane",
     "fileunavailable",
+    // The store's update end and its name-clash checks.
+    "updatefail",       "lu32a",
 };
 
 struct Diagnostics {

@@ -233,6 +233,28 @@ TEST(Catalog, EveryMessageTheCodeUsesHasARealText) {
   }
 }
 
+// A placeholder right before a column tab must be written "%1%%t10%": in
+// "%1%t10%" the percent after the digit closes the placeholder and the tab
+// is lost.  Every tab stop of the catalog must survive formatting.
+TEST(Catalog, EveryColumnTabSurvivesFormatting) {
+  auto tabs = [](const std::string &s) {
+    int n = 0;
+    for (std::size_t at = s.find("%t"); at != std::string::npos; at = s.find("%t", at + 1)) {
+      n += at + 2 < s.size() && std::isdigit(static_cast<unsigned char>(s[at + 2]));
+    }
+    return n;
+  };
+  int with_tabs = 0;
+  for (const auto &[number, text] : catalog_texts()) {
+    if (tabs(text) == 0) continue;
+    ++with_tabs;
+    EXPECT_EQ(tabs(fmt(text.c_str(), "s s s s s s s s s s s", "A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K")),
+              tabs(text))
+        << "message " << number << ": " << text;
+  }
+  EXPECT_GT(with_tabs, 0);
+}
+
 TEST(WrapText, LongLinesBreakAtBlanks) {
   char text[200] = "one two three four five six seven";
   vga_wrap_text(text, 10);

@@ -146,6 +146,9 @@ TEST_F(StoreTest, VariablePartsAreBoundedByTheEntryLength) {
         buffer[c.length_off + i] = static_cast<unsigned char>((c.announced >> (8 * i)) & 0xFF);
       }
       if (c.fixed == 744) buffer[740] = buffer[741] = 0;
+      // A port in a known state (inactive): the line's text reports any
+      // other state as a broken invariant, which is not what is counted here.
+      if (c.fixed == 744) buffer[12] = 0;
     }
     const bool cut = c.have < c.fixed + c.announced;
     NB_ULONG size = 0;
@@ -225,7 +228,7 @@ TEST_F(StoreTest, LinkStationLineKindFollowsItsPu) {
   };
   int i = 0;
   for (const Case &c : cases) {
-    char name[9];
+    char name[16];
     std::snprintf(name, sizeof name, "LS%d", i++);
     VGA_LS *ls = add_ls(port, name, c.adjacent, c.local_pu, c.down_pu);
     ASSERT_NE(ls, nullptr);

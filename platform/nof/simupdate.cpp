@@ -1,0 +1,309 @@
+// The define and delete verbs with which the program redefines the
+// definitions that name a renamed LU: downstream LUs (delete and define),
+// RJE workstations, TN3270 associations (delete and define), TN3270 access
+// records and emulator users.  Each changes the domain's files as the node
+// software would and writes them back.
+//
+// The offsets are written out here on their own, from the verbs' tables,
+// rather than taken from the program's layouts, so that a wrong offset on
+// either side shows in the tests.
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/base/nba.h"
+#include "platform/nof/simq.h"
+#include "vga/vganap.h"
+
+namespace nofsim {
+
+namespace {
+
+// ---------------------------------------------------------------- offsets
+// NAP_DELETE_DOWNSTREAM_LU (0x5008), 20 bytes.
+constexpr std::size_t kDelDsluSize = 20, kDelDsluName = 12;
+// NAP_DEFINE_DOWNSTREAM_LU (0x5006), 96 bytes.
+constexpr std::size_t kDefDsluSize = 96, kDefDsluName = 12, kDefDsluDescription = 20, kDefDsluNau = 68,
+                      kDefDsluPu = 69, kDefDsluHost = 77, kDefDsluTimeout = 85, kDefDsluLogon = 86;
+// NAP_DEFINE_RJE_WKSTN (0xF061), 316 bytes.
+constexpr std::size_t kRjeSize = 316, kRjeName = 12, kRjeDescription = 16, kRjeNumLus = 256, kRjeLus = 276;
+// NAP_DELETE_TN3270_ASSOCIATION (0xF096), 20 bytes; NAP_DEFINE_TN3270_ASSOCIATION (0xF095), 84 bytes.
+constexpr std::size_t kDelAssocSize = 20, kAssocSize = 84, kAssocDisplay = 12, kAssocDescription = 20,
+                      kAssocPrinter = 68;
+// NAP_DEFINE_TN3270_ACCESS (0xF090): 392 bytes, then 212 a session.
+constexpr std::size_t kAccessFixed = 392, kAccessSession = 212, kAccessDefault = 12, kAccessAddress = 14,
+                      kAccessCount = 324;
+constexpr std::size_t kTnDescription = 2, kTnPrinter = 36, kTnPort = 50, kTnLu = 52, kTnModel = 60;
+// NAP_DEFINE_EMULATOR_USER (0xF041): 132 bytes, then 112 a session.
+constexpr std::size_t kUserFixed = 132, kUserSession = 112, kUserName = 12, kUserDescription = 44,
+                      kUserCount = 104;
+constexpr std::size_t kSessName = 2, kSessType = 10, kSessDescription = 12, kSessLu = 60, kSessModel = 68,
+                      kSessLocalLu = 60, kSessPartner = 68;
+
+// The most sessions one verb may carry.
+constexpr NB_ULONG kMaxSessions = 100;
+
+NB_ULONG u32_at(const unsigned char *b, std::size_t off) {
+  NB_ULONG v;
+  std::memcpy(&v, b + off, 4);
+  return v;
+}
+NB_USHORT u16_at(const unsigned char *b, std::size_t off) {
+  NB_USHORT v;
+  std::memcpy(&v, b + off, 2);
+  return v;
+}
+
+// Blank-padded or zero-filled text, without its padding.
+std::string text_at(const unsigned char *b, std::size_t off, std::size_t width) {
+  return get_text(b + off, width);
+}
+// An EBCDIC name as local text, without its padding ("" for a zero name).
+std::string ebcdic_at(const unsigned char *b, std::size_t off, std::size_t width) {
+  std::string s(reinterpret_cast<const char *>(b + off), width);
+  if (s.find_first_not_of('\0') == std::string::npos) return "";
+  nba_ebcdic_to_local(&s[0], static_cast<NB_USHORT>(width));
+  return get_text(reinterpret_cast<const unsigned char *>(s.data()), width);
+}
+
+bool read_only(Engine &e) {
+  const SimObject *d = e.domain.domain.find("domain", "");
+  return d != nullptr && d->get_bool("held_by_another_administrator");
+}
+
+// The domain configuration file, or an answer saying why not.
+bool on_domain_file(Engine &e, Request &r) {
+  Target *t = e.target(r.target);
+  if (t == nullptr || t->kind != TargetKind::domain_config || !e.domain.loaded) {
+    set_rc(r.vcb, VGA_RC_PARAMETER_CHECK, SIM_SEC_WRONG_TARGET);
+    return false;
+  }
+  if (read_only(e)) {
+    set_rc(r.vcb, VGA_RC_PARAMETER_CHECK, VGA_SEC_READ_ONLY_REFUSED);
+    return false;
+  }
+  return true;
+}
+
+bool on_node(Engine &e, Request &r, NodeCtx *n) {
+  if (!node_of(e, r, n)) return false;
+  if (read_only(e)) {
+    set_rc(r.vcb, VGA_RC_PARAMETER_CHECK, VGA_SEC_READ_ONLY_REFUSED);
+    return false;
+  }
+  return true;
+}
+
+std::vector<unsigned char> copy_of(const void *vcb, std::size_t size) {
+  const unsigned char *b = static_cast<const unsigned char *>(vcb);
+  return std::vector<unsigned char>(b, b + size);
+}
+
+// Saves a node's file and tells the node's other administrators.
+void node_changed(Engine &e, Request &r, NodeCtx &n, std::size_t size) {
+  e.save(*n.file);
+  std::vector<unsigned char> copy = copy_of(r.vcb, size);
+  VERB_CONTROL_BLOCK *v = reinterpret_cast<VERB_CONTROL_BLOCK *>(copy.data());
+  v->primary_rc = NAP_INDICATION;
+  v->secondary_rc = 0;
+  e.copy_to_config_sinks(n.name, copy, r.callback);
+}
+
+void yes_no(SimObject &o, const char *field, unsigned char value) { o.set(field, value ? "yes" : "no"); }
+
+// A field that an empty value leaves out.
+void set_or_remove(SimObject &o, const char *field, const std::string &value) {
+  if (value.empty()) {
+    o.remove_field(field);
+  } else {
+    o.set(field, value);
+  }
+}
+
+// ---------------------------------------------------------------- downstream LUs
+void delete_downstream_lu(Engine &e, Request &r) {
+  NodeCtx n;
+  if (!on_node(e, r, &n)) return;
+  const unsigned char *b = static_cast<const unsigned char *>(r.vcb);
+  if (!n.file->remove("downstream_lu", ebcdic_at(b, kDelDsluName, 8))) {
+    set_rc(r.vcb, VGA_RC_PARAMETER_CHECK, 0x23000000);  // no such LU
+    return;
+  }
+  node_changed(e, r, n, kDelDsluSize);
+}
+
+void define_downstream_lu(Engine &e, Request &r) {
+  NodeCtx n;
+  if (!on_node(e, r, &n)) return;
+  const unsigned char *b = static_cast<const unsigned char *>(r.vcb);
+  const std::string name = ebcdic_at(b, kDefDsluName, 8);
+  const std::string pu = ebcdic_at(b, kDefDsluPu, 8);
+  if (name.empty() || pu.empty()) {
+    set_rc(r.vcb, VGA_RC_PARAMETER_CHECK, 0x23000000);
+    return;
+  }
+  SimObject *o = n.file->find("downstream_lu", name);
+  if (o == nullptr) o = &n.file->add("downstream_lu", name);
+  o->set("pu", pu);
+  set_or_remove(*o, "description", text_at(b, kDefDsluDescription, 32));
+  o->set("number", std::to_string(b[kDefDsluNau]));
+  set_or_remove(*o, "host_lu", ebcdic_at(b, kDefDsluHost, 8));
+  yes_no(*o, "timeout", b[kDefDsluTimeout]);
+  yes_no(*o, "logon", b[kDefDsluLogon]);
+  node_changed(e, r, n, kDefDsluSize);
+}
+
+// ---------------------------------------------------------------- RJE workstations
+void define_rje_wkstn(Engine &e, Request &r) {
+  if (!on_domain_file(e, r)) return;
+  const unsigned char *b = static_cast<const unsigned char *>(r.vcb);
+  const std::string name = text_at(b, kRjeName, 4);
+  if (name.empty()) {
+    set_rc(r.vcb, VGA_RC_PARAMETER_CHECK, 0x23000000);
+    return;
+  }
+  SimObject *o = e.domain.domain.find("rje", name);
+  if (o == nullptr) o = &e.domain.domain.add("rje", name);
+  set_or_remove(*o, "description", text_at(b, kRjeDescription, 32));
+  const NB_USHORT count = u16_at(b, kRjeNumLus);
+  std::string lus;
+  for (NB_USHORT i = 0; i < count && i < 5; ++i) {
+    if (!lus.empty()) lus += ", ";
+    lus += ebcdic_at(b, kRjeLus + 8 * i, 8);
+  }
+  o->set("lus", lus);
+  e.save(e.domain.domain);
+}
+
+// ---------------------------------------------------------------- TN3270 associations
+void delete_tn_assoc(Engine &e, Request &r) {
+  NodeCtx n;
+  if (!on_node(e, r, &n)) return;
+  const unsigned char *b = static_cast<const unsigned char *>(r.vcb);
+  if (!n.file->remove("tn_assoc", ebcdic_at(b, kAssocDisplay, 8))) {
+    set_rc(r.vcb, VGA_RC_PARAMETER_CHECK, 0x23000000);
+    return;
+  }
+  node_changed(e, r, n, kDelAssocSize);
+}
+
+void define_tn_assoc(Engine &e, Request &r) {
+  NodeCtx n;
+  if (!on_node(e, r, &n)) return;
+  const unsigned char *b = static_cast<const unsigned char *>(r.vcb);
+  const std::string display = ebcdic_at(b, kAssocDisplay, 8);
+  if (display.empty()) {
+    set_rc(r.vcb, VGA_RC_PARAMETER_CHECK, 0x23000000);
+    return;
+  }
+  SimObject *o = n.file->find("tn_assoc", display);
+  if (o == nullptr) o = &n.file->add("tn_assoc", display);
+  set_or_remove(*o, "printer_lu", ebcdic_at(b, kAssocPrinter, 8));
+  set_or_remove(*o, "description", text_at(b, kAssocDescription, 32));
+  node_changed(e, r, n, kAssocSize);
+}
+
+// ---------------------------------------------------------------- TN3270 access
+std::size_t access_size(const void *vcb) {
+  NB_ULONG count = u32_at(static_cast<const unsigned char *>(vcb), kAccessCount);
+  if (count > kMaxSessions) count = 0;  // refused: only the fixed part is read
+  return kAccessFixed + kAccessSession * count;
+}
+
+void define_tn_access(Engine &e, Request &r) {
+  NodeCtx n;
+  if (!on_node(e, r, &n)) return;
+  const unsigned char *b = static_cast<const unsigned char *>(r.vcb);
+  const NB_ULONG count = u32_at(b, kAccessCount);
+  if (count > kMaxSessions) {
+    set_rc(r.vcb, VGA_RC_PARAMETER_CHECK, 0x23000000);
+    return;
+  }
+  const std::string client = u16_at(b, kAccessDefault) ? "default" : text_at(b, kAccessAddress, 256);
+  if (client.empty()) {
+    set_rc(r.vcb, VGA_RC_PARAMETER_CHECK, 0x23000000);
+    return;
+  }
+  if (n.file->find("tn_access", client) == nullptr) n.file->add("tn_access", client);
+  for (NB_ULONG i = 0; i < count; ++i) {
+    const unsigned char *s = b + kAccessFixed + kAccessSession * i;
+    const std::string key = client + " " + std::to_string(u16_at(s, kTnPort));
+    SimObject *o = n.file->find("tn_session", key);
+    if (o == nullptr) o = &n.file->add("tn_session", key);
+    set_or_remove(*o, "description", text_at(s, kTnDescription, 32));
+    set_or_remove(*o, "lu", ebcdic_at(s, kTnLu, 8));
+    set_or_remove(*o, "printer_lu", ebcdic_at(s, kTnPrinter, 8));
+    o->set("model", std::to_string(s[kTnModel]));
+  }
+  node_changed(e, r, n, access_size(r.vcb));
+}
+
+// ---------------------------------------------------------------- emulator users
+std::size_t user_size(const void *vcb) {
+  NB_ULONG count = u32_at(static_cast<const unsigned char *>(vcb), kUserCount);
+  if (count > kMaxSessions) count = 0;
+  return kUserFixed + kUserSession * count;
+}
+
+const char *model_word(unsigned char model) {
+  switch (model) {
+    case 2: return "2";
+    case 3: return "3";
+    case 4: return "4";
+    case 5: return "5";
+    case 128: return "printer";
+    default: return nullptr;
+  }
+}
+
+void define_user(Engine &e, Request &r) {
+  if (!on_domain_file(e, r)) return;
+  const unsigned char *b = static_cast<const unsigned char *>(r.vcb);
+  const NB_ULONG count = u32_at(b, kUserCount);
+  const std::string user = text_at(b, kUserName, 32);
+  if (count > kMaxSessions || user.empty() || user.find(' ') != std::string::npos) {
+    set_rc(r.vcb, VGA_RC_PARAMETER_CHECK, 0x23000000);
+    return;
+  }
+  SimFile &f = e.domain.domain;
+  if (f.find("user", user) == nullptr) f.add("user", user);
+  set_or_remove(*f.find("user", user), "description", text_at(b, kUserDescription, 32));
+  for (NB_ULONG i = 0; i < count; ++i) {
+    const unsigned char *s = b + kUserFixed + kUserSession * i;
+    const std::string name = text_at(s, kSessName, 8);
+    if (name.empty()) continue;
+    const std::string key = user + " " + name;
+    SimObject *o = f.find("session", key);
+    if (o == nullptr) o = &f.add("session", key);
+    set_or_remove(*o, "description", text_at(s, kSessDescription, 32));
+    if (s[kSessType] == 2) {
+      o->set("type", "5250");
+      set_or_remove(*o, "local_lu", text_at(s, kSessLocalLu, 8));
+      const std::string partner = text_at(s, kSessPartner, 8);
+      if (!partner.empty()) {
+        o->set("partner_lu", partner);
+        o->remove_field("partner_fq");
+      }
+    } else {
+      o->set("type", "3270");
+      set_or_remove(*o, "lu", ebcdic_at(s, kSessLu, 8));
+      if (const char *model = model_word(s[kSessModel])) o->set("model", model);
+    }
+  }
+  e.save(f);
+}
+
+}  // namespace
+
+void register_update_verbs() {
+  register_verb(NAP_DELETE_DOWNSTREAM_LU, kDelDsluSize, delete_downstream_lu);
+  register_verb(NAP_DEFINE_DOWNSTREAM_LU, kDefDsluSize, define_downstream_lu);
+  register_verb(NAP_DEFINE_RJE_WKSTN, kRjeSize, define_rje_wkstn);
+  register_verb(NAP_DELETE_TN3270_ASSOCIATION, kDelAssocSize, delete_tn_assoc);
+  register_verb(NAP_DEFINE_TN3270_ASSOCIATION, kAssocSize, define_tn_assoc);
+  register_sized_verb(NAP_DEFINE_TN3270_ACCESS, kAccessFixed, define_tn_access, access_size);
+  register_sized_verb(NAP_DEFINE_EMULATOR_USER, kUserFixed, define_user, user_size);
+}
+
+}  // namespace nofsim

@@ -1,0 +1,449 @@
+// The domain window over the sample domain: its node lines, its buttons, the
+// start and stop of a node, the backup configuration servers and the
+// domain-wide windows' refusals.
+#include <gtest/gtest.h>
+
+#include <Xm/MessageB.h>
+#include <Xm/Xm.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/base/nba.h"
+#include "platform/nof/nofsim.h"
+#include "tests/harness/apptest.h"
+#include "tests/harness/simtest.h"
+#include "tests/harness/xombtest.h"
+#include "vga/vgacb.h"
+#include "vga/vgads.h"
+#include "vga/vgadlg.h"
+#include "vga/vgamain.h"
+#include "vga/vganap.h"
+#include "vga/vganofbk.h"
+#include "vga/vganofdm.h"
+#include "vga/vgasyswi.h"
+#include "vga/vgawin.h"
+#include "vga/vgawinmn.h"
+
+namespace {
+class DomainWindow : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    ::setenv("XOMBRELAY_CLIENT_SERVER", "1", 1);
+    std::string home = build_path("tests/home-domain-window");
+    write_text(home + "/.xombrc", "");
+    ::setenv("HOME", home.c_str(), 1);
+    started = app_start();
+    if (started == 1) built = app_run_until([] { return gvga_build_ended != 0; }, 10000);
+  }
+  void SetUp() override {
+    ASSERT_EQ(started, 1);
+    ASSERT_TRUE(built);
+    desc = reinterpret_cast<VGA_SYSW_DESC *>(vga_system_window());
+    ASSERT_NE(desc, nullptr);
+    nofsim::clear_scripts();
+    nofsim::stop_holding();
+    gvga_read_only = 0;
+  }
+  void TearDown() override {
+    close_box();
+    take_records();
+  }
+
+  static VGA_NODE *node(const char *name) {
+    char key[VGA_NODE_NAME_LENGTH] = {};
+    std::strncpy(key, name, sizeof key - 1);
+    return static_cast<VGA_NODE *>(ntl_avl_find(&gvga_system->node_tree, key));
+  }
+  static std::string line(VGA_NODE *n) {
+    char text[VGA_VIEWER_TEXT_BUFFER_SIZE];
+    vga_create_node_viewer_text(n, text);
+    return text;
+  }
+  // Selects a node's line as a press on it does.
+  void select(const char *name) {
+    VGA_NODE *n = node(name);
+    ASSERT_NE(n, nullptr) << name;
+    vga_sysw_node_arm_cb(n, nullptr);
+    vga_sysw_set_button_states(&desc->common);
+  }
+  VGA_MODAL_DLG &box() { return gvga_main_dialog->modal_dlg; }
+  std::string box_key() { return box().open && box().help_key ? box().help_key : ""; }
+  void answer(unsigned char button) {
+    ASSERT_TRUE(box().open);
+    app_press(XmMessageBoxGetChild(box().dialog, button));
+    app_run(50);
+  }
+  void close_box() {
+    for (int i = 0; i < 5 && box().open; ++i) {
+      app_press(XmMessageBoxGetChild(box().dialog, box().type == VGA_BOX_QUESTION ? XmDIALOG_CANCEL_BUTTON
+                                                                                  : XmDIALOG_OK_BUTTON));
+      app_run(50);
+    }
+  }
+  // The blocks of one opcode received since the last clear.
+  static std::vector<nofsim::Received> sent(NB_USHORT opcode) {
+    std::vector<nofsim::Received> out;
+    for (const nofsim::Received &r : nofsim::received()) {
+      if (r.opcode == opcode) out.push_back(r);
+    }
+    return out;
+  }
+
+  static int started;
+  static bool built;
+  VGA_SYSW_DESC *desc = nullptr;
+};
+int DomainWindow::started = 0;
+bool DomainWindow::built = false;
+
+std::string msg(NB_USHORT n) { return vga_msg(n); }
+}  // namespace
+
+TEST_F(DomainWindow, ListsEveryNodeWithItsStateRoleAndDescription) {
+  struct {
+    const char *name;
+    const char *state;
+    NB_USHORT role;
+    const char *description;
+  } cases[] = {
+      {"branch", "Inactive", VMSG(1226), "Branch office end node"},
+      {"central", "Active", VMSG(1228), "Central network node"},
+      {"spare", "Not configured", VMSG(1229), nullptr},
+  };
+  for (auto &c : cases) {
+    VGA_NODE *n = node(c.name);
+    ASSERT_NE(n, nullptr) << c.name;
+    std::string text = line(n);
+    EXPECT_EQ(text.rfind(c.name, 0), 0u) << text;
+    EXPECT_NE(text.find(c.state), std::string::npos) << text;
+    EXPECT_NE(text.find(msg(c.role)), std::string::npos) << text;
+    EXPECT_NE(text.find(c.description ? c.description : vga_msg(VMSG(888))), std::string::npos) << "[" << text << "]";
+    EXPECT_EQ(vga_choose_node_viewer_icon(n), VGA_ICON_NODE);
+  }
+  // The lines follow the node list, one per node.
+  VGA_VIEWER_ROOT &root = gvga_system->system_viewer_root;
+  EXPECT_EQ(root.top_count, 3u);
+  EXPECT_TRUE(root.displayed);
+  EXPECT_EQ(root.draw_widget, desc->nodes);
+  // A back-level node has an icon of its own.
+  VGA_NODE *spare = node("spare");
+  NB_ULONG state = spare->node_state;
+  spare->node_state = VGA_NODE_STATE_BACK_LEVEL;
+  EXPECT_EQ(vga_choose_node_viewer_icon(spare), VGA_ICON_BACKNODE);
+  EXPECT_NE(line(spare).find("Back level"), std::string::npos);
+  spare->node_state = state;
+  // The Windows menu holds one numbered entry per node, in the node list's order.
+  std::vector<std::string> labels;
+  WidgetList children = nullptr;
+  Cardinal count = 0;
+  XtVaGetValues(desc->window_menu, XmNchildren, &children, XmNnumChildren, &count, nullptr);
+  for (Cardinal i = 0; i < count; ++i) {
+    if (std::strcmp(XtName(children[i]), "NodeItem") == 0 && XtIsManaged(children[i])) {
+      labels.push_back(app_label(children[i]));
+    }
+  }
+  EXPECT_EQ(labels, (std::vector<std::string>{"1 branch", "2 central", "3 spare"}));
+  // The start help dialog stands over the list after the build: put it away
+  // for the picture.
+  app_run(200);
+  if (Widget no = app_find("*shlpdNoButton")) {
+    if (XtIsRealized(no) && XtIsManaged(no)) app_press(no);
+  }
+  select("central");
+  app_run(300);
+  EXPECT_FALSE(app_screenshot("domain-window").empty());
+}
+
+TEST_F(DomainWindow, ButtonsFollowTheSelectedNodesStateAndRole) {
+  struct {
+    const char *name;
+    NB_ULONG state;
+    NB_ULONG role;
+    bool net_file;
+    bool start, stop, trace, add, del;
+  } cases[] = {
+      {"branch", VGA_NODE_STATE_STOPPED, VGA_ROLE_BACKUP, true, true, false, true, false, true},
+      {"branch", VGA_NODE_STATE_STOPPING, VGA_ROLE_NONE, true, true, false, true, true, false},
+      {"central", VGA_NODE_STATE_ACTIVE, VGA_ROLE_MASTER, true, false, true, true, false, true},
+      {"central", VGA_NODE_STATE_STARTING, VGA_ROLE_NONE, true, false, true, true, true, false},
+      {"spare", VGA_NODE_STATE_UNCONFIGURED, VGA_ROLE_NONE, true, false, false, false, true, false},
+      {"spare", VGA_NODE_STATE_BACK_LEVEL, VGA_ROLE_NONE, true, false, false, false, false, false},
+      {"spare", VGA_NODE_STATE_BACK_LEVEL, VGA_ROLE_BACKUP, true, false, false, false, false, false},
+      {"branch", VGA_NODE_STATE_STOPPED, VGA_ROLE_NONE, false, true, false, true, false, false},
+      {"branch", VGA_NODE_STATE_STOPPED, VGA_ROLE_BACKUP, false, true, false, true, false, false},
+  };
+  NB_ULONG net = gvga_system->net_file_target;
+  for (auto &c : cases) {
+    VGA_NODE *n = node(c.name);
+    NB_ULONG state = n->node_state, role = n->server_role;
+    n->node_state = c.state;
+    n->server_role = c.role;
+    gvga_system->net_file_target = c.net_file ? net : 0;
+    select(c.name);
+    std::string where = std::string(c.name) + " state " + std::to_string(c.state) + " role " + std::to_string(c.role);
+    EXPECT_TRUE(XtIsSensitive(desc->button_zoom)) << where;
+    EXPECT_EQ(desc->zoom_allowed, 1) << where;
+    EXPECT_EQ(XtIsSensitive(desc->button_start) != 0, c.start) << where;
+    EXPECT_EQ(XtIsSensitive(desc->menu_item_start) != 0, c.start) << where;
+    EXPECT_EQ(XtIsSensitive(desc->button_stop) != 0, c.stop) << where;
+    EXPECT_EQ(XtIsSensitive(desc->menu_item_stop) != 0, c.stop) << where;
+    EXPECT_EQ(XtIsSensitive(desc->menu_item_trace) != 0, c.trace) << where;
+    EXPECT_EQ(XtIsSensitive(desc->menu_item_add_backup) != 0, c.add) << where;
+    EXPECT_EQ(XtIsSensitive(desc->menu_item_del_backup) != 0, c.del) << where;
+    n->node_state = state;
+    n->server_role = role;
+  }
+  gvga_system->net_file_target = net;
+  // Nothing selected: everything off.
+  vga_viewer_clear_selection(&gvga_system->system_viewer_root);
+  vga_sysw_set_button_states(&desc->common);
+  for (Widget w : {desc->button_start, desc->button_stop, desc->button_zoom, desc->menu_item_trace,
+                   desc->menu_item_add_backup, desc->menu_item_del_backup}) {
+    EXPECT_FALSE(XtIsSensitive(w)) << XtName(w);
+  }
+  EXPECT_EQ(desc->zoom_allowed, 0);
+}
+
+TEST_F(DomainWindow, TheToolbarExplainsItselfInTheMessageBar) {
+  select("branch");
+  XtCallActionProc(desc->button_start_icon, "vga_sysw_enter_button", nullptr, nullptr, 0);
+  EXPECT_EQ(app_text(desc->message_bar), "Start node branch.");
+  XtCallActionProc(desc->button_start_icon, "vga_sysw_leave_button", nullptr, nullptr, 0);
+  EXPECT_EQ(app_text(desc->message_bar), "");
+  vga_viewer_clear_selection(&gvga_system->system_viewer_root);
+  XtCallActionProc(desc->button_zoom_icon, "vga_sysw_enter_button", nullptr, nullptr, 0);
+  EXPECT_EQ(app_text(desc->message_bar), msg(VMSG(1235)));
+  XtCallActionProc(desc->button_zoom_icon, "vga_sysw_leave_button", nullptr, nullptr, 0);
+}
+
+TEST_F(DomainWindow, StartAndStopChangeTheStateAsTheAnswersArrive) {
+  VGA_NODE *branch = node("branch");
+  ASSERT_EQ(branch->node_state, VGA_NODE_STATE_STOPPED);
+  select("branch");
+  nofsim::hold(NAP_INIT_NODE);
+  app_press(desc->button_start_icon);
+  EXPECT_EQ(branch->node_state, VGA_NODE_STATE_STARTING);
+  EXPECT_NE(line(branch).find("Starting"), std::string::npos);
+  EXPECT_FALSE(XtIsSensitive(desc->button_start));
+  EXPECT_TRUE(XtIsSensitive(desc->button_stop));
+  ASSERT_TRUE(app_run_until([] { return nofsim::held_count() == 1; }));
+  nofsim::release();
+  ASSERT_TRUE(app_run_until([&] { return branch->node_state == VGA_NODE_STATE_ACTIVE; }));
+  EXPECT_TRUE(nofsim::node_is_running("branch"));
+
+  // Stop asks first; Cancel sends nothing.
+  nofsim::clear_received();
+  app_press(desc->button_stop_icon);
+  app_run(50);
+  EXPECT_EQ(box_key(), "confirmstopnode");
+  answer(XmDIALOG_CANCEL_BUTTON);
+  EXPECT_TRUE(sent(NAP_STOP_NODE).empty());
+  nofsim::hold(NAP_STOP_NODE);
+  app_press(desc->button_stop_icon);
+  app_run(50);
+  answer(XmDIALOG_OK_BUTTON);
+  EXPECT_EQ(branch->node_state, VGA_NODE_STATE_STOPPING);
+  ASSERT_TRUE(app_run_until([] { return nofsim::held_count() == 1; }));
+  nofsim::release();
+  ASSERT_TRUE(app_run_until([&] { return branch->node_state == VGA_NODE_STATE_STOPPED; }));
+  EXPECT_FALSE(nofsim::node_is_running("branch"));
+  EXPECT_EQ(gvga_exit_code, 0);
+}
+
+TEST_F(DomainWindow, StartAndStopAreRefusedWhileReadOnly) {
+  select("branch");
+  gvga_read_only = 1;
+  nofsim::clear_received();
+  app_press(desc->button_start_icon);
+  app_run(50);
+  EXPECT_EQ(box_key(), "readonly");
+  EXPECT_EQ(box().type, VGA_BOX_ERROR);
+  close_box();
+  EXPECT_TRUE(sent(NAP_INIT_NODE).empty());
+  EXPECT_EQ(node("branch")->node_state, VGA_NODE_STATE_STOPPED);
+}
+
+TEST_F(DomainWindow, DeleteAndAddBackupSendTheirBlocksAndTheAnswersSetTheRoles) {
+  VGA_NODE *branch = node("branch");
+  ASSERT_EQ(branch->server_role, VGA_ROLE_BACKUP);
+  select("branch");
+  nofsim::clear_received();
+  // Another server remains: the question; No sends nothing.
+  XtCallCallbacks(desc->menu_item_del_backup, XmNactivateCallback, nullptr);
+  app_run(50);
+  EXPECT_EQ(box_key(), "confirmdelbackup");
+  answer(XmDIALOG_CANCEL_BUTTON);
+  app_run(100);
+  EXPECT_TRUE(sent(NAP_DELETE_BACKUP).empty());
+  XtCallCallbacks(desc->menu_item_del_backup, XmNactivateCallback, nullptr);
+  app_run(50);
+  answer(XmDIALOG_OK_BUTTON);
+  ASSERT_TRUE(app_run_until([&] { return branch->server_role == VGA_ROLE_NONE; }));
+  std::vector<nofsim::Received> del = sent(NAP_DELETE_BACKUP);
+  ASSERT_EQ(del.size(), 1u);
+  auto check_block = [&](const nofsim::Received &r, NB_USHORT opcode) {
+    ASSERT_EQ(r.block.size(), 144u);
+    EXPECT_EQ(r.block[0] | (r.block[1] << 8), opcode);
+    EXPECT_EQ(r.target, gvga_system->net_file_target);
+    EXPECT_EQ(r.correlator, branch->corr);
+    EXPECT_EQ(std::memcmp(&r.block[12], branch->name, 128), 0);
+    EXPECT_EQ(std::string(reinterpret_cast<const char *>(&r.block[12])), "branch");
+    for (int i : {2, 3, 140, 141, 142, 143}) EXPECT_EQ(r.block[i], 0) << i;
+  };
+  check_block(del[0], NAP_DELETE_BACKUP);
+  EXPECT_EQ(ntl_avl_find(&gvga_system->sna_net_tree, branch->name), nullptr);
+  EXPECT_NE(line(branch).find(msg(VMSG(1229))), std::string::npos);
+  EXPECT_NE(read_text(std::string(::getenv("XOMBRELAY_DOMAIN")) + "/sna_net.cfg").find("server central"),
+            std::string::npos);
+  EXPECT_EQ(read_text(std::string(::getenv("XOMBRELAY_DOMAIN")) + "/sna_net.cfg").find("server branch"),
+            std::string::npos);
+  // The buttons follow the new role.
+  EXPECT_TRUE(XtIsSensitive(desc->menu_item_add_backup));
+  EXPECT_FALSE(XtIsSensitive(desc->menu_item_del_backup));
+
+  // The master is now the only server: its removal is refused, nothing sent.
+  select("central");
+  nofsim::clear_received();
+  XtCallCallbacks(desc->menu_item_del_backup, XmNactivateCallback, nullptr);
+  app_run(50);
+  EXPECT_EQ(box_key(), "cantdellastbackup");
+  EXPECT_EQ(box().type, VGA_BOX_ERROR);
+  close_box();
+  app_run(100);
+  EXPECT_TRUE(sent(NAP_DELETE_BACKUP).empty());
+  EXPECT_EQ(node("central")->server_role, VGA_ROLE_MASTER);
+
+  // A refused add shows the verb's error and changes nothing.
+  select("branch");
+  nofsim::script_rc(NAP_ADD_BACKUP, 0x0200, 0x12345678);
+  XtCallCallbacks(desc->menu_item_add_backup, XmNactivateCallback, nullptr);
+  ASSERT_TRUE(app_run_until([&] { return box().open; }));
+  EXPECT_EQ(box().type, VGA_BOX_ERROR);
+  close_box();
+  EXPECT_EQ(branch->server_role, VGA_ROLE_NONE);
+  nofsim::clear_scripts();
+
+  // Add backup: the block, then the role from the answer.
+  nofsim::clear_received();
+  XtCallCallbacks(desc->menu_item_add_backup, XmNactivateCallback, nullptr);
+  ASSERT_TRUE(app_run_until([&] { return branch->server_role == VGA_ROLE_BACKUP; }));
+  std::vector<nofsim::Received> add = sent(NAP_ADD_BACKUP);
+  ASSERT_EQ(add.size(), 1u);
+  check_block(add[0], NAP_ADD_BACKUP);
+  EXPECT_NE(ntl_avl_find(&gvga_system->sna_net_tree, branch->name), nullptr);
+  EXPECT_NE(line(branch).find(msg(VMSG(1226))), std::string::npos);
+  EXPECT_NE(read_text(std::string(::getenv("XOMBRELAY_DOMAIN")) + "/sna_net.cfg").find("server branch"),
+            std::string::npos);
+  EXPECT_EQ(gvga_exit_code, 0);
+}
+
+TEST_F(DomainWindow, ProcessorsApplyCopiesOfOtherAdministratorsVerbs) {
+  struct {
+    NB_USHORT opcode;
+    const char *name;
+    NB_ULONG role_after;
+    bool listed_after;
+  } cases[] = {
+      {NAP_DELETE_BACKUP, "branch", VGA_ROLE_NONE, false},
+      {NAP_ADD_BACKUP, "branch", VGA_ROLE_BACKUP, true},
+      {NAP_ADD_BACKUP, "elsewhere", VGA_ROLE_NONE, true},  // not in the node list: only recorded
+      {NAP_DELETE_BACKUP, "elsewhere", VGA_ROLE_NONE, false},
+      {NAP_DELETE_BACKUP, "central", VGA_ROLE_NONE, false},
+      {NAP_ADD_BACKUP, "central", VGA_ROLE_MASTER, true},  // the master keeps its own role
+  };
+  for (auto &c : cases) {
+    unsigned char block[144] = {};
+    std::memcpy(block, &c.opcode, 2);
+    NB_USHORT indication = NAP_INDICATION;
+    std::memcpy(block + 4, &indication, 2);
+    std::strncpy(reinterpret_cast<char *>(block + 12), c.name, 127);
+    VGA_WORK work{gvga_system->net_file_target, block, 0};
+    if (c.opcode == NAP_ADD_BACKUP) {
+      vga_process_add_backup(&work);
+    } else {
+      vga_process_delete_backup(&work);
+    }
+    char key[VGA_NODE_NAME_LENGTH] = {};
+    std::strncpy(key, c.name, sizeof key - 1);
+    EXPECT_EQ(ntl_avl_find(&gvga_system->sna_net_tree, key) != nullptr, c.listed_after) << c.name;
+    if (VGA_NODE *n = node(c.name)) {
+      EXPECT_EQ(n->server_role, c.role_after) << c.name;
+    }
+  }
+  EXPECT_EQ(node("spare")->server_role, VGA_ROLE_NONE);
+  EXPECT_EQ(gvga_exit_code, 0);
+}
+
+TEST_F(DomainWindow, DomainWideWindowsAreRefusedWithoutTheirFileOrAConfiguredNode) {
+  Widget pool_item = app_find("*syswMenuLUPoolWinButton");
+  Widget cpic_item = app_find("*syswMenuCPICWinButton");
+  ASSERT_NE(pool_item, nullptr);
+  ASSERT_NE(cpic_item, nullptr);
+  NB_ULONG config = gvga_system->config_file_target;
+  struct {
+    XtCallbackProc action;
+    Widget item;
+    bool config_file;
+    bool configured_nodes;
+    const char *key;
+    NB_USHORT message;
+  } cases[] = {
+      {vga_action_cpic, cpic_item, false, true, "mastercfg", VMSG(218)},
+      {vga_action_user, cpic_item, false, true, "mastercfg", VMSG(218)},
+      {vga_action_rje, cpic_item, false, true, "mastercfg", VMSG(218)},
+      {vga_action_cpic, cpic_item, true, false, "tasknode", VMSG(219)},
+      {vga_action_lu_pool, pool_item, false, false, "tasknode", VMSG(219)},
+      {vga_action_lu_pool, pool_item, false, true, "notavailable", VMSG(1453)},
+      {vga_action_cpic, cpic_item, true, true, "notavailable", VMSG(1453)},
+  };
+  for (auto &c : cases) {
+    gvga_system->config_file_target = c.config_file ? config : 0;
+    std::vector<std::pair<VGA_NODE *, NB_ULONG>> saved;
+    if (!c.configured_nodes) {
+      for (const char *name : {"branch", "central", "spare"}) {
+        saved.push_back({node(name), node(name)->node_state});
+        node(name)->node_state = VGA_NODE_STATE_UNCONFIGURED;
+      }
+    }
+    c.action(c.item, nullptr, nullptr);
+    app_run(50);
+    EXPECT_EQ(box_key(), c.key) << c.key << " " << c.message;
+    EXPECT_EQ(box().type, VGA_BOX_INFO);
+    close_box();
+    for (auto &s : saved) s.first->node_state = s.second;
+  }
+  gvga_system->config_file_target = config;
+}
+
+TEST_F(DomainWindow, RemovingANodesEntryRenumbersTheEntriesAfterIt) {
+  Widget menu = desc->window_menu;
+  vga_remove_node_window_widget(node("central"), menu);
+  app_run(50);
+  std::vector<std::string> labels;
+  WidgetList children = nullptr;
+  Cardinal count = 0;
+  XtVaGetValues(menu, XmNchildren, &children, XmNnumChildren, &count, nullptr);
+  for (Cardinal i = 0; i < count; ++i) {
+    if (std::strcmp(XtName(children[i]), "NodeItem") != 0) continue;
+    labels.push_back(app_label(children[i]));
+    if (labels.back() == "2 spare") {
+      KeySym mnemonic = NoSymbol;
+      XtVaGetValues(children[i], XmNmnemonic, &mnemonic, nullptr);
+      EXPECT_EQ(mnemonic, static_cast<KeySym>('2'));
+      EXPECT_EQ(vga_get_node_number_from_widget(children[i]), 2);
+    }
+  }
+  EXPECT_EQ(labels, (std::vector<std::string>{"1 branch", "2 spare"}));
+  vga_add_node_window_widget(node("central"), menu);
+}
+
+TEST_F(DomainWindow, ClosingAsksTheExitQuestionAndKeepsTheWindow) {
+  EXPECT_EQ(vga_sysw_close_proc(&desc->common, 0), 0);
+  app_run(50);
+  EXPECT_EQ(box_key(), "confirmexit");
+  answer(XmDIALOG_CANCEL_BUTTON);
+  EXPECT_EQ(gvga_exit_code, 0);
+  EXPECT_EQ(vga_system_window(), &desc->common);
+}

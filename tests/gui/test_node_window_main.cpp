@@ -1,0 +1,76 @@
+// Without domain support the node window is the program's main window: a
+// placeholder while the domain is read, then the first node of the domain;
+// closing it asks whether to end the program.
+#include <gtest/gtest.h>
+
+#include <Xm/MessageB.h>
+#include <Xm/Xm.h>
+
+#include <string>
+
+#include "platform/base/nba.h"
+#include "tests/harness/apptest.h"
+#include "tests/harness/xombtest.h"
+#include "vga/vgadlg.h"
+#include "vga/vgads.h"
+#include "vga/vganofdm.h"
+#include "vga/vgawin.h"
+
+namespace {
+class MainNodeWindow : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    ::setenv("XOMBRELAY_CLIENT_SERVER", "no", 1);  // a stand-alone node
+    started = app_start();
+  }
+  static void TearDownTestSuite() { app_finish(); }
+  static int started;
+};
+int MainNodeWindow::started = 0;
+}  // namespace
+
+TEST_F(MainNodeWindow, ThePlaceholderBecomesTheFirstNodesWindow) {
+  ASSERT_EQ(started, 1);
+  ASSERT_NE(gvga_main_dialog, nullptr);
+  ASSERT_EQ(gvga_main_dialog->dialog_id, VGA_UID_NODEW);
+  auto *desc = reinterpret_cast<VGA_NODEW_DESC *>(gvga_main_dialog);
+  if (gvga_build_ended == 0) {
+    // While the domain is read: the placeholder, insensitive, with its message.
+    EXPECT_EQ(app_title(gvga_main_dialog->shell), vga_msg(VMSG(884)));
+    EXPECT_FALSE(XtIsSensitive(gvga_main_dialog->main_widget));
+  }
+  ASSERT_TRUE(app_run_until([] { return gvga_build_ended != 0; }, 15000));
+  app_run(300);
+  if (gvga_main_dialog->modal_dlg.open) {
+    app_press(XmMessageBoxGetChild(gvga_main_dialog->modal_dlg.dialog, XmDIALOG_OK_BUTTON));
+  }
+  VGA_NODE *first = static_cast<VGA_NODE *>(AVL_FIRST(gvga_system->node_tree));
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(gvga_main_dialog->parent_item, first);
+  EXPECT_EQ(first->gui_data.node_window, gvga_main_dialog);
+  EXPECT_TRUE(XtIsSensitive(gvga_main_dialog->main_widget));
+  std::string name(first->name, VGA_NODE_NAME_LENGTH);
+  name = name.substr(0, name.find_first_of(std::string(" \0", 2)));
+  char title[300];
+  vga_print_msg(title, sizeof title, vga_msg(VMSG(879)), "s", name.c_str());
+  EXPECT_EQ(app_title(gvga_main_dialog->shell), title);
+  EXPECT_EQ(first->connectivity_viewer_root.draw_widget, desc->link);
+  EXPECT_TRUE(first->connectivity_viewer_root.displayed);
+  EXPECT_EQ(app_text(desc->message_bar), "");
+  // No Windows menu entries without domain support.
+  WidgetList children = nullptr;
+  Cardinal count = 0;
+  XtVaGetValues(desc->window_menu, XmNchildren, &children, XmNnumChildren, &count, nullptr);
+  for (Cardinal i = 0; i < count; ++i) EXPECT_STRNE(XtName(children[i]), "NodeItem");
+  app_run(300);
+  EXPECT_FALSE(app_screenshot("node-window-main").empty());
+
+  // Closing the main window is the exit question; the window stays.
+  EXPECT_EQ(vga_nodew_close_proc(gvga_main_dialog, 0), 0);
+  ASSERT_TRUE(app_run_until([] { return gvga_main_dialog->modal_dlg.open != 0; }, 2000));
+  EXPECT_EQ(gvga_main_dialog->modal_dlg.type, VGA_BOX_QUESTION);
+  EXPECT_EQ(first->gui_data.node_window, gvga_main_dialog);
+  app_press(XmMessageBoxGetChild(gvga_main_dialog->modal_dlg.dialog, XmDIALOG_CANCEL_BUTTON));
+  app_run(100);
+  EXPECT_EQ(gvga_exit_code, 0);
+}
