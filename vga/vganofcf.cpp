@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "vga/vganof.h"
+#include "vga/vganofbk.h"
 #include "vga/vganofcfi.h"
 
 namespace vgacf {
@@ -155,15 +156,15 @@ void vga_process_node_config_ind(VGA_WORK *work) {
   }
 }
 
-void vga_process_backup_hook(VGA_WORK *work) { vga_note_unhandled("vga_process_backup_hook", work); }
-
 void vga_process_system_config_ind(VGA_WORK *work) {
   if (work == nullptr || work->vcb == nullptr) return;
   const NB_USHORT opcode = vgacf::opcode_of(work);
-  // The configuration-server processors are built with the domain window's
-  // backup commands; the lead wires them here on merge.
-  if (opcode == NAP_ADD_BACKUP || opcode == NAP_DELETE_BACKUP) {
-    vga_process_backup_hook(work);
+  if (opcode == NAP_ADD_BACKUP) {
+    vga_process_add_backup(work);
+    return;
+  }
+  if (opcode == NAP_DELETE_BACKUP) {
+    vga_process_delete_backup(work);
     return;
   }
   if (gvga_system == nullptr) return;

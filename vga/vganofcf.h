@@ -168,11 +168,6 @@ void vga_process_del_rje_wkstn(VGA_WORK *work);
 void vga_process_set_central_logging(VGA_WORK *work);
 void vga_process_set_global_log_type(VGA_WORK *work);
 
-// Hook for the configuration-server processors (add and delete backup),
-// which are built with the domain window's backup commands: until they are
-// wired in, copies of those verbs reach this procedure, which records them
-// with vga_note_unhandled.  Placeholder.
-void vga_process_backup_hook(VGA_WORK *work);
 
 // ---------------------------------------------------------------- delete builders
 NB_USHORT vga_issue_del_dlc(VGA_DLC *dlc, NB_ULONG corr, VGA_COMPLETION_PROC proc);

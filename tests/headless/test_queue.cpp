@@ -155,9 +155,8 @@ TEST_F(QueueTest, IndicationsAreRoutedByOpcode) {
       {0x2031, 0x0210, nullptr}, {0x6003, 0x0210, nullptr},
       // The configuration dispatchers apply copies to the store (their own
       // tests follow them there): without a store, or for a correlator that
-      // names no node, a copy changes nothing; the backup verbs go to the
-      // configuration-server hook.
-      {0xF006, 0x0210, nullptr}, {0xF073, 0x0210, "vga_process_backup_hook"},
+      // names no node, a copy changes nothing.
+      {0xF006, 0x0210, nullptr}, {0xF073, 0x0210, nullptr},
       {0x2040, 0x0210, nullptr}, {0xFC01, 0x0210, nullptr},
       {0x2060, 0x0210, nullptr},
   };
