@@ -186,9 +186,43 @@ NB_USHORT vga_process_query_port(VGA_NODE *node, const void *vcb, VGA_PORT **las
   return 1;
 }
 
-NB_USHORT vga_process_query_ls(VGA_NODE *node, const void *vcb, VGA_LS **last) {
+bool vga_ls_implies_local_pu(const unsigned char *ls_entry) {
+  using E = ::VGA_LS_ENTRY;
+  const NB_UCHAR adjacent = E::adjacent_cp_type::get(ls_entry);
+  return adjacent == ::NAP_HOST_XID3 || adjacent == ::VGA_HOST_XID0 || E::host_link::get(ls_entry) == 1;
+}
+
+NB_USHORT vga_file_ls_local_pu(VGA_NODE *node, const unsigned char *ls_entry) {
   using E = ::VGA_LS_ENTRY;
   using P = ::VGA_PU_ENTRY;
+  unsigned char pu_entry[P::size] = {};
+  P::pu_name::set(pu_entry, E::local_pu_name::ptr(ls_entry));
+  P::ls_name::set(pu_entry, E::ls_name::ptr(ls_entry));
+  P::state::set(pu_entry, 0);
+  P::host_attachment::set(pu_entry, ::VGA_HOST_ATTACHED);
+  P::pu_option::set(pu_entry, E::pu_option::get(ls_entry));
+  VGA_LOCAL_PU *pu = vga_init_vga_local_pu(node, pu_entry);
+  if (pu == nullptr) return 0;
+  vga_insert_vga_local_pu(pu, node);
+  return 1;
+}
+
+NB_USHORT vga_file_ls_down_pu(VGA_NODE *node, const unsigned char *ls_entry) {
+  using E = ::VGA_LS_ENTRY;
+  using P = ::VGA_PU_ENTRY;
+  unsigned char pu_entry[P::size] = {};
+  P::pu_name::set(pu_entry, E::downstream_pu_name::ptr(ls_entry));
+  P::ls_name::set(pu_entry, E::ls_name::ptr(ls_entry));
+  P::state::set(pu_entry, 0);
+  P::dspu_services::set(pu_entry, E::dspu_services::get(ls_entry));
+  VGA_DOWN_PU *pu = vga_init_vga_down_pu(node, pu_entry);
+  if (pu == nullptr) return 0;
+  vga_insert_vga_down_pu(pu, node);
+  return 1;
+}
+
+NB_USHORT vga_process_query_ls(VGA_NODE *node, const void *vcb, VGA_LS **last) {
+  using E = ::VGA_LS_ENTRY;
   const int begin = VGA_LOAD_BEGIN(vcb, NAP_QUERY_LS, 14, false);
   if (begin == VGA_LOAD_STOP) return 0;
   if (begin == VGA_LOAD_NOTHING) return 1;
@@ -210,31 +244,9 @@ NB_USHORT vga_process_query_ls(VGA_NODE *node, const void *vcb, VGA_LS **last) {
     set_last(last, ls);
     if (ls == nullptr) continue;
 
-    // The local PU on a link to a host.
-    const NB_UCHAR adjacent = E::adjacent_cp_type::get(e);
-    if (adjacent == ::NAP_HOST_XID3 || adjacent == ::VGA_HOST_XID0 || E::host_link::get(e) == 1) {
-      unsigned char pu_entry[P::size] = {};
-      P::pu_name::set(pu_entry, E::local_pu_name::ptr(e));
-      P::ls_name::set(pu_entry, E::ls_name::ptr(e));
-      P::state::set(pu_entry, 0);
-      P::host_attachment::set(pu_entry, ::VGA_HOST_ATTACHED);
-      P::pu_option::set(pu_entry, E::pu_option::get(e));
-      VGA_LOCAL_PU *pu = vga_init_vga_local_pu(node, pu_entry);
-      if (pu == nullptr) LOAD_OUT_OF_MEMORY(last);
-      vga_insert_vga_local_pu(pu, node);
-    }
-    // The downstream PU the link station serves.
-    const NB_UCHAR services = E::dspu_services::get(e);
-    if (services != 0) {
-      unsigned char pu_entry[P::size] = {};
-      P::pu_name::set(pu_entry, E::downstream_pu_name::ptr(e));
-      P::ls_name::set(pu_entry, E::ls_name::ptr(e));
-      P::state::set(pu_entry, 0);
-      P::dspu_services::set(pu_entry, services);
-      VGA_DOWN_PU *pu = vga_init_vga_down_pu(node, pu_entry);
-      if (pu == nullptr) LOAD_OUT_OF_MEMORY(last);
-      vga_insert_vga_down_pu(pu, node);
-    }
+    // The local PU on a link to a host, and the downstream PU the link serves.
+    if (vga_ls_implies_local_pu(e) && !vga_file_ls_local_pu(node, e)) LOAD_OUT_OF_MEMORY(last);
+    if (E::dspu_services::get(e) != 0 && !vga_file_ls_down_pu(node, e)) LOAD_OUT_OF_MEMORY(last);
   }
   return 1;
 }

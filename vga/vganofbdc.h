@@ -78,6 +78,14 @@ NB_USHORT vga_process_query_rtp_conn(VGA_NODE *node, const void *vcb, VGA_RTP_CO
 #define VGA_DLC_TRACE_KEY_LEN 16
 NB_USHORT vga_process_query_dlc_trace(VGA_NODE *node, const void *vcb, unsigned char *key);
 
+// The PUs a link station's entry implies, filed as the link-station loader
+// files them (also after a define of the link station): whether the entry
+// names a local PU (a host link), and filing the local or the downstream PU
+// it names; 0 when memory ran out.
+bool vga_ls_implies_local_pu(const unsigned char *ls_entry);
+NB_USHORT vga_file_ls_local_pu(VGA_NODE *node, const unsigned char *ls_entry);
+NB_USHORT vga_file_ls_down_pu(VGA_NODE *node, const unsigned char *ls_entry);
+
 // The node's tracing counters (VGA_NODE::tracing), in their order there.
 enum : int {
   VGA_TRACING_TOKEN_RING = 0,

@@ -123,7 +123,6 @@ void vga_process_del_port(VGA_WORK *work, VGA_NODE *node) {
 void vga_process_def_ls(VGA_WORK *work, VGA_NODE *node, VGA_LS **result) {
   using V = VGA_DEF_LS_LAYOUT;
   using E = VGA_LS_ENTRY;
-  using P = VGA_PU_ENTRY;
   VGA_CF_CONTRACT(work, NAP_DEFINE_LS);
   if (result) *result = nullptr;
   const unsigned char *b = block_of(work);
@@ -168,32 +167,10 @@ void vga_process_def_ls(VGA_WORK *work, VGA_NODE *node, VGA_LS **result) {
   }
 
   // The PU the definition implies, as the link-station loader files it.
-  const NB_UCHAR adjacent = E::adjacent_cp_type::get(entry);
-  if (adjacent == NAP_HOST_XID3 || adjacent == VGA_HOST_XID0 || E::host_link::get(entry) == 1) {
-    unsigned char pu_entry[P::size] = {};
-    P::overlay_size::set(pu_entry, P::size);
-    P::pu_name::set(pu_entry, E::local_pu_name::ptr(entry));
-    P::ls_name::set(pu_entry, E::ls_name::ptr(entry));
-    P::state::set(pu_entry, 0);
-    P::host_attachment::set(pu_entry, VGA_HOST_ATTACHED);
-    P::pu_option::set(pu_entry, E::pu_option::get(entry));
-    VGA_LOCAL_PU *pu = vga_init_vga_local_pu(node, pu_entry);
-    if (pu == nullptr)
-      VGA_CF_NO_MEMORY();
-    else
-      vga_insert_vga_local_pu(pu, node);
+  if (vga_ls_implies_local_pu(entry)) {
+    if (!vga_file_ls_local_pu(node, entry)) VGA_CF_NO_MEMORY();
   } else if (E::dspu_services::get(entry) != 0) {
-    unsigned char pu_entry[P::size] = {};
-    P::overlay_size::set(pu_entry, P::size);
-    P::pu_name::set(pu_entry, E::downstream_pu_name::ptr(entry));
-    P::ls_name::set(pu_entry, E::ls_name::ptr(entry));
-    P::state::set(pu_entry, 0);
-    P::dspu_services::set(pu_entry, E::dspu_services::get(entry));
-    VGA_DOWN_PU *pu = vga_init_vga_down_pu(node, pu_entry);
-    if (pu == nullptr)
-      VGA_CF_NO_MEMORY();
-    else
-      vga_insert_vga_down_pu(pu, node);
+    if (!vga_file_ls_down_pu(node, entry)) VGA_CF_NO_MEMORY();
   } else if (ls->pu_entry != nullptr) {
     // The link no longer carries a PU: the one it carried goes.
     if (ls->pu_entry->pu_type == VGA_PU_TYPE_DOWN)

@@ -579,3 +579,52 @@ TEST_F(CfTest, AMissingRedirectorsTextIsBoundedByItsField) {
   EXPECT_NE(r[0].args.find(std::string(256, 'x')), std::string::npos);
   EXPECT_EQ(r[0].args.find(std::string(258, 'x')), std::string::npos);
 }
+
+// The program's own verbs (primary NAP_OK) go to the same processors, which
+// hand back the record that holds the data afterwards.
+TEST_F(CfTest, OwnVerbsGiveTheRecordThatHoldsTheData) {
+  auto work_of = [this](Entry &b) { return VGA_WORK{node->nof_target, b.data(), node->corr}; };
+  // A mode defined twice: the same record both times.
+  Entry m = verb(128, 0x0039, 0);
+  m.ebc(12, "MODEA", 8);
+  VGA_WORK w = work_of(m);
+  VGA_MODE_DEF *first = nullptr, *second = nullptr;
+  vga_process_def_mode(&w, node, &first);
+  m.u8(22, 0x33);
+  vga_process_def_mode(&w, node, &second);
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first, second);
+  EXPECT_EQ(first->vcb[10], 0x33);
+  // A partner LU known from the directory: the real entry takes the definition.
+  real_partner(*this);
+  Entry p = define_plu();
+  p.u16(4, 0);
+  VGA_WORK wp = work_of(p);
+  VGA_REM_PLU *plu = nullptr;
+  vga_process_def_plu(&wp, node, &plu);
+  EXPECT_EQ(plu, plu_of(static_cast<VGA_REM_SYS *>(AVL_FIRST(node->rem_sys_tree)), "NETB.PLU1"));
+  // TN3270 access: the last session inserted; its delete: the session after it.
+  Entry a = tn_access({23, 24, 25});
+  a.u16(4, 0);
+  VGA_WORK wa = work_of(a);
+  VGA_TN_SESS *last = nullptr;
+  vga_process_def_tn_access(&wa, node, &last);
+  ASSERT_NE(last, nullptr);
+  EXPECT_EQ(last->vcb[50], 25);
+  Entry d = verb(280 + 48, 0xF091, 0);
+  d.asc(14, "1.2.3.4", 256, 0).u32(272, 1).u16(280, 23);
+  VGA_WORK wd = work_of(d);
+  VGA_TN_SESS *next = nullptr;
+  vga_process_del_tn_access(&wd, node, &next);
+  ASSERT_NE(next, nullptr);
+  EXPECT_EQ(next->vcb[50], 24);
+  // An emulator user's session define gives the session the block names.
+  Entry u = verb(132 + 112, 0xF041, 0);
+  u.asc(12, "U1", 32).u32(104, 1).asc(134, "S1", 8);
+  VGA_WORK wu{0, u.data(), 0};
+  VGA_USER_SESSION *session = nullptr;
+  vga_process_def_user_session(&wu, &session);
+  ASSERT_NE(session, nullptr);
+  EXPECT_EQ(bytes_at(session->vcb + 2, 8), A("S1", 8));
+  EXPECT_TRUE(take_records().empty());
+}
