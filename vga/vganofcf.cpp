@@ -159,16 +159,10 @@ void vga_process_node_config_ind(VGA_WORK *work) {
 void vga_process_system_config_ind(VGA_WORK *work) {
   if (work == nullptr || work->vcb == nullptr) return;
   const NB_USHORT opcode = vgacf::opcode_of(work);
-  if (opcode == NAP_ADD_BACKUP) {
-    vga_process_add_backup(work);
-    return;
-  }
-  if (opcode == NAP_DELETE_BACKUP) {
-    vga_process_delete_backup(work);
-    return;
-  }
   if (gvga_system == nullptr) return;
   switch (opcode) {
+    case NAP_ADD_BACKUP: vga_process_add_backup(work); break;
+    case NAP_DELETE_BACKUP: vga_process_delete_backup(work); break;
     case NAP_DEFINE_CPIC_SIDE_INFO: vga_process_def_cpic(work, nullptr); break;
     case NAP_DELETE_CPIC_SIDE_INFO: vga_process_del_cpic(work); break;
     case NAP_DEFINE_NODE: vga_process_def_node(work, nullptr); break;
