@@ -12,6 +12,7 @@
 
 #include "platform/base/nba.h"
 #include "vga/vgads.h"
+#include "vga/vganodedl.h"
 #include "vga/vganodei.h"
 #include "vga/vgautil.h"
 #include "vga/vgawin.h"
@@ -40,7 +41,6 @@ void vga_nodew_stop(Widget, XtPointer, XtPointer) {}
 void vga_nodew_zoom(Widget, XtPointer, XtPointer) {}
 void vga_nodew_status(Widget, XtPointer, XtPointer) {}
 void vga_nodew_copy(Widget, XtPointer, XtPointer) {}
-void vga_nodew_delete(Widget, XtPointer, XtPointer) {}
 void vga_nodew_select_top_pane(Widget, XtPointer, XtPointer);
 void vga_nodew_select_middle_pane(Widget, XtPointer, XtPointer);
 void vga_nodew_select_bottom_pane(Widget, XtPointer, XtPointer);
