@@ -1,0 +1,539 @@
+// Deleting from the node window in the running program over a copy of the
+// sample domain with extra ports, link stations and remote systems: the walk
+// asks one item at a time, refuses and warns, sends the delete verbs in
+// their order, and ends with a failed verb.
+#include <gtest/gtest.h>
+
+#include <Xm/MessageB.h>
+#include <Xm/Xm.h>
+
+#include <cstddef>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/base/nba.h"
+#include "platform/nof/nofsim.h"
+#include "tests/harness/apptest.h"
+#include "tests/harness/simtest.h"
+#include "tests/harness/xombtest.h"
+#include "vga/vgadlg.h"
+#include "vga/vgads.h"
+#include "vga/vganap.h"
+#include "vga/vganodedl.h"
+#include "vga/vganodei.h"
+#include "vga/vganofdm.h"
+#include "vga/vgavcbdc.h"
+#include "vga/vgavcbdl.h"
+#include "vga/vgawin.h"
+
+namespace {
+
+// The resources the tests delete, added to the central node.
+const char kExtra[] = R"(
+port DELP
+    dlc = ETHER0
+    description = Three links to delete
+    number = 5
+    state = inactive
+    mac = 02608C2F1A05
+ls LS1
+    port = DELP
+    adjacent_cp_type = network
+    adjacent_cp_name = APPN.DELNN1
+    remote_mac = 02608C2F1E01
+    state = inactive
+ls LS2
+    port = DELP
+    adjacent_cp_type = network
+    adjacent_cp_name = APPN.DELNN2
+    remote_mac = 02608C2F1E02
+    state = active
+ls LS3
+    port = DELP
+    adjacent_cp_type = network
+    adjacent_cp_name = APPN.DELNN3
+    remote_mac = 02608C2F1E03
+    state = inactive
+port WARNP
+    dlc = ETHER0
+    number = 6
+    state = inactive
+    mac = 02608C2F1A06
+ls WLS1
+    port = WARNP
+    adjacent_cp_type = network
+    adjacent_cp_name = APPN.DELNN4
+    remote_mac = 02608C2F1E04
+    state = inactive
+port SOLO1
+    dlc = ETHER0
+    number = 7
+    state = inactive
+    mac = 02608C2F1A07
+port SOLO2
+    dlc = ETHER0
+    number = 8
+    state = inactive
+    mac = 02608C2F1A08
+port CNP1
+    dlc = ETHER0
+    number = 9
+    state = inactive
+    mac = 02608C2F1A09
+port CNP2
+    dlc = ETHER0
+    number = 10
+    state = inactive
+    mac = 02608C2F1A0A
+cn APPN.DELCN
+    ports = CNP1, CNP2
+lu62 LUDEL1
+    description = A local LU to delete
+directory network_node APPN.REMX
+    description = Two partners
+directory lu APPN.REMLU1
+    parent = APPN.REMX
+    parent_type = network_node
+directory lu APPN.REMLU2
+    parent = APPN.REMX
+    parent_type = network_node
+partner_def APPN.REMLU1
+    alias = REMLU1
+partner_def APPN.REMLU2
+    alias = REMLU2
+directory network_node APPN.REMY
+    description = Partner will not go
+directory lu APPN.REMYLU
+    parent = APPN.REMY
+    parent_type = network_node
+partner_def APPN.REMYLU
+    alias = REMYLU
+)";
+
+VGA_NODE *node_named(const char *name) {
+  for (VGA_NODE *n = static_cast<VGA_NODE *>(AVL_FIRST(gvga_system->node_tree)); n;
+       n = static_cast<VGA_NODE *>(ntl_avl_next(&n->leaf))) {
+    if (std::strncmp(n->name, name, std::strlen(name)) == 0 && (n->name[std::strlen(name)] == ' ' ||
+                                                              n->name[std::strlen(name)] == '\0')) {
+      return n;
+    }
+  }
+  return nullptr;
+}
+
+void close_start_help() {
+  NB_LQE *head = &gvga_uid_desc[VGA_UID_SHLPD].instances;
+  std::vector<VGA_DIALOG_DESC *> open;
+  for (NB_LQE *l = head->next; l && l != head; l = l->next) {
+    auto *d = reinterpret_cast<VGA_DIALOG_DESC *>(reinterpret_cast<char *>(l) - offsetof(VGA_DIALOG_DESC, instance_link));
+    if (d->displayed) open.push_back(d);
+  }
+  for (VGA_DIALOG_DESC *d : open) vga_close_children(d, 1, 1);
+  app_run(100);
+}
+
+std::string trimmed(const char *p, std::size_t n) {
+  std::string s(p, n);
+  const std::size_t end = s.find_last_not_of(std::string(" \0", 2));
+  return end == std::string::npos ? "" : s.substr(0, end + 1);
+}
+
+// The delete verbs received: opcode and the block's bytes.
+std::vector<nofsim::Received> deletes() {
+  std::vector<nofsim::Received> out;
+  for (const nofsim::Received &r : nofsim::received()) {
+    const VGA_OPCODE_INFO *info = vga_opcode_info(r.opcode);
+    if (info != nullptr && info->kind == VGA_VERB_DELETE) out.push_back(r);
+  }
+  return out;
+}
+std::string name8(const nofsim::Received &r) {
+  return trimmed(reinterpret_cast<const char *>(r.block.data() + VGA_DEL_NAME8_LAYOUT::name::off), 8);
+}
+std::vector<unsigned char> bytes17(const nofsim::Received &r, std::size_t off) {
+  return std::vector<unsigned char>(r.block.begin() + off, r.block.begin() + off + 17);
+}
+
+class NodeDelete : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    ::setenv("XOMBRELAY_CLIENT_SERVER", "1", 1);
+    const std::string dir = copy_domain("delete-src-" + std::to_string(::getpid()), "");
+    {
+      std::ofstream out(dir + "/nodes/central.cfg", std::ios::app);
+      out << kExtra;
+    }
+    started = app_start({}, dir);
+    if (!started) return;
+    app_run_until([] { return gvga_build_ended != 0; }, 15000);
+    app_run(200);
+    if (gvga_main_dialog->modal_dlg.open)
+      app_press(XmMessageBoxGetChild(gvga_main_dialog->modal_dlg.dialog, XmDIALOG_OK_BUTTON));
+    close_start_help();
+    node = node_named("central");
+    if (node != nullptr && vga_display_node_window(node, 1) == 1) {
+      desc = reinterpret_cast<VGA_NODEW_DESC *>(node->gui_data.node_window);
+      app_run_until([&] { return desc && XtIsRealized(desc->common.shell); }, 2000);
+      app_run(200);
+      if (desc && desc->common.modal_dlg.open) press(XmDIALOG_OK_BUTTON);
+    }
+    take_records();
+  }
+  static void TearDownTestSuite() { app_finish(); }
+  void SetUp() override {
+    ASSERT_TRUE(started);
+    ASSERT_NE(desc, nullptr);
+    nofsim::clear_scripts();
+    nofsim::clear_received();
+  }
+  void TearDown() override {
+    if (desc && box()->open) vga_close_confirm_dialog(&desc->common);
+    app_run(50);
+    for (const NbaRecord &r : take_records()) {
+      ADD_FAILURE() << "record kind " << int(r.kind) << " code 0x" << std::hex << r.code << std::dec << " " << r.args
+                    << " " << r.file << ":" << r.line;
+    }
+  }
+
+  static VGA_MODAL_DLG *box() { return &desc->common.modal_dlg; }
+  static void press(unsigned char child) { app_press(XmMessageBoxGetChild(box()->dialog, child)); }
+  static void press_widget(Widget w) { app_press(w); }
+  // The Delete menu entry, as a user chooses it.
+  static void choose_delete() {
+    XtCallCallbacks(desc->menu_item_del, XmNactivateCallback, nullptr);
+    settle();
+  }
+  // Lets every answer arrive.
+  static void settle() {
+    app_run_until([] { return nofsim::pending_count() == 0; }, 3000);
+    app_run(150);
+  }
+  // The box shown: its help key ("" when none is open) and whether it offers
+  // yes to all and no.
+  struct Shown {
+    std::string help;
+    NB_ULONG type;
+    bool several;
+    NB_ULONG value;
+  };
+  static Shown shown() {
+    Shown s{"", 0, false, 0};
+    if (!box()->open) return s;
+    s.help = box()->help_key ? box()->help_key : "";
+    s.type = box()->type;
+    s.several = box()->ok_to_all_button && XtIsManaged(box()->ok_to_all_button) && box()->no_button &&
+                XtIsManaged(box()->no_button);
+    s.value = box()->value;
+    return s;
+  }
+  // Answers the open box, then lets the verbs complete.
+  static void answer(unsigned char child) {
+    press(child);
+    settle();
+  }
+  static void answer_widget(Widget w) {
+    app_press(w);
+    settle();
+  }
+
+  static VGA_PORT *port(const char *name) {
+    for (VGA_PORT *p = static_cast<VGA_PORT *>(AVL_FIRST(node->port_tree)); p;
+         p = static_cast<VGA_PORT *>(ntl_avl_next(&p->node_leaf))) {
+      if (trimmed(p->name, 8) == name) return p;
+    }
+    return nullptr;
+  }
+  static VGA_LS *ls(VGA_PORT *p, const char *name) {
+    if (p == nullptr) return nullptr;
+    for (VGA_LS *l = static_cast<VGA_LS *>(AVL_FIRST(p->ls_tree)); l; l = static_cast<VGA_LS *>(ntl_avl_next(&l->leaf)))
+      if (trimmed(l->name, 8) == name) return l;
+    return nullptr;
+  }
+  // A remote system or partner by its name's ASCII text (the store keeps EBCDIC).
+  static std::string ascii17(const unsigned char *ebcdic) {
+    char out[18] = {0};
+    std::memcpy(out, ebcdic, 17);
+    nba_ebcdic_to_local(out, 17);
+    return trimmed(out, 17);
+  }
+  static VGA_REM_SYS *rem_sys(const char *name) {
+    for (VGA_REM_SYS *s = static_cast<VGA_REM_SYS *>(AVL_FIRST(node->rem_sys_tree)); s;
+         s = static_cast<VGA_REM_SYS *>(ntl_avl_next(&s->leaf)))
+      if (ascii17(s->name) == name) return s;
+    return nullptr;
+  }
+  static VGA_LU62 *lu62(const char *name) {
+    for (VGA_LU62 *l = static_cast<VGA_LU62 *>(AVL_FIRST(node->lu62_tree)); l;
+         l = static_cast<VGA_LU62 *>(ntl_avl_next(&l->leaf))) {
+      char out[9] = {0};
+      std::memcpy(out, l->vcb + 2, 8);
+      nba_ebcdic_to_local(out, 8);
+      if (trimmed(out, 8) == name) return l;
+    }
+    return nullptr;
+  }
+
+  static int started;
+  static VGA_NODE *node;
+  static VGA_NODEW_DESC *desc;
+};
+int NodeDelete::started = 0;
+VGA_NODE *NodeDelete::node = nullptr;
+VGA_NODEW_DESC *NodeDelete::desc = nullptr;
+
+}  // namespace
+
+namespace {
+
+// ---------------------------------------------------------------- link stations
+TEST_F(NodeDelete, YesToAllDeletesTheInactiveLinksAndAsksAgainAfterARefusal) {
+  VGA_PORT *p = port("DELP");
+  ASSERT_NE(p, nullptr);
+  VGA_LS *ls1 = ls(p, "LS1"), *ls2 = ls(p, "LS2"), *ls3 = ls(p, "LS3");
+  ASSERT_TRUE(ls1 && ls2 && ls3);
+  ASSERT_EQ(ls2->vcb[15], 1) << "LS2 is active";
+  const NB_ULONG c1 = ls1->corr, c2 = ls2->corr, c3 = ls3->corr;
+  vga_nodew_ls_select(ls1, 0, 0);
+  vga_nodew_ls_select(ls2, 1, 0);
+  vga_nodew_ls_select(ls3, 1, 0);
+  choose_delete();
+  Shown s = shown();
+  EXPECT_EQ(s.help, "confirmdeletels");
+  EXPECT_EQ(s.type, VGA_BOX_QUESTION);
+  EXPECT_TRUE(s.several) << "three selected: yes to all and no are offered";
+  EXPECT_EQ(s.value, c1);
+  EXPECT_TRUE(deletes().empty()) << "nothing goes before the answer";
+
+  answer_widget(box()->ok_to_all_button);
+  s = shown();
+  EXPECT_EQ(s.help, "lsactivecantdelete");
+  EXPECT_EQ(s.type, VGA_BOX_INFO);
+  EXPECT_EQ(s.value, c2);
+  ASSERT_EQ(deletes().size(), 1u);
+  EXPECT_EQ(nba_validate_handle(c1), nullptr) << "LS1 left the store";
+
+  answer(XmDIALOG_OK_BUTTON);
+  s = shown();
+  EXPECT_EQ(s.help, "confirmdeletels") << "a refusal clears yes to all: LS3 is asked about";
+  EXPECT_EQ(s.value, c3);
+  EXPECT_EQ(deletes().size(), 1u);
+
+  answer(XmDIALOG_OK_BUTTON);
+  const std::vector<nofsim::Received> sent = deletes();
+  ASSERT_EQ(sent.size(), 2u);
+  EXPECT_EQ(sent[0].opcode, NAP_DELETE_LS);
+  EXPECT_EQ(name8(sent[0]), "LS1");
+  EXPECT_EQ(sent[1].opcode, NAP_DELETE_LS);
+  EXPECT_EQ(name8(sent[1]), "LS3");
+  EXPECT_EQ(ls(p, "LS1"), nullptr);
+  EXPECT_EQ(ls(p, "LS3"), nullptr);
+  EXPECT_EQ(ls(p, "LS2"), ls2) << "the refused link stays";
+  EXPECT_FALSE(box()->open) << "the walk ended after the last selected item";
+}
+
+// ---------------------------------------------------------------- ports
+TEST_F(NodeDelete, APortWithLinksIsWarnedAboutAloneAndCancelLeavesIt) {
+  VGA_PORT *p = port("WARNP");
+  ASSERT_NE(p, nullptr);
+  ASSERT_NE(AVL_FIRST(p->ls_tree), nullptr);
+  vga_nodew_port_select(p, 0, 0);
+  choose_delete();
+  Shown s = shown();
+  EXPECT_EQ(s.help, "deleteporthasls");
+  EXPECT_EQ(s.type, VGA_BOX_QUESTION);
+  EXPECT_FALSE(s.several) << "a warning offers neither yes to all nor no";
+  answer(XmDIALOG_CANCEL_BUTTON);
+  EXPECT_FALSE(box()->open);
+  EXPECT_TRUE(deletes().empty());
+  EXPECT_EQ(port("WARNP"), p);
+
+  choose_delete();
+  EXPECT_EQ(shown().help, "deleteporthasls");
+  answer(XmDIALOG_OK_BUTTON);
+  const std::vector<nofsim::Received> sent = deletes();
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0].opcode, NAP_DELETE_PORT);
+  EXPECT_EQ(name8(sent[0]), "WARNP");
+  EXPECT_EQ(port("WARNP"), nullptr);
+  EXPECT_FALSE(box()->open) << "the only selected item went: the box closes";
+}
+
+TEST_F(NodeDelete, CancelStopsTheWalkAndNoSkipsOneItem) {
+  VGA_PORT *p1 = port("SOLO1"), *p2 = port("SOLO2");
+  ASSERT_TRUE(p1 && p2);
+  const NB_ULONG c2 = p2->corr;
+  struct Case {
+    const char *what;
+    unsigned char first;  // the answer to the first question
+    std::vector<std::string> deleted;
+  } cases[] = {
+      {"cancel", XmDIALOG_CANCEL_BUTTON, {}},
+      {"no, then yes", 0, {"SOLO2"}},
+  };
+  for (const Case &k : cases) {
+    SCOPED_TRACE(k.what);
+    nofsim::clear_received();
+    vga_nodew_port_select(p1, 0, 0);
+    vga_nodew_port_select(p2, 1, 0);
+    choose_delete();
+    Shown s = shown();
+    EXPECT_EQ(s.help, "confirmdeleteport");
+    EXPECT_TRUE(s.several);
+    EXPECT_EQ(s.value, p1->corr);
+    if (k.first != 0) {
+      answer(k.first);
+      EXPECT_FALSE(box()->open);
+    } else {
+      answer_widget(box()->no_button);
+      s = shown();
+      EXPECT_EQ(s.help, "confirmdeleteport");
+      EXPECT_EQ(s.value, c2) << "no goes on with the next selected port";
+      answer(XmDIALOG_OK_BUTTON);
+      EXPECT_FALSE(box()->open);
+    }
+    std::vector<std::string> names;
+    for (const nofsim::Received &r : deletes()) names.push_back(name8(r));
+    EXPECT_EQ(names, k.deleted);
+    EXPECT_EQ(port("SOLO1"), p1) << "the port answered with no or cancel stays";
+  }
+}
+
+TEST_F(NodeDelete, APortInASharedConnectionNetworkLeavesTheNetworkThenGoes) {
+  VGA_PORT *p1 = port("CNP1"), *p2 = port("CNP2");
+  ASSERT_TRUE(p1 && p2);
+  ASSERT_NE(p1->cn, nullptr);
+  ASSERT_EQ(p1->cn, p2->cn);
+  VGA_CN *cn = p1->cn;
+  vga_nodew_port_select(p1, 0, 0);
+  choose_delete();
+  EXPECT_EQ(shown().help, "confirmdeleteport");
+  EXPECT_FALSE(shown().several);
+  answer(XmDIALOG_OK_BUTTON);
+  const std::vector<nofsim::Received> sent = deletes();
+  ASSERT_EQ(sent.size(), 2u);
+  EXPECT_EQ(sent[0].opcode, NAP_DELETE_CN);
+  using V = VGA_DEL_CN_LAYOUT;
+  EXPECT_EQ(std::memcmp(sent[0].block.data() + V::cn_name::off, VGA_CN_ENTRY::cn_name::ptr(cn->vcb), 17), 0);
+  EXPECT_EQ(V::num_ports::get(sent[0].block.data()), 1) << "only this port leaves the network";
+  EXPECT_EQ(trimmed(reinterpret_cast<const char *>(sent[0].block.data() + V::port_offset), 8), "CNP1");
+  EXPECT_EQ(sent[1].opcode, NAP_DELETE_PORT);
+  EXPECT_EQ(name8(sent[1]), "CNP1");
+  EXPECT_EQ(port("CNP1"), nullptr);
+  ASSERT_EQ(port("CNP2"), p2);
+  EXPECT_EQ(p2->cn, cn) << "the other port keeps its network";
+}
+
+// ---------------------------------------------------------------- local LUs
+TEST_F(NodeDelete, TheControlPointLuIsRefusedAndTheOthersAreAskedAbout) {
+  VGA_LU62 *cp = nullptr;
+  for (VGA_LU62 *l = static_cast<VGA_LU62 *>(AVL_FIRST(node->lu62_tree)); l;
+       l = static_cast<VGA_LU62 *>(ntl_avl_next(&l->leaf)))
+    if (vga_is_cp_lu(l, node)) cp = l;
+  VGA_LU62 *other = lu62("LUDEL1");
+  ASSERT_TRUE(cp && other);
+  vga_nodew_lu62_select(cp, 0, 0);
+  vga_nodew_lu62_select(other, 1, 0);
+  choose_delete();
+  Shown s = shown();
+  EXPECT_EQ(s.help, "cantdeletecplu");
+  EXPECT_EQ(s.type, VGA_BOX_INFO);
+  EXPECT_EQ(s.value, cp->corr);
+  answer(XmDIALOG_OK_BUTTON);
+  s = shown();
+  EXPECT_EQ(s.help, "confirmdeletelu62");
+  EXPECT_EQ(s.value, other->corr);
+  answer(XmDIALOG_OK_BUTTON);
+  const std::vector<nofsim::Received> sent = deletes();
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0].opcode, NAP_DELETE_LOCAL_LU);
+  EXPECT_EQ(lu62("LUDEL1"), nullptr);
+  EXPECT_NE(nba_validate_handle(cp->corr), nullptr) << "the control point LU stays";
+}
+
+// ---------------------------------------------------------------- remote systems
+TEST_F(NodeDelete, ARemoteSystemLosesItsPartnersOneAfterTheOtherThenItsEntry) {
+  VGA_REM_SYS *sys = rem_sys("APPN.REMX");
+  ASSERT_NE(sys, nullptr);
+  std::vector<std::vector<unsigned char>> partners;
+  for (VGA_REM_PLU *plu = static_cast<VGA_REM_PLU *>(AVL_FIRST(sys->remote_plu_tree)); plu;
+       plu = static_cast<VGA_REM_PLU *>(ntl_avl_next(&plu->leaf)))
+    if (plu->plu_defn) partners.emplace_back(plu->name, plu->name + 17);
+  ASSERT_EQ(partners.size(), 2u);
+  const std::vector<unsigned char> sys_name(sys->name, sys->name + 17);
+  vga_nodew_rem_sys_select(sys, 0, 0);
+  choose_delete();
+  EXPECT_EQ(shown().help, "confirmdeleteremnode");
+  EXPECT_FALSE(shown().several);
+  nofsim::hold(NAP_DELETE_PARTNER_LU);
+  press(XmDIALOG_OK_BUTTON);
+  app_run(200);
+  EXPECT_EQ(deletes().size(), 1u) << "the second partner waits for the first";
+  nofsim::release(1);
+  app_run(300);
+  EXPECT_EQ(deletes().size(), 2u);
+  nofsim::stop_holding();
+  nofsim::release();
+  settle();
+  const std::vector<nofsim::Received> sent = deletes();
+  ASSERT_EQ(sent.size(), 3u);
+  using P = VGA_DEL_PARTNER_LU_LAYOUT;
+  using D = VGA_DEL_DIRECTORY_LAYOUT;
+  EXPECT_EQ(sent[0].opcode, NAP_DELETE_PARTNER_LU);
+  EXPECT_EQ(bytes17(sent[0], P::plu_name::off), partners[0]);
+  EXPECT_EQ(sent[1].opcode, NAP_DELETE_PARTNER_LU);
+  EXPECT_EQ(bytes17(sent[1], P::plu_name::off), partners[1]);
+  EXPECT_EQ(sent[2].opcode, NAP_DELETE_DIRECTORY_ENTRY);
+  EXPECT_EQ(bytes17(sent[2], D::resource_name::off), sys_name);
+  EXPECT_EQ(D::resource_type::get(sent[2].block.data()), 244);
+  EXPECT_EQ(rem_sys("APPN.REMX"), nullptr);
+  EXPECT_FALSE(box()->open);
+}
+
+TEST_F(NodeDelete, AFailedDeleteEndsTheWalkWithTheVerbErrorBox) {
+  VGA_REM_SYS *sys = rem_sys("APPN.REMY");
+  ASSERT_NE(sys, nullptr);
+  VGA_PORT *p = port("SOLO1");
+  ASSERT_NE(p, nullptr);
+  struct Case {
+    const char *what;
+    NB_USHORT opcode;
+    std::function<void()> select;
+    std::function<bool()> still_there;
+  } cases[] = {
+      {"a partner of a remote system", NAP_DELETE_PARTNER_LU, [&] { vga_nodew_rem_sys_select(sys, 0, 0); },
+       [&] { return rem_sys("APPN.REMY") == sys && AVL_FIRST(sys->remote_plu_tree) != nullptr; }},
+      {"the first of two ports with yes to all", NAP_DELETE_PORT,
+       [&] {
+         vga_nodew_port_select(p, 0, 0);
+         vga_nodew_port_select(port("SOLO2") ? port("SOLO2") : port("DELP"), 1, 0);
+       },
+       [&] { return port("SOLO1") == p; }},
+  };
+  for (const Case &k : cases) {
+    SCOPED_TRACE(k.what);
+    nofsim::clear_received();
+    nofsim::script_rc(k.opcode, 0x0001, 0x00000011, "central", 0);
+    k.select();
+    choose_delete();
+    ASSERT_EQ(shown().type, VGA_BOX_QUESTION);
+    if (shown().several) {
+      answer_widget(box()->ok_to_all_button);
+    } else {
+      answer(XmDIALOG_OK_BUTTON);
+    }
+    const Shown s = shown();
+    EXPECT_EQ(s.type, VGA_BOX_ERROR) << "box 167 with the verb's error text";
+    EXPECT_EQ(deletes().size(), 1u) << "nothing more is sent after the failure";
+    EXPECT_TRUE(k.still_there());
+    if (box()->open) answer(XmDIALOG_OK_BUTTON);
+    EXPECT_FALSE(box()->open) << "the walk ended";
+    EXPECT_EQ(deletes().size(), 1u);
+    nofsim::clear_scripts();
+  }
+}
+
+}  // namespace
