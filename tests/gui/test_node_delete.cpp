@@ -261,7 +261,203 @@ class NodeDelete : public ::testing::Test {
     return trimmed(out, 17);
   }
   static VGA_REM_SYS *rem_sys(const char *name) {
-    ASSERT_NE(sys, nullptr);
+    for (VGA_REM_SYS *s = static_cast<VGA_REM_SYS *>(AVL_FIRST(node->rem_sys_tree)); s;
+         s = static_cast<VGA_REM_SYS *>(ntl_avl_next(&s->leaf)))
+      if (ascii17(s->name) == name) return s;
+    return nullptr;
+  }
+  static VGA_LU62 *lu62(const char *name) {
+    for (VGA_LU62 *l = static_cast<VGA_LU62 *>(AVL_FIRST(node->lu62_tree)); l;
+         l = static_cast<VGA_LU62 *>(ntl_avl_next(&l->leaf))) {
+      char out[9] = {0};
+      std::memcpy(out, l->vcb + 2, 8);
+      nba_ebcdic_to_local(out, 8);
+      if (trimmed(out, 8) == name) return l;
+    }
+    return nullptr;
+  }
+
+  static int started;
+  static VGA_NODE *node;
+  static VGA_NODEW_DESC *desc;
+};
+int NodeDelete::started = 0;
+VGA_NODE *NodeDelete::node = nullptr;
+VGA_NODEW_DESC *NodeDelete::desc = nullptr;
+
+}  // namespace
+
+namespace {
+
+// ---------------------------------------------------------------- link stations
+TEST_F(NodeDelete, YesToAllDeletesTheInactiveLinksAndAsksAgainAfterARefusal) {
+  VGA_PORT *p = port("DELP");
+  ASSERT_NE(p, nullptr);
+  VGA_LS *ls1 = ls(p, "LS1"), *ls2 = ls(p, "LS2"), *ls3 = ls(p, "LS3");
+  ASSERT_TRUE(ls1 && ls2 && ls3);
+  ASSERT_EQ(ls2->vcb[15], 1) << "LS2 is active";
+  const NB_ULONG c1 = ls1->corr, c2 = ls2->corr, c3 = ls3->corr;
+  vga_nodew_ls_select(ls1, 0, 0);
+  vga_nodew_ls_select(ls2, 1, 0);
+  vga_nodew_ls_select(ls3, 1, 0);
+  choose_delete();
+  Shown s = shown();
+  EXPECT_EQ(s.help, "confirmdeletels");
+  EXPECT_EQ(s.type, VGA_BOX_QUESTION);
+  EXPECT_TRUE(s.several) << "three selected: yes to all and no are offered";
+  EXPECT_EQ(s.value, c1);
+  EXPECT_TRUE(deletes().empty()) << "nothing goes before the answer";
+
+  answer_widget(box()->ok_to_all_button);
+  s = shown();
+  EXPECT_EQ(s.help, "lsactivecantdelete");
+  EXPECT_EQ(s.type, VGA_BOX_INFO);
+  EXPECT_EQ(s.value, c2);
+  ASSERT_EQ(deletes().size(), 1u);
+  EXPECT_EQ(nba_validate_handle(c1), nullptr) << "LS1 left the store";
+
+  answer(XmDIALOG_OK_BUTTON);
+  s = shown();
+  EXPECT_EQ(s.help, "confirmdeletels") << "a refusal clears yes to all: LS3 is asked about";
+  EXPECT_EQ(s.value, c3);
+  EXPECT_EQ(deletes().size(), 1u);
+
+  answer(XmDIALOG_OK_BUTTON);
+  const std::vector<nofsim::Received> sent = deletes();
+  ASSERT_EQ(sent.size(), 2u);
+  EXPECT_EQ(sent[0].opcode, NAP_DELETE_LS);
+  EXPECT_EQ(name8(sent[0]), "LS1");
+  EXPECT_EQ(sent[1].opcode, NAP_DELETE_LS);
+  EXPECT_EQ(name8(sent[1]), "LS3");
+  EXPECT_EQ(ls(p, "LS1"), nullptr);
+  EXPECT_EQ(ls(p, "LS3"), nullptr);
+  EXPECT_EQ(ls(p, "LS2"), ls2) << "the refused link stays";
+  EXPECT_FALSE(box()->open) << "the walk ended after the last selected item";
+}
+
+// ---------------------------------------------------------------- ports
+TEST_F(NodeDelete, APortWithLinksIsWarnedAboutAloneAndCancelLeavesIt) {
+  VGA_PORT *p = port("WARNP");
+  ASSERT_NE(p, nullptr);
+  ASSERT_NE(AVL_FIRST(p->ls_tree), nullptr);
+  vga_nodew_port_select(p, 0, 0);
+  choose_delete();
+  Shown s = shown();
+  EXPECT_EQ(s.help, "deleteporthasls");
+  EXPECT_EQ(s.type, VGA_BOX_QUESTION);
+  EXPECT_FALSE(s.several) << "a warning offers neither yes to all nor no";
+  answer(XmDIALOG_CANCEL_BUTTON);
+  EXPECT_FALSE(box()->open);
+  EXPECT_TRUE(deletes().empty());
+  EXPECT_EQ(port("WARNP"), p);
+
+  choose_delete();
+  EXPECT_EQ(shown().help, "deleteporthasls");
+  answer(XmDIALOG_OK_BUTTON);
+  const std::vector<nofsim::Received> sent = deletes();
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0].opcode, NAP_DELETE_PORT);
+  EXPECT_EQ(name8(sent[0]), "WARNP");
+  EXPECT_EQ(port("WARNP"), nullptr);
+  EXPECT_FALSE(box()->open) << "the only selected item went: the box closes";
+}
+
+TEST_F(NodeDelete, CancelStopsTheWalkAndNoSkipsOneItem) {
+  VGA_PORT *p1 = port("SOLO1"), *p2 = port("SOLO2");
+  ASSERT_TRUE(p1 && p2);
+  const NB_ULONG c2 = p2->corr;
+  struct Case {
+    const char *what;
+    unsigned char first;  // the answer to the first question
+    std::vector<std::string> deleted;
+  } cases[] = {
+      {"cancel", XmDIALOG_CANCEL_BUTTON, {}},
+      {"no, then yes", 0, {"SOLO2"}},
+  };
+  for (const Case &k : cases) {
+    SCOPED_TRACE(k.what);
+    nofsim::clear_received();
+    vga_nodew_port_select(p1, 0, 0);
+    vga_nodew_port_select(p2, 1, 0);
+    choose_delete();
+    Shown s = shown();
+    EXPECT_EQ(s.help, "confirmdeleteport");
+    EXPECT_TRUE(s.several);
+    EXPECT_EQ(s.value, p1->corr);
+    if (k.first != 0) {
+      answer(k.first);
+      EXPECT_FALSE(box()->open);
+    } else {
+      answer_widget(box()->no_button);
+      s = shown();
+      EXPECT_EQ(s.help, "confirmdeleteport");
+      EXPECT_EQ(s.value, c2) << "no goes on with the next selected port";
+      answer(XmDIALOG_OK_BUTTON);
+      EXPECT_FALSE(box()->open);
+    }
+    std::vector<std::string> names;
+    for (const nofsim::Received &r : deletes()) names.push_back(name8(r));
+    EXPECT_EQ(names, k.deleted);
+    EXPECT_EQ(port("SOLO1"), p1) << "the port answered with no or cancel stays";
+  }
+}
+
+TEST_F(NodeDelete, APortInASharedConnectionNetworkLeavesTheNetworkThenGoes) {
+  VGA_PORT *p1 = port("CNP1"), *p2 = port("CNP2");
+  ASSERT_TRUE(p1 && p2);
+  ASSERT_NE(p1->cn, nullptr);
+  ASSERT_EQ(p1->cn, p2->cn);
+  VGA_CN *cn = p1->cn;
+  vga_nodew_port_select(p1, 0, 0);
+  choose_delete();
+  EXPECT_EQ(shown().help, "confirmdeleteport");
+  EXPECT_FALSE(shown().several);
+  answer(XmDIALOG_OK_BUTTON);
+  const std::vector<nofsim::Received> sent = deletes();
+  ASSERT_EQ(sent.size(), 2u);
+  EXPECT_EQ(sent[0].opcode, NAP_DELETE_CN);
+  using V = VGA_DEL_CN_LAYOUT;
+  EXPECT_EQ(std::memcmp(sent[0].block.data() + V::cn_name::off, VGA_CN_ENTRY::cn_name::ptr(cn->vcb), 17), 0);
+  EXPECT_EQ(V::num_ports::get(sent[0].block.data()), 1) << "only this port leaves the network";
+  EXPECT_EQ(trimmed(reinterpret_cast<const char *>(sent[0].block.data() + V::port_offset), 8), "CNP1");
+  EXPECT_EQ(sent[1].opcode, NAP_DELETE_PORT);
+  EXPECT_EQ(name8(sent[1]), "CNP1");
+  EXPECT_EQ(port("CNP1"), nullptr);
+  ASSERT_EQ(port("CNP2"), p2);
+  EXPECT_EQ(p2->cn, cn) << "the other port keeps its network";
+}
+
+// ---------------------------------------------------------------- local LUs
+TEST_F(NodeDelete, TheControlPointLuIsRefusedAndTheOthersAreAskedAbout) {
+  VGA_LU62 *cp = nullptr;
+  for (VGA_LU62 *l = static_cast<VGA_LU62 *>(AVL_FIRST(node->lu62_tree)); l;
+       l = static_cast<VGA_LU62 *>(ntl_avl_next(&l->leaf)))
+    if (vga_is_cp_lu(l, node)) cp = l;
+  VGA_LU62 *other = lu62("LUDEL1");
+  ASSERT_TRUE(cp && other);
+  vga_nodew_lu62_select(cp, 0, 0);
+  vga_nodew_lu62_select(other, 1, 0);
+  choose_delete();
+  Shown s = shown();
+  EXPECT_EQ(s.help, "cantdeletecplu");
+  EXPECT_EQ(s.type, VGA_BOX_INFO);
+  EXPECT_EQ(s.value, cp->corr);
+  answer(XmDIALOG_OK_BUTTON);
+  s = shown();
+  EXPECT_EQ(s.help, "confirmdeletelu62");
+  EXPECT_EQ(s.value, other->corr);
+  answer(XmDIALOG_OK_BUTTON);
+  const std::vector<nofsim::Received> sent = deletes();
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0].opcode, NAP_DELETE_LOCAL_LU);
+  EXPECT_EQ(lu62("LUDEL1"), nullptr);
+  EXPECT_NE(nba_validate_handle(cp->corr), nullptr) << "the control point LU stays";
+}
+
+// ---------------------------------------------------------------- remote systems
+TEST_F(NodeDelete, ARemoteSystemLosesItsPartnersOneAfterTheOtherThenItsEntry) {
+  VGA_REM_SYS *sys = rem_sys("APPN.REMX");
+  ASSERT_NE(sys, nullptr);
   std::vector<std::vector<unsigned char>> partners;
   for (VGA_REM_PLU *plu = static_cast<VGA_REM_PLU *>(AVL_FIRST(sys->remote_plu_tree)); plu;
        plu = static_cast<VGA_REM_PLU *>(ntl_avl_next(&plu->leaf)))
