@@ -2,90 +2,56 @@
 // layouts, their building and queueing, the problem-log records of a failed
 // one and the store's side of a successful one.
 //
-// Merge note: these layouts are the update verbs' own view of
-// NAP_DEFINE_DOWNSTREAM_LU, NAP_DELETE_DOWNSTREAM_LU, NAP_DEFINE_RJE_WKSTN,
-// NAP_DEFINE_TN3270_ASSOCIATION, NAP_DELETE_TN3270_ASSOCIATION,
-// NAP_DEFINE_TN3270_ACCESS and NAP_DEFINE_EMULATOR_USER.  When the shared
-// define and delete verb layouts land, this file is the one place to switch
-// over to them (and vga_apply_update to their processors); nothing else in
-// the updates knows a verb offset.
+// The verbs are NAP_DEFINE_DOWNSTREAM_LU, NAP_DELETE_DOWNSTREAM_LU,
+// NAP_DEFINE_RJE_WKSTN, NAP_DEFINE_TN3270_ASSOCIATION,
+// NAP_DELETE_TN3270_ASSOCIATION, NAP_DEFINE_TN3270_ACCESS and
+// NAP_DEFINE_EMULATOR_USER, in the verbs' own layouts (vgavcbd*.h); a
+// successful one goes to the verb's processor.
+// Nothing else in the updates knows a verb offset.
 #include "vga/vgadsmrk.h"
 
 #include <cstring>
 
 #include "platform/base/nba.h"
 #include "vga/vganap.h"
+#include "vga/vganofcf.h"
+#include "vga/vgavcbdc.h"
+#include "vga/vgavcbdl.h"
+#include "vga/vgavcbds.h"
 
 namespace {
 
 // ---------------------------------------------------------------- layouts
-struct UPD_DELETE_DOWNSTREAM_LU {
-  static constexpr std::size_t size = 20;
-  using lu_name = VBytes<12, 8>;
-};
-VGA_LAYOUT_CHECK(UPD_DELETE_DOWNSTREAM_LU, lu_name);
-
-struct UPD_DEFINE_DOWNSTREAM_LU {
-  static constexpr std::size_t size = 96;
-  using lu_name = VBytes<12, 8>;
-  using def_data = VBytes<20, 73>;  // the stored entry's offsets 192 to 264
-  using host_lu = VBytes<77, 8>;
-};
-VGA_LAYOUT_CHECK(UPD_DEFINE_DOWNSTREAM_LU, def_data);
+// The verbs' own layouts (vgavcbd*.h), tied here to the kept entries the
+// updates copy from.
+using UPD_DELETE_DOWNSTREAM_LU = VGA_DEL_NAME8_LAYOUT;
+using UPD_DEFINE_DOWNSTREAM_LU = VGA_DEF_DOWN_LU_LAYOUT;
 static_assert(UPD_DEFINE_DOWNSTREAM_LU::def_data::width == VGA_DOWN_LU_ENTRY::status_part::width,
               "the definition is the stored entry's offsets 192 to 264");
 static_assert(UPD_DEFINE_DOWNSTREAM_LU::host_lu::off - UPD_DEFINE_DOWNSTREAM_LU::def_data::off ==
                   VGA_DOWN_LU_ENTRY::host_lu::off - VGA_DOWN_LU_ENTRY::status_part::off,
               "the host LU of the definition is the stored host LU");
 
-struct UPD_DEFINE_RJE_WKSTN {
-  static constexpr std::size_t size = 316;
-  using wkstn_name = VBytes<12, 4>;
-  using def_data = VBytes<16, 300>;  // the stored entry from its offset 14
-  using lu_names = VBytes<276, 40>;  // 5 x 8 bytes EBCDIC
-};
-VGA_LAYOUT_CHECK(UPD_DEFINE_RJE_WKSTN, lu_names);
-VGA_LAYOUT_CHECK(UPD_DEFINE_RJE_WKSTN, def_data);
+using UPD_DEFINE_RJE_WKSTN = VGA_DEF_RJE_WKSTN_LAYOUT;
 static_assert(UPD_DEFINE_RJE_WKSTN::lu_names::off - UPD_DEFINE_RJE_WKSTN::def_data::off ==
                   VGA_RJE_WKSTN_ENTRY::lu_names::off - VGA_RJE_WKSTN_ENTRY::def_data::off,
               "the LU names of the definition are the stored LU names");
 
-struct UPD_DELETE_TN3270_ASSOCIATION {
-  static constexpr std::size_t size = 20;
-  using display_lu = VBytes<12, 8>;
-};
-VGA_LAYOUT_CHECK(UPD_DELETE_TN3270_ASSOCIATION, display_lu);
+using UPD_DELETE_TN3270_ASSOCIATION = VGA_DEL_TN_ASSOC_LAYOUT;
+using UPD_DEFINE_TN3270_ASSOCIATION = VGA_DEF_TN_ASSOC_LAYOUT;
+constexpr std::size_t kAssocEntryDefOffset = 4;  // the stored association's offsets 4 to 75
 
-struct UPD_DEFINE_TN3270_ASSOCIATION {
-  static constexpr std::size_t size = 84;
-  using display_lu = VBytes<12, 8>;
-  using def_data = VBytes<20, 64>;  // the stored entry's offsets 12 to 75
-  using printer_lu = VBytes<68, 8>;
-};
-VGA_LAYOUT_CHECK(UPD_DEFINE_TN3270_ASSOCIATION, def_data);
+using UPD_DEFINE_TN3270_ACCESS = VGA_DEF_TN_ACCESS_LAYOUT;
+static_assert(UPD_DEFINE_TN3270_ACCESS::session_len == VGA_TN_SESS_ENTRY::size, "sessions as the store keeps them");
+static_assert(UPD_DEFINE_TN3270_ACCESS::def_data::width == VGA_TN_CLIENT_ENTRY::settings::width,
+              "the client's settings as the store keeps them");
+// The default-record flag and address: the stored client's offsets 4 to 261.
+constexpr std::size_t kClientWidth = UPD_DEFINE_TN3270_ACCESS::address::end - UPD_DEFINE_TN3270_ACCESS::address_type::off;
 
-struct UPD_DEFINE_TN3270_ACCESS {
-  static constexpr std::size_t fixed_size = 392;
-  using client = VBytes<12, 258>;      // default-record flag and address: the stored client's offsets 4 to 261
-  using address = VBytes<14, 256>;
-  using settings = VBytes<272, 120>;   // the stored client's offsets 272 to 391
-  using num_sessions = VU32<324>;
-  static constexpr std::size_t session_size = 212;
-  static constexpr std::size_t size = fixed_size;
-};
-VGA_LAYOUT_CHECK(UPD_DEFINE_TN3270_ACCESS, settings);
-static_assert(UPD_DEFINE_TN3270_ACCESS::session_size == VGA_TN_SESS_ENTRY::size, "sessions as the store keeps them");
-
-struct UPD_DEFINE_EMULATOR_USER {
-  static constexpr std::size_t fixed_size = 132;
-  using user_name = VBytes<12, 32>;  // the stored user's offsets 4 to 35
-  using def_data = VBytes<44, 88>;   // the stored user's offsets 44 to 131
-  using num_sessions = VU32<104>;
-  static constexpr std::size_t session_size = 112;
-  static constexpr std::size_t size = fixed_size;
-};
-VGA_LAYOUT_CHECK(UPD_DEFINE_EMULATOR_USER, def_data);
-static_assert(UPD_DEFINE_EMULATOR_USER::session_size == VGA_USER_SESSION_ENTRY::size, "sessions as the store keeps them");
+using UPD_DEFINE_EMULATOR_USER = VGA_DEF_USER_LAYOUT;
+static_assert(UPD_DEFINE_EMULATOR_USER::session_len == VGA_USER_SESSION_ENTRY::size, "sessions as the store keeps them");
+static_assert(UPD_DEFINE_EMULATOR_USER::def_data::width == VGA_USER_ENTRY::definition::width,
+              "the user's definition as the store keeps it");
 
 // ---------------------------------------------------------------- queueing
 NB_USHORT queue(NB_ULONG target, void *vcb, NB_USHORT opcode, NB_ULONG correlator, VGA_COMPLETION_PROC completion) {
@@ -125,7 +91,7 @@ NB_USHORT vga_queue_update_delete_dslu(const VGA_DOWN_LU *lu, VGA_NODE *node, NB
   typedef UPD_DELETE_DOWNSTREAM_LU L;
   unsigned char *b = new_block(L::size);
   if (b == nullptr) return 0;
-  L::lu_name::set(b, VGA_DOWN_LU_ENTRY::name::ptr(lu->vcb));
+  L::name::set(b, VGA_DOWN_LU_ENTRY::name::ptr(lu->vcb));
   return queue(node->nof_target, b, NAP_DELETE_DOWNSTREAM_LU, correlator, completion);
 }
 
@@ -166,8 +132,8 @@ NB_USHORT vga_queue_update_define_tn_assoc(const VGA_TN_ASSOC *assoc, const unsi
   typedef UPD_DEFINE_TN3270_ASSOCIATION L;
   unsigned char *b = new_block(L::size);
   if (b == nullptr) return 0;
+  L::def_data::set(b, assoc->vcb + kAssocEntryDefOffset);
   L::display_lu::set(b, display);
-  std::memcpy(L::def_data::ptr(b), assoc->vcb + 12, L::def_data::width);
   if (printer != nullptr) L::printer_lu::set(b, printer);
   return queue(node->nof_target, b, NAP_DEFINE_TN3270_ASSOCIATION, correlator, completion);
 }
@@ -176,24 +142,24 @@ NB_USHORT vga_queue_update_define_tn_access(const VGA_TN_CLIENT *client, const u
                                             NB_ULONG count, VGA_NODE *node, NB_ULONG correlator,
                                             VGA_COMPLETION_PROC completion) {
   typedef UPD_DEFINE_TN3270_ACCESS L;
-  unsigned char *b = new_block(L::fixed_size + L::session_size * count);
+  unsigned char *b = new_block(L::size + L::session_len * count);
   if (b == nullptr) return 0;
-  std::memcpy(L::client::ptr(b), client->vcb + VGA_TN_CLIENT_ENTRY::default_record::off, L::client::width);
-  L::settings::set(b, VGA_TN_CLIENT_ENTRY::settings::ptr(client->vcb));
+  std::memcpy(b + L::address_type::off, client->vcb + VGA_TN_CLIENT_ENTRY::default_record::off, kClientWidth);
+  L::def_data::set(b, VGA_TN_CLIENT_ENTRY::settings::ptr(client->vcb));
   L::num_sessions::set(b, count);
-  std::memcpy(b + L::fixed_size, sessions, L::session_size * count);
+  std::memcpy(b + L::session_offset, sessions, L::session_len * count);
   return queue(node->nof_target, b, NAP_DEFINE_TN3270_ACCESS, correlator, completion);
 }
 
 NB_USHORT vga_queue_update_define_user(const VGA_USER *user, const unsigned char *sessions, NB_ULONG count,
                                        NB_ULONG correlator, VGA_COMPLETION_PROC completion) {
   typedef UPD_DEFINE_EMULATOR_USER L;
-  unsigned char *b = new_block(L::fixed_size + L::session_size * count);
+  unsigned char *b = new_block(L::size + L::session_len * count);
   if (b == nullptr) return 0;
   L::user_name::set(b, VGA_USER_ENTRY::name::ptr(user->vcb));
   L::def_data::set(b, VGA_USER_ENTRY::definition::ptr(user->vcb));
   L::num_sessions::set(b, count);
-  std::memcpy(b + L::fixed_size, sessions, L::session_size * count);
+  std::memcpy(b + L::session_offset, sessions, L::session_len * count);
   return queue(gvga_system->config_file_target, b, NAP_DEFINE_EMULATOR_USER, correlator, completion);
 }
 
@@ -222,7 +188,7 @@ NB_USHORT vga_report_failed_update(const void *block) {
       typedef VGA_USER_SESSION_ENTRY S;
       const NB_ULONG count = L::num_sessions::get(b);
       for (NB_ULONG i = 0; i < count; ++i) {
-        const unsigned char *s = b + L::fixed_size + L::session_size * i;
+        const unsigned char *s = b + L::session_offset + L::session_len * i;
         std::memset(first, 0, sizeof first);
         std::memset(second, 0, sizeof second);
         if (S::session_type::get(s) == VGA_EMULATOR_3270) {
@@ -243,7 +209,7 @@ NB_USHORT vga_report_failed_update(const void *block) {
       text_of(address, sizeof address, L::address::ptr(b), L::address::width);
       const NB_ULONG count = L::num_sessions::get(b);
       for (NB_ULONG i = 0; i < count; ++i) {
-        const unsigned char *s = b + L::fixed_size + L::session_size * i;
+        const unsigned char *s = b + L::session_offset + L::session_len * i;
         std::memset(first, 0, sizeof first);
         std::memset(second, 0, sizeof second);
         vga_print_msg(first, kText, vga_msg(VMSG(285)), "s i", address,
@@ -277,20 +243,16 @@ NB_USHORT vga_report_failed_update(const void *block) {
 }
 
 NB_USHORT vga_apply_update(VGA_WORK *work, VGA_NODE *node) {
-  (void)node;
-  // Placeholder until the define and delete processors are merged: each
-  // case then hands the verb to its processor, as named, and the store takes
-  // the new names from there.
+  // The same processors that apply another administrator's copy of the
+  // verb, so the store ends the same whoever redefined it.
   switch (vga_vcb(work->vcb)->opcode) {
-    case NAP_DEFINE_DOWNSTREAM_LU:       // vga_process_def_down_lu (work, node, null)
-    case NAP_DELETE_DOWNSTREAM_LU:       // vga_process_del_down_lu (work, node)
-    case NAP_DEFINE_EMULATOR_USER:       // vga_process_def_user (work, null)
-    case NAP_DEFINE_TN3270_ACCESS:       // vga_process_def_tn_access (work, node, null)
-    case NAP_DEFINE_RJE_WKSTN:           // vga_process_def_rje_wkstn (work, null)
-    case NAP_DEFINE_TN3270_ASSOCIATION:  // vga_process_def_tn_assoc (work, node, null)
-    case NAP_DELETE_TN3270_ASSOCIATION:  // vga_process_del_tn_assoc (work, node)
-      return 1;
-    default:
-      return 0;
+    case NAP_DEFINE_DOWNSTREAM_LU: vga_process_def_down_lu(work, node, nullptr); return 1;
+    case NAP_DELETE_DOWNSTREAM_LU: vga_process_del_down_lu(work, node); return 1;
+    case NAP_DEFINE_EMULATOR_USER: vga_process_def_user(work, nullptr); return 1;
+    case NAP_DEFINE_TN3270_ACCESS: vga_process_def_tn_access(work, node, nullptr); return 1;
+    case NAP_DEFINE_RJE_WKSTN: vga_process_def_rje_wkstn(work, nullptr); return 1;
+    case NAP_DEFINE_TN3270_ASSOCIATION: vga_process_def_tn_assoc(work, node, nullptr); return 1;
+    case NAP_DELETE_TN3270_ASSOCIATION: vga_process_del_tn_assoc(work, node); return 1;
+    default: return 0;
   }
 }

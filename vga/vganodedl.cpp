@@ -171,7 +171,7 @@ void failed(VGA_NODE *node, const VERB_CONTROL_BLOCK *h) {
   vga_close_confirm_dialog(&desc->common);
   const char *help = nullptr;
   char *text = vga_get_verb_error_message(h->opcode, h->primary_rc, h->secondary_rc, &help);
-  vga_display_error_dialog(&desc->common, 167, help, nullptr, 0, "s", text ? text : "");
+  vga_display_error_dialog(&desc->common, VMSG(167), help, nullptr, 0, "s", text ? text : "");
   std::free(text);
 }
 
@@ -253,13 +253,13 @@ const Family kPort = {
     [](void *r) { return vga_port_node(static_cast<VGA_PORT *>(r)); },
     [](VGA_NODE *, void *r) {
       auto *p = static_cast<VGA_PORT *>(r);
-      return p->vcb[12] != 0 ? box(780, "portactivecantdelete", "cs", 8, p->name) : Box{};
+      return p->vcb[12] != 0 ? box(VMSG(780), "portactivecantdelete", "cs", 8, p->name) : Box{};
     },
     [](void *r) {
       auto *p = static_cast<VGA_PORT *>(r);
-      return AVL_FIRST(p->ls_tree) ? box(781, "deleteporthasls", "cs", 8, p->name) : Box{};
+      return AVL_FIRST(p->ls_tree) ? box(VMSG(781), "deleteporthasls", "cs", 8, p->name) : Box{};
     },
-    [](VGA_NODE *, void *r) { return box(686, "confirmdeleteport", "cs", 8, static_cast<VGA_PORT *>(r)->name); },
+    [](VGA_NODE *, void *r) { return box(VMSG(686), "confirmdeleteport", "cs", 8, static_cast<VGA_PORT *>(r)->name); },
     issue_port,
     vga_delete_port_confirm_cb,
     vga_delete_port_info_cb,
@@ -305,15 +305,15 @@ const Family kLs = {
     [](VGA_NODE *, void *r) {
       auto *ls = static_cast<VGA_LS *>(r);
       if (VGA_LS_ENTRY::dynamic::get(ls->vcb) == 1)
-        return box(698, "cantdeleteimpls", "es", 17, VGA_LS_ENTRY::adjacent_cp_name::ptr(ls->vcb));
-      if (VGA_LS_ENTRY::state::get(ls->vcb) != 0) return box(696, "lsactivecantdelete", "cs", 8, ls->name);
+        return box(VMSG(698), "cantdeleteimpls", "es", 17, VGA_LS_ENTRY::adjacent_cp_name::ptr(ls->vcb));
+      if (VGA_LS_ENTRY::state::get(ls->vcb) != 0) return box(VMSG(696), "lsactivecantdelete", "cs", 8, ls->name);
       return Box{};
     },
     [](void *r) {
       auto *ls = static_cast<VGA_LS *>(r);
-      return pu_has_lus(ls->pu_entry) ? box(697, "deletelshaslus", "cs", 8, ls->name) : Box{};
+      return pu_has_lus(ls->pu_entry) ? box(VMSG(697), "deletelshaslus", "cs", 8, ls->name) : Box{};
     },
-    [](VGA_NODE *, void *r) { return box(683, "confirmdeletels", "cs", 8, static_cast<VGA_LS *>(r)->name); },
+    [](VGA_NODE *, void *r) { return box(VMSG(683), "confirmdeletels", "cs", 8, static_cast<VGA_LS *>(r)->name); },
     [](void *r) {
       auto *ls = static_cast<VGA_LS *>(r);
       return vga_issue_del_ls(ls, ls->corr, vga_delete_ls_cb);
@@ -351,15 +351,15 @@ const Family kLocalPu = {
       auto *pu = static_cast<VGA_LOCAL_PU *>(r);
       const bool active = VGA_PU_ENTRY::state::get(pu->vcb) == 1 ||
                           (pu->ls_entry != nullptr && VGA_LS_ENTRY::state::get(pu->ls_entry->vcb) != 0);
-      return active ? box(782, "puactivecantdelete", "es", 8, VGA_PU_ENTRY::pu_name::ptr(pu->vcb)) : Box{};
+      return active ? box(VMSG(782), "puactivecantdelete", "es", 8, VGA_PU_ENTRY::pu_name::ptr(pu->vcb)) : Box{};
     },
     [](void *r) {
       auto *pu = static_cast<VGA_LOCAL_PU *>(r);
-      return AVL_FIRST(pu->lu_tree) ? box(783, "deletepuhaslus", "es", 8, VGA_PU_ENTRY::pu_name::ptr(pu->vcb))
+      return AVL_FIRST(pu->lu_tree) ? box(VMSG(783), "deletepuhaslus", "es", 8, VGA_PU_ENTRY::pu_name::ptr(pu->vcb))
                                     : Box{};
     },
     [](VGA_NODE *, void *r) {
-      return box(689, "confirmdeletepu", "es", 8, VGA_PU_ENTRY::pu_name::ptr(static_cast<VGA_LOCAL_PU *>(r)->vcb));
+      return box(VMSG(689), "confirmdeletepu", "es", 8, VGA_PU_ENTRY::pu_name::ptr(static_cast<VGA_LOCAL_PU *>(r)->vcb));
     },
     [](void *r) {
       auto *pu = static_cast<VGA_LOCAL_PU *>(r);
@@ -421,7 +421,7 @@ const Family kDeplu = {
     },
     nullptr,
     nullptr,
-    [](VGA_NODE *, void *r) { return box(681, "confirmdeletedeplu", "es", 8, deplu_name(r)); },
+    [](VGA_NODE *, void *r) { return box(VMSG(681), "confirmdeletedeplu", "es", 8, deplu_name(r)); },
     [](void *r) {
       if (static_cast<VGA_DEPLU *>(r)->lu_type == VGA_DEPLU_TYPE_LU03) {
         auto *lu = static_cast<VGA_LU03 *>(r);
@@ -469,7 +469,7 @@ const Family kDownLu = {
     nullptr,
     nullptr,
     [](VGA_NODE *, void *r) {
-      return box(682, "confirmdeletedownlu", "es", 8,
+      return box(VMSG(682), "confirmdeletedownlu", "es", 8,
                  VGA_DOWNSTREAM_LU_ENTRY::lu_name::ptr(static_cast<VGA_DOWN_LU *>(r)->vcb));
     },
     [](void *r) { return vga_issue_del_down_lu(static_cast<VGA_DOWN_LU *>(r), vga_delete_down_lu_cb); },
@@ -505,10 +505,10 @@ const Family kPrimaryLine = {
     nullptr,
     [](void *r) {
       auto *line = static_cast<VGA_PRIMARY_LINE *>(r);
-      return AVL_FIRST(line->lu0_tree) ? box(695, "deletelinehaslus", "cs", 14, line->name) : Box{};
+      return AVL_FIRST(line->lu0_tree) ? box(VMSG(695), "deletelinehaslus", "cs", 14, line->name) : Box{};
     },
     [](VGA_NODE *, void *r) {
-      return box(687, "confirmdeleteprimline", "cs", 14, static_cast<VGA_PRIMARY_LINE *>(r)->name);
+      return box(VMSG(687), "confirmdeleteprimline", "cs", 14, static_cast<VGA_PRIMARY_LINE *>(r)->name);
     },
     [](void *r) {
       auto *line = static_cast<VGA_PRIMARY_LINE *>(r);
@@ -528,7 +528,7 @@ const Family kPrimaryLu0 = {
     nullptr,
     nullptr,
     [](VGA_NODE *, void *r) {
-      return box(688, "confirmdeleteprimlu", "cs", 8, static_cast<VGA_PRIMARY_LU0 *>(r)->name);
+      return box(VMSG(688), "confirmdeleteprimlu", "cs", 8, static_cast<VGA_PRIMARY_LU0 *>(r)->name);
     },
     [](void *r) {
       auto *lu = static_cast<VGA_PRIMARY_LU0 *>(r);
@@ -579,14 +579,14 @@ const Family kLu62 = {
     corr<VGA_LU62>,
     [](void *r) { return static_cast<VGA_LU62 *>(r)->parent; },
     [](VGA_NODE *node, void *r) {
-      return vga_is_cp_lu(static_cast<VGA_LU62 *>(r), node) ? box(676, "cantdeletecplu", "es", 8, lu62_name(r))
+      return vga_is_cp_lu(static_cast<VGA_LU62 *>(r), node) ? box(VMSG(676), "cantdeletecplu", "es", 8, lu62_name(r))
                                                             : Box{};
     },
     nullptr,
     [](VGA_NODE *node, void *r) {
       if (single_selected(node) && static_cast<VGA_LU62 *>(r)->act_sess_count > 0)
-        return box(680, "lu62d", "es", 8, lu62_name(r));
-      return box(685, "confirmdeletelu62", "es", 8, lu62_name(r));
+        return box(VMSG(680), "lu62d", "es", 8, lu62_name(r));
+      return box(VMSG(685), "confirmdeletelu62", "es", 8, lu62_name(r));
     },
     [](void *r) {
       auto *lu = static_cast<VGA_LU62 *>(r);
@@ -627,8 +627,8 @@ const Family kLsRouting = {
     nullptr,
     [](VGA_NODE *, void *r) {
       auto *e = static_cast<VGA_LS_ROUTING *>(r);
-      if (e->partner_name[0] == 0x40) return box(684, "confirmdeletelsrouting", "s", -1, vga_msg(873));
-      return box(684, "confirmdeletelsrouting", "es", 17, e->partner_name);
+      if (e->partner_name[0] == 0x40) return box(VMSG(684), "confirmdeletelsrouting", "s", -1, vga_msg(VMSG(873)));
+      return box(VMSG(684), "confirmdeletelsrouting", "es", 17, e->partner_name);
     },
     [](void *r) {
       auto *e = static_cast<VGA_LS_ROUTING *>(r);
@@ -668,11 +668,11 @@ const Family kRemSys = {
     [](void *r) { return static_cast<VGA_REM_SYS *>(r)->parent; },
     [](VGA_NODE *, void *r) {
       auto *sys = static_cast<VGA_REM_SYS *>(r);
-      return !sys->real ? box(679, "cantdeldynamicsys", "es", 17, sys->name) : Box{};
+      return !sys->real ? box(VMSG(679), "cantdeldynamicsys", "es", 17, sys->name) : Box{};
     },
     nullptr,
     [](VGA_NODE *, void *r) {
-      return box(691, "confirmdeleteremnode", "es", 17, static_cast<VGA_REM_SYS *>(r)->name);
+      return box(VMSG(691), "confirmdeleteremnode", "es", 17, static_cast<VGA_REM_SYS *>(r)->name);
     },
     [](void *r) { return vga_delete_rem_sys_proc(static_cast<VGA_REM_SYS *>(r)); },
     vga_delete_rem_sys_confirm_cb,
@@ -738,10 +738,10 @@ const Family kRemPlu = {
     plu_node,
     [](VGA_NODE *, void *r) {
       auto *plu = static_cast<VGA_REM_PLU *>(r);
-      return !plu->location && !plu->plu_defn ? box(678, "cantdeldynamicplu", "es", 17, plu->name) : Box{};
+      return !plu->location && !plu->plu_defn ? box(VMSG(678), "cantdeldynamicplu", "es", 17, plu->name) : Box{};
     },
     nullptr,
-    [](VGA_NODE *, void *r) { return box(690, "confirmdeleteplu", "es", 17, static_cast<VGA_REM_PLU *>(r)->name); },
+    [](VGA_NODE *, void *r) { return box(VMSG(690), "confirmdeleteplu", "es", 17, static_cast<VGA_REM_PLU *>(r)->name); },
     [](void *r) {
       auto *plu = static_cast<VGA_REM_PLU *>(r);
       if (plu->plu_defn) return vga_issue_del_plu(plu, plu->corr, vga_delete_rem_plu_cb);

@@ -272,8 +272,8 @@ void vga_process_def_down_lu(VGA_WORK *work, VGA_NODE *node, VGA_DOWN_LU **resul
   unsigned char entry[E::size] = {};
   E::overlay_size::set(entry, E::size);
   E::lu_name::set(entry, V::lu_name::ptr(b));
+  static_assert(V::def_data::width <= E::def_data::width, "the definition lies within the kept entry");
   std::memcpy(entry + E::def_data::off, V::def_data::ptr(b), V::def_data::width);
-  entry[264] = V::byte_92::get(b);
   E::lu_origin::set(entry, VGA_DOWN_LU_DEFINED);
   VGA_DOWN_LU *lu = vga_init_vga_down_lu(pu, entry);
   if (lu == nullptr) {

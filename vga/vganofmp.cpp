@@ -10,6 +10,7 @@
 #include "vga/vganap.h"
 #include "vga/vganofcn.h"
 #include "vga/vganofms.h"
+#include "vga/vgavcbdl.h"
 #include "vga/vgavcbms.h"
 #include "vga/vgawin.h"
 
@@ -324,11 +325,13 @@ void vga_nodew_activate_session_cb(VGA_WORK *work) {
 
 // ---------------------------------------------------------------- downstream LUs
 NB_USHORT vga_issue_define_downstream_lu(VGA_DOWN_LU *lu) {
-  typedef VGA_DEFINE_DOWNSTREAM_LU_LAYOUT L;
+  typedef VGA_DEF_DOWN_LU_LAYOUT L;
+  typedef VGA_DOWNSTREAM_LU_ENTRY E;
+  static_assert(L::def_data::width <= E::def_data::width, "the definition lies within the kept entry");
   unsigned char *vcb = new_block(L::size, NAP_DEFINE_DOWNSTREAM_LU);
   if (vcb) {
-    L::lu_name::set(vcb, VGA_DOWNSTREAM_LU_ENTRY::lu_name::ptr(lu->vcb));
-    L::def_data::set(vcb, VGA_DOWNSTREAM_LU_ENTRY::def_data::ptr(lu->vcb));
+    L::lu_name::set(vcb, E::lu_name::ptr(lu->vcb));
+    L::def_data::set(vcb, E::def_data::ptr(lu->vcb));
   }
   return queue(lu->parent->parent->nof_target, vcb, lu->corr, vga_define_downstream_lu_cb);
 }

@@ -105,17 +105,21 @@ struct VGA_DEF_LOCAL_LU_LAYOUT {
 VGA_LAYOUT_FIELDS(VGA_DEF_LOCAL_LU_LAYOUT, VGA_DEF_LOCAL_LU_LAYOUT::lu_name, VGA_DEF_LOCAL_LU_LAYOUT::def_data);
 
 // ---------------------------------------------------------------- downstream LUs
-// NAP_DEFINE_DOWNSTREAM_LU (0x5006), 96 bytes.
+// NAP_DEFINE_DOWNSTREAM_LU (0x5006), 96 bytes: the LU's name and its 73
+// bytes of definition, the kept entry's offsets 192 to 264 (entry = verb +
+// 172); offsets 93 to 95 stay zero.  Every sender and reader of the verb
+// uses this layout.
 struct VGA_DEF_DOWN_LU_LAYOUT {
   static constexpr std::size_t size = 96;
   using lu_name = VBytes<12, 8>;
-  using def_data = VBytes<20, 72>;  // entry offsets 192 to 263
-  using pu_name = VBytes<69, 8>;    // within def_data
-  using byte_92 = VU8<92>;          // entry offset 264
+  using def_data = VBytes<20, 73>;  // entry offsets 192 to 264
+  using pu_name = VBytes<69, 8>;    // within def_data: entry offset 241
+  using host_lu = VBytes<77, 8>;    // within def_data: entry offset 249, the host LU or pool
 };
 VGA_LAYOUT_FIELDS(VGA_DEF_DOWN_LU_LAYOUT, VGA_DEF_DOWN_LU_LAYOUT::lu_name, VGA_DEF_DOWN_LU_LAYOUT::def_data,
-                  VGA_DEF_DOWN_LU_LAYOUT::pu_name, VGA_DEF_DOWN_LU_LAYOUT::byte_92);
+                  VGA_DEF_DOWN_LU_LAYOUT::pu_name, VGA_DEF_DOWN_LU_LAYOUT::host_lu);
 static_assert(VGA_DEF_DOWN_LU_LAYOUT::pu_name::off == 69, "downstream LU's PU at 69");
+static_assert(VGA_DEF_DOWN_LU_LAYOUT::def_data::end == 93, "the definition ends at offset 92");
 
 // NAP_DEFINE_DOWNSTREAM_LU_RANGE (0x5007), 92 bytes.
 struct VGA_DEF_DOWN_LU_RANGE_LAYOUT {

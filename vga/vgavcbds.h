@@ -167,8 +167,10 @@ struct VGA_DEF_TN_ASSOC_LAYOUT {
   static constexpr std::size_t size = 84;
   using def_data = VBytes<12, 72>;  // entry offsets 4 to 75
   using display_lu = VBytes<12, 8>;
+  using printer_lu = VBytes<68, 8>;  // within def_data: entry offset 60
 };
-VGA_LAYOUT_FIELDS(VGA_DEF_TN_ASSOC_LAYOUT, VGA_DEF_TN_ASSOC_LAYOUT::def_data, VGA_DEF_TN_ASSOC_LAYOUT::display_lu);
+VGA_LAYOUT_FIELDS(VGA_DEF_TN_ASSOC_LAYOUT, VGA_DEF_TN_ASSOC_LAYOUT::def_data, VGA_DEF_TN_ASSOC_LAYOUT::display_lu,
+                  VGA_DEF_TN_ASSOC_LAYOUT::printer_lu);
 
 // NAP_DELETE_TN3270_ASSOCIATION (0xF096), 20 bytes.
 struct VGA_DEL_TN_ASSOC_LAYOUT {
@@ -356,8 +358,10 @@ struct VGA_DEF_RJE_WKSTN_LAYOUT {
   static constexpr std::size_t size = 316;
   using wkstn_name = VBytes<12, 4>;
   using def_data = VBytes<16, 300>;  // entry offsets 14 to 313
+  using lu_names = VBytes<276, 40>;  // within def_data: 5 x 8 bytes EBCDIC
 };
-VGA_LAYOUT_FIELDS(VGA_DEF_RJE_WKSTN_LAYOUT, VGA_DEF_RJE_WKSTN_LAYOUT::wkstn_name, VGA_DEF_RJE_WKSTN_LAYOUT::def_data);
+VGA_LAYOUT_FIELDS(VGA_DEF_RJE_WKSTN_LAYOUT, VGA_DEF_RJE_WKSTN_LAYOUT::wkstn_name, VGA_DEF_RJE_WKSTN_LAYOUT::def_data,
+                  VGA_DEF_RJE_WKSTN_LAYOUT::lu_names);
 
 // NAP_DELETE_RJE_WKSTN (0xF062), 16 bytes.
 struct VGA_DEL_RJE_WKSTN_LAYOUT {

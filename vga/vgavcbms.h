@@ -107,17 +107,7 @@ VGA_LAYOUT_CHECK(VGA_DEACT_SESSION_LAYOUT, deact_type);
 VGA_LAYOUT_CHECK(VGA_DEACT_SESSION_LAYOUT, plu_name);
 static_assert(VGA_DEACT_SESSION_LAYOUT::lu_name::end <= VGA_DEACT_SESSION_LAYOUT::lu_alias::off, "name, alias");
 
-// NAP_DEFINE_DOWNSTREAM_LU (0x5006): the LU's name and its definition data
-// as the store keeps it (VGA_DOWNSTREAM_LU_ENTRY::def_data).
-struct VGA_DEFINE_DOWNSTREAM_LU_LAYOUT {
-  static constexpr std::size_t size = 96;
-  using lu_name = VBytes<12, 8>;    // EBCDIC
-  using def_data = VBytes<20, 76>;
-};
-VGA_LAYOUT_CHECK(VGA_DEFINE_DOWNSTREAM_LU_LAYOUT, lu_name);
-VGA_LAYOUT_CHECK(VGA_DEFINE_DOWNSTREAM_LU_LAYOUT, def_data);
-static_assert(VGA_DEFINE_DOWNSTREAM_LU_LAYOUT::def_data::end == VGA_DEFINE_DOWNSTREAM_LU_LAYOUT::size,
-              "the definition data fills the block");
+// NAP_DEFINE_DOWNSTREAM_LU (0x5006): VGA_DEF_DOWN_LU_LAYOUT (vgavcbdl.h).
 
 // NAP_DEFINE_DEFAULTS (0x0015): the node's 304 bytes of defaults.
 struct VGA_DEFINE_DEFAULTS_LAYOUT {

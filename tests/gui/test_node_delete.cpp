@@ -209,8 +209,8 @@ class NodeDelete : public ::testing::Test {
   }
   // Lets every answer arrive.
   static void settle() {
-    app_run_until([] { return nofsim::pending_count() == 0; }, 3000);
-    app_run(150);
+    app_run_until([] { return nofsim::pending_count() == 0; }, 5000);
+    app_run(200);
   }
   // The box shown: its help key ("" when none is open) and whether it offers
   // yes to all and no.
@@ -470,13 +470,14 @@ TEST_F(NodeDelete, ARemoteSystemLosesItsPartnersOneAfterTheOtherThenItsEntry) {
   EXPECT_FALSE(shown().several);
   nofsim::hold(NAP_DELETE_PARTNER_LU);
   press(XmDIALOG_OK_BUTTON);
-  app_run(200);
+  EXPECT_TRUE(app_run_until([] { return nofsim::held_count() == 1; }, 5000));
+  app_run(100);
   EXPECT_EQ(deletes().size(), 1u) << "the second partner waits for the first";
   nofsim::release(1);
-  app_run(300);
-  EXPECT_EQ(deletes().size(), 2u);
+  EXPECT_TRUE(app_run_until([] { return nofsim::held_count() == 1 && deletes().size() == 2; }, 5000));
   nofsim::stop_holding();
   nofsim::release();
+  EXPECT_TRUE(app_run_until([] { return deletes().size() == 3 && nofsim::pending_count() == 0; }, 5000));
   settle();
   const std::vector<nofsim::Received> sent = deletes();
   ASSERT_EQ(sent.size(), 3u);

@@ -657,6 +657,27 @@ TEST_F(UpdateTest, SessionsTakeTheLuTypeOfTheChangedRecord) {
     EXPECT_EQ(usr[0].block.at(132 + 68), c.emulator_byte);
     EXPECT_EQ(at(usr[0].block, 132 + 60, 8), new_name);
     ASSERT_TRUE(pump_until([this] { return batch_done(1); }));
+    // The store holds what the verbs defined: the user's and the client's
+    // sessions name the new LU with its type byte.
+    VGA_USER *stored_user = static_cast<VGA_USER *>(AVL_FIRST(gvga_system->user_tree));
+    while (stored_user && std::memcmp(VGA_USER_ENTRY::name::ptr(stored_user->vcb), "alice", 5) != 0)
+      stored_user = static_cast<VGA_USER *>(ntl_avl_next(&stored_user->leaf));
+    ASSERT_NE(stored_user, nullptr);
+    VGA_USER_SESSION *session = static_cast<VGA_USER_SESSION *>(AVL_FIRST(stored_user->session_tree));
+    while (session && std::memcmp(session->vcb + 2, "S000", 4) != 0)
+      session = static_cast<VGA_USER_SESSION *>(ntl_avl_next(&session->leaf));
+    ASSERT_NE(session, nullptr);
+    EXPECT_EQ(bytes_at(session->vcb + 60, 8), new_name);
+    EXPECT_EQ(session->vcb[68], c.emulator_byte);
+    VGA_TN_CLIENT *stored_client = static_cast<VGA_TN_CLIENT *>(AVL_FIRST(node->tn_client_tree));
+    ASSERT_NE(stored_client, nullptr);
+    VGA_TN_SESS *tn = static_cast<VGA_TN_SESS *>(AVL_FIRST(stored_client->sess_tree));
+    ASSERT_NE(tn, nullptr);
+    EXPECT_EQ(bytes_at(tn->vcb + 52, 8), new_name);
+    EXPECT_EQ(tn->vcb[60], c.tn_byte);
+    // The next case changes the old LU again: its sessions name it once more.
+    std::memcpy(session->vcb + 60, E("OLDLU", 8).data(), 8);
+    std::memcpy(tn->vcb + 52, E("OLDLU", 8).data(), 8);
   }
   EXPECT_EQ(user->marked_3270, 0);
 }
