@@ -7,6 +7,7 @@
 #include <Xm/MessageB.h>
 #include <Xm/Xm.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
@@ -110,8 +111,13 @@ directory end_node APPN.REMY
 directory lu APPN.REMYLU
     parent = APPN.REMY
     parent_type = end_node
+directory lu APPN.REMYLU2
+    parent = APPN.REMY
+    parent_type = end_node
 partner_def APPN.REMYLU
     alias = REMYLU
+partner_def APPN.REMYLU2
+    alias = REMYLU2
 )";
 
 VGA_NODE *node_named(const char *name) {
@@ -219,15 +225,24 @@ class NodeDelete : public ::testing::Test {
     NB_ULONG type;
     bool several;
     NB_ULONG value;
+    std::string text;
   };
   static Shown shown() {
-    Shown s{"", 0, false, 0};
+    Shown s{"", 0, false, 0, ""};
     if (!box()->open) return s;
     s.help = box()->help_key ? box()->help_key : "";
     s.type = box()->type;
     s.several = box()->ok_to_all_button && XtIsManaged(box()->ok_to_all_button) && box()->no_button &&
                 XtIsManaged(box()->no_button);
     s.value = box()->value;
+    XmString xs = nullptr;
+    XtVaGetValues(box()->dialog, XmNmessageString, &xs, nullptr);
+    char *t = xs ? static_cast<char *>(XmStringUnparse(xs, nullptr, XmCHARSET_TEXT, XmCHARSET_TEXT, nullptr, 0,
+                                                       XmOUTPUT_ALL))
+                 : nullptr;
+    if (xs) XmStringFree(xs);
+    s.text = t ? t : "";
+    XtFree(t);
     return s;
   }
   // Answers the open box, then lets the verbs complete.
@@ -306,6 +321,7 @@ TEST_F(NodeDelete, YesToAllDeletesTheInactiveLinksAndAsksAgainAfterARefusal) {
   EXPECT_EQ(s.type, VGA_BOX_QUESTION);
   EXPECT_TRUE(s.several) << "three selected: yes to all and no are offered";
   EXPECT_EQ(s.value, c1);
+  EXPECT_NE(s.text.find("link station LS1?"), std::string::npos) << s.text;
   EXPECT_TRUE(deletes().empty()) << "nothing goes before the answer";
 
   answer_widget(box()->ok_to_all_button);
@@ -313,6 +329,7 @@ TEST_F(NodeDelete, YesToAllDeletesTheInactiveLinksAndAsksAgainAfterARefusal) {
   EXPECT_EQ(s.help, "lsactivecantdelete");
   EXPECT_EQ(s.type, VGA_BOX_INFO);
   EXPECT_EQ(s.value, c2);
+  EXPECT_NE(s.text.find("Link station LS2 cannot be deleted"), std::string::npos) << s.text;
   ASSERT_EQ(deletes().size(), 1u);
   EXPECT_EQ(nba_validate_handle(c1), nullptr) << "LS1 left the store";
 
@@ -320,6 +337,7 @@ TEST_F(NodeDelete, YesToAllDeletesTheInactiveLinksAndAsksAgainAfterARefusal) {
   s = shown();
   EXPECT_EQ(s.help, "confirmdeletels") << "a refusal clears yes to all: LS3 is asked about";
   EXPECT_EQ(s.value, c3);
+  EXPECT_NE(s.text.find("link station LS3?"), std::string::npos) << s.text;
   EXPECT_EQ(deletes().size(), 1u);
 
   answer(XmDIALOG_OK_BUTTON);
@@ -346,6 +364,7 @@ TEST_F(NodeDelete, APortWithLinksIsWarnedAboutAloneAndCancelLeavesIt) {
   EXPECT_EQ(s.help, "deleteporthasls");
   EXPECT_EQ(s.type, VGA_BOX_QUESTION);
   EXPECT_FALSE(s.several) << "a warning offers neither yes to all nor no";
+  EXPECT_NE(s.text.find("Port WARNP has link stations"), std::string::npos) << s.text;
   answer(XmDIALOG_CANCEL_BUTTON);
   EXPECT_FALSE(box()->open);
   EXPECT_TRUE(deletes().empty());
@@ -442,10 +461,12 @@ TEST_F(NodeDelete, TheControlPointLuIsRefusedAndTheOthersAreAskedAbout) {
   EXPECT_EQ(s.help, "cantdeletecplu");
   EXPECT_EQ(s.type, VGA_BOX_INFO);
   EXPECT_EQ(s.value, cp->corr);
+  EXPECT_NE(s.text.find("Local LU CENTRAL is the control point LU"), std::string::npos) << s.text;
   answer(XmDIALOG_OK_BUTTON);
   s = shown();
   EXPECT_EQ(s.help, "confirmdeletelu62");
   EXPECT_EQ(s.value, other->corr);
+  EXPECT_NE(s.text.find("local LU LUDEL1?"), std::string::npos) << s.text;
   answer(XmDIALOG_OK_BUTTON);
   const std::vector<nofsim::Received> sent = deletes();
   ASSERT_EQ(sent.size(), 1u);
@@ -468,16 +489,10 @@ TEST_F(NodeDelete, ARemoteSystemLosesItsPartnersOneAfterTheOtherThenItsEntry) {
   choose_delete();
   EXPECT_EQ(shown().help, "confirmdeleteremnode");
   EXPECT_FALSE(shown().several);
-  nofsim::hold(NAP_DELETE_PARTNER_LU);
-  press(XmDIALOG_OK_BUTTON);
-  EXPECT_TRUE(app_run_until([] { return nofsim::held_count() == 1; }, 5000));
-  app_run(100);
-  EXPECT_EQ(deletes().size(), 1u) << "the second partner waits for the first";
-  nofsim::release(1);
-  EXPECT_TRUE(app_run_until([] { return nofsim::held_count() == 1 && deletes().size() == 2; }, 5000));
-  nofsim::stop_holding();
-  nofsim::release();
-  EXPECT_TRUE(app_run_until([] { return deletes().size() == 3 && nofsim::pending_count() == 0; }, 5000));
+  EXPECT_NE(shown().text.find("remote node APPN.REMX and"), std::string::npos) << shown().text;
+  answer(XmDIALOG_OK_BUTTON);
+  EXPECT_TRUE(app_run_until([] { return deletes().size() == 3 && nofsim::pending_count() == 0; }, 5000))
+      << deletes().size() << " deletes; box " << shown().help;
   settle();
   const std::vector<nofsim::Received> sent = deletes();
   ASSERT_EQ(sent.size(), 3u);
@@ -505,7 +520,8 @@ TEST_F(NodeDelete, AFailedDeleteEndsTheWalkWithTheVerbErrorBox) {
     std::function<void()> select;
     std::function<bool()> still_there;
   } cases[] = {
-      {"a partner of a remote system", NAP_DELETE_PARTNER_LU, [&] { vga_nodew_rem_sys_select(sys, 0, 0); },
+      // The second partner waits for the first: after the first failed it is never sent.
+      {"the first of two partners of a remote system", NAP_DELETE_PARTNER_LU, [&] { vga_nodew_rem_sys_select(sys, 0, 0); },
        [&] { return rem_sys("APPN.REMY") == sys && AVL_FIRST(sys->remote_plu_tree) != nullptr; }},
       {"the first of two ports with yes to all", NAP_DELETE_PORT,
        [&] {
@@ -528,6 +544,14 @@ TEST_F(NodeDelete, AFailedDeleteEndsTheWalkWithTheVerbErrorBox) {
     }
     const Shown s = shown();
     EXPECT_EQ(s.type, VGA_BOX_ERROR) << "box 167 with the verb's error text";
+    const char *help = nullptr;
+    char *expected = vga_get_verb_error_message(k.opcode, 0x0001, 0x00000011, &help);
+    ASSERT_NE(expected, nullptr);
+    std::string flat = expected;
+    flat.erase(std::remove(flat.begin(), flat.end(), '\n'), flat.end());
+    EXPECT_EQ(s.text, flat) << "the text of the failed verb";
+    EXPECT_EQ(s.help, help ? help : "");
+    std::free(expected);
     EXPECT_EQ(deletes().size(), 1u) << "nothing more is sent after the failure";
     EXPECT_TRUE(k.still_there());
     if (box()->open) answer(XmDIALOG_OK_BUTTON);
