@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <map>
+#include <set>
 
 #include "platform/nof/nof.h"
 #include "platform/nof/nofsim.h"
@@ -400,6 +401,21 @@ TEST_F(UpdateTest, NodeDependantsAreRedefinedWithTheNewName) {
   EXPECT_TRUE(has_line(object_lines(text, "tn_assoc HDSP0002"), "printer_lu = HDSPNEW"));
   EXPECT_TRUE(has_line(object_lines(text, "tn_session 10.1.20.0 100"), "lu = HDSPNEW"));
   EXPECT_TRUE(has_line(object_lines(text, "tn_session 10.1.20.0 101"), "printer_lu = HDSPNEW"));
+  // The store holds the new values too: the redefined downstream LU names the
+  // new host LU, and the association is filed under its new display LU.
+  VGA_DOWN_LU *stored = nullptr;
+  for (VGA_DOWN_LU *l = static_cast<VGA_DOWN_LU *>(AVL_FIRST(dpu->lu_tree)); l;
+       l = static_cast<VGA_DOWN_LU *>(ntl_avl_next(&l->leaf)))
+    if (at(std::vector<unsigned char>(l->vcb, l->vcb + 268), 2, 8) == E("BRLU002", 8)) stored = l;
+  ASSERT_NE(stored, nullptr);
+  EXPECT_EQ(bytes_at(stored->vcb + 249, 8), E("HDSPNEW", 8));
+  EXPECT_EQ(bytes_at(stored->vcb + 192, 16), "Branch display 2");
+  std::set<std::string> displays;
+  for (auto *a = static_cast<VGA_TN_ASSOC *>(AVL_FIRST(node->tn_assoc_tree)); a;
+       a = static_cast<VGA_TN_ASSOC *>(ntl_avl_next(&a->leaf)))
+    displays.insert(bytes_at(a->vcb + 4, 8));
+  EXPECT_EQ(displays.count(E("HDSPNEW", 8)), 1u);
+  EXPECT_EQ(displays.count(E("HDSP0003", 8)), 0u);
 }
 
 TEST_F(UpdateTest, RjeWorkstationTakesTheNewNameInItsMarkedSlots) {

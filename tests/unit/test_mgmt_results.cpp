@@ -560,13 +560,17 @@ TEST_F(MgmtResults, ADownstreamLuIsDefinedAgainFromItsKeptDefinition) {
   Entry e(268);
   e.ebc(2, "DSLU1", 8).u8(240, 3).ebc(241, "DPU1", 8).ebc(249, "HOSTLU", 8);
   for (int i = 192; i < 240; ++i) e.u8(i, static_cast<unsigned>(i));
+  // The kept entry's bytes past the definition (265 to 267) stay out of the verb.
+  for (int i = 264; i < 268; ++i) e.u8(i, 0xA0u + static_cast<unsigned>(i - 264));
   VGA_DOWN_LU *lu = vga_insert_vga_down_lu(vga_init_vga_down_lu(dpu, e.data()), dpu);
   ASSERT_NE(lu, nullptr);
   ASSERT_EQ(vga_issue_define_downstream_lu(lu), 1);
   ASSERT_EQ(queued_opcodes(), std::vector<NB_USHORT>{0x5006});
   const unsigned char *b = block_of(queued()[0]);
   EXPECT_EQ(std::memcmp(b + 12, e.data() + 2, 8), 0);
-  EXPECT_EQ(std::memcmp(b + 20, e.data() + 192, 76), 0);
+  EXPECT_EQ(std::memcmp(b + 20, e.data() + 192, 73), 0) << "the definition: entry offsets 192 to 264";
+  EXPECT_EQ(b[92], 0xA0);
+  for (int i = 93; i < 96; ++i) EXPECT_EQ(b[i], 0) << i;
   EXPECT_EQ(queued()[0]->correlator, lu->corr);
   EXPECT_EQ(queued()[0]->target, 7u);
   BoxCapture boxes;
