@@ -23,6 +23,7 @@
 #include "tests/harness/xombtest.h"
 #include "vga/vgadlg.h"
 #include "vga/vgads.h"
+#include "vga/vgadsi.h"
 #include "vga/vganap.h"
 #include "vga/vganodedl.h"
 #include "vga/vganodei.h"
@@ -561,4 +562,90 @@ TEST_F(NodeDelete, AFailedDeleteEndsTheWalkWithTheVerbErrorBox) {
   }
 }
 
+}  // namespace
+
+namespace {
+// ---------------------------------------------------------------- the other families
+// One selected item of each: its question names it, Yes sends its verb with
+// its name and the store lets it go.
+TEST_F(NodeDelete, ASingleItemOfEachOtherFamilyIsAskedAboutAndDeleted) {
+  auto ebc8 = [](const unsigned char *p) {
+    char out[9] = {0};
+    std::memcpy(out, p, 8);
+    nba_ebcdic_to_local(out, 8);
+    return trimmed(out, 8);
+  };
+  // The LU 0 to 3 of a local PU, by name.
+  auto lu03 = [&](const char *name) -> VGA_LU03 * {
+    for (auto *pu = static_cast<VGA_LOCAL_PU *>(AVL_FIRST(node->local_pu_tree)); pu;
+         pu = static_cast<VGA_LOCAL_PU *>(ntl_avl_next(&pu->leaf)))
+      for (void *r = AVL_FIRST(pu->lu_tree); r; r = ntl_avl_next(vgads::pu_leaf_of(r)))
+        if (static_cast<VGA_DEPLU *>(r)->lu_type == VGA_DEPLU_TYPE_LU03 &&
+            ebc8(static_cast<VGA_LU03 *>(r)->vcb + 2) == name)
+          return static_cast<VGA_LU03 *>(r);
+    return nullptr;
+  };
+  auto down_lu = [&](const char *name) -> VGA_DOWN_LU * {
+    for (auto *pu = static_cast<VGA_DOWN_PU *>(AVL_FIRST(node->down_pu_tree)); pu;
+         pu = static_cast<VGA_DOWN_PU *>(ntl_avl_next(&pu->leaf)))
+      for (auto *l = static_cast<VGA_DOWN_LU *>(AVL_FIRST(pu->lu_tree)); l;
+           l = static_cast<VGA_DOWN_LU *>(ntl_avl_next(&l->leaf)))
+        if (ebc8(l->vcb + 2) == name) return l;
+    return nullptr;
+  };
+  auto routing = [&](const char *partner) -> VGA_LS_ROUTING * {
+    VGA_LU62 *lu = lu62("LUA");
+    if (lu == nullptr) return nullptr;
+    for (auto *e = static_cast<VGA_LS_ROUTING *>(AVL_FIRST(lu->ls_routing_tree)); e;
+         e = static_cast<VGA_LS_ROUTING *>(ntl_avl_next(&e->leaf)))
+      if (ascii17(e->partner_name) == partner) return e;
+    return nullptr;
+  };
+  struct Case {
+    const char *what;
+    std::function<NB_ULONG()> select;  // selects the item, returns its handle (0: not found)
+    const char *help, *words;
+    NB_USHORT opcode;
+  } cases[] = {
+      {"an LU 0 to 3",
+       [&]() -> NB_ULONG {
+         VGA_LU03 *lu = lu03("HDSP0004");
+         if (lu) vga_nodew_deplu_select(lu, 0, 0);
+         return lu ? lu->corr : 0;
+       },
+       "confirmdeletedeplu", "delete LU HDSP0004?", NAP_DELETE_LU_0_TO_3},
+      {"a downstream LU",
+       [&]() -> NB_ULONG {
+         VGA_DOWN_LU *lu = down_lu("BRLU003");
+         if (lu) vga_nodew_down_lu_select(lu, 0, 0);
+         return lu ? lu->corr : 0;
+       },
+       "confirmdeletedownlu", "downstream LU BRLU003?", NAP_DELETE_DOWNSTREAM_LU},
+      {"an LS routing entry",
+       [&]() -> NB_ULONG {
+         VGA_LS_ROUTING *e = routing("APPN.PEERLU1");
+         if (e) vga_nodew_ls_r_select(e, 0, 0);
+         return e ? e->corr : 0;
+       },
+       "confirmdeletelsrouting", "partner LU APPN.PEERLU1?", NAP_DELETE_LS_ROUTING},
+  };
+  for (const Case &k : cases) {
+    SCOPED_TRACE(k.what);
+    nofsim::clear_received();
+    const NB_ULONG handle = k.select();
+    ASSERT_NE(handle, 0u);
+    choose_delete();
+    const Shown s = shown();
+    EXPECT_EQ(s.help, k.help);
+    EXPECT_FALSE(s.several);
+    EXPECT_EQ(s.value, handle);
+    EXPECT_NE(s.text.find(k.words), std::string::npos) << s.text;
+    answer(XmDIALOG_OK_BUTTON);
+    const std::vector<nofsim::Received> sent = deletes();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].opcode, k.opcode);
+    EXPECT_EQ(nba_validate_handle(handle), nullptr) << "the store let it go";
+    EXPECT_FALSE(box()->open);
+  }
+}
 }  // namespace
