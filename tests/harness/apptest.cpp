@@ -17,7 +17,11 @@
 namespace {
 std::vector<std::string> arg_storage;
 std::vector<char *> arg_pointers;
-void wake(XtPointer, XtIntervalId *) {}
+// One wake-up timer at a time: a timer added on every turn of the loop piles
+// up while X events keep the loop busy, and a backlog of expired timers
+// keeps the main loop from ever reading the node software's answers.
+bool wake_pending = false;
+void wake(XtPointer, XtIntervalId *) { wake_pending = false; }
 }  // namespace
 
 int app_start(const std::vector<std::string> &args, const std::string &domain) {
@@ -36,7 +40,10 @@ bool app_run_until(const std::function<bool()> &cond, int max_ms) {
   auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(max_ms);
   while (!cond()) {
     if (gvga_exit_code != 0 || std::chrono::steady_clock::now() > end) return cond();
-    XtAppAddTimeOut(gvga_app_context, 20, wake, nullptr);
+    if (!wake_pending) {
+      wake_pending = true;
+      XtAppAddTimeOut(gvga_app_context, 20, wake, nullptr);
+    }
     vga_main_loop_once();
   }
   return true;
