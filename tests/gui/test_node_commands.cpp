@@ -807,3 +807,51 @@ TEST_F(NodeCommands, StatusOpensTheDetailsOfPortsAndLinkStationsAndTheSessionLim
   EXPECT_FALSE(gone.box.open);
   std::memcpy(s->mode, saved, 8);
 }
+
+// ================================================================ Start and Stop by item type
+TEST_F(NodeCommands, StartAndStopOfLocalLusAndModesGoToTheSessionCommands) {
+  ASSERT_EQ(started, 1);
+  VGA_NODEW_DESC *desc = open("central");
+  ASSERT_NE(desc, nullptr);
+  VGA_NODE *node = node_named("central");
+  VGA_VIEWER_ROOT *lus = &node->lu_viewer_root;
+  VGA_VIEWER_ITEM *lu = line_of(lus, VGA_VIEWER_LU62, [](void *d) { return static_cast<VGA_LU62 *>(d)->act_sess_count != 0; });
+  VGA_VIEWER_ITEM *mode = line_of(lus, VGA_VIEWER_LU62_MODE, [](void *d) { return static_cast<VGA_MODE *>(d)->act_sess_count != 0; });
+  ASSERT_NE(lu, nullptr);
+  ASSERT_NE(mode, nullptr);
+  auto *m = static_cast<VGA_MODE *>(mode->data);
+  // Start opens the activate-session dialog, prefilled from a mode.
+  struct StartCase {
+    VGA_VIEWER_ITEM *line;
+    const char *name;
+    void *record, *extra;
+  } starts[] = {{lu, "local LU", lu->data, nullptr}, {mode, "mode", m->parent->parent, m}};
+  for (const StartCase &c : starts) {
+    SCOPED_TRACE(c.name);
+    press_line(lus, c.line);
+    ASSERT_TRUE(buttons(desc).start);
+    nofsim::clear_received();
+    Outcome o = run(desc, vga_nodew_start, desc->button_start_icon);
+    ASSERT_EQ(o.opened, 1u);
+    EXPECT_EQ(o.request.what, VGA_NODEW_OPEN_ACTIVATE_SESSION);
+    EXPECT_EQ(o.request.record, c.record);
+    EXPECT_EQ(o.request.extra, c.extra);
+    EXPECT_TRUE(nofsim::received().empty());
+  }
+  // Stop asks before the sessions are deactivated; Cancel sends nothing.
+  for (VGA_VIEWER_ITEM *line : {lu, mode}) {
+    press_line(lus, line);
+    ASSERT_TRUE(buttons(desc).stop);
+    nofsim::clear_received();
+    const NB_ULONG before = gvga_nodew_open_count;
+    app_press(desc->button_stop_icon);
+    app_run(50);
+    Shown confirm = shown_box(&desc->common);
+    ASSERT_TRUE(confirm.open);
+    EXPECT_EQ(confirm.type, VGA_BOX_QUESTION);
+    app_press(XmMessageBoxGetChild(desc->common.modal_dlg.dialog, XmDIALOG_CANCEL_BUTTON));
+    app_run(100);
+    EXPECT_TRUE(nofsim::received().empty());
+    EXPECT_EQ(gvga_nodew_open_count, before);
+  }
+}
