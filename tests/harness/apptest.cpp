@@ -23,6 +23,8 @@ std::vector<char *> arg_pointers;
 // fill every turn and exposures are never dispatched (windows stay blank).
 XtIntervalId wake_timer = 0;
 void wake(XtPointer, XtIntervalId *) { wake_timer = 0; }
+// (A backlog of expired timers would also keep the main loop from ever
+// reading the node software's answers.)
 }  // namespace
 
 int app_start(const std::vector<std::string> &args, const std::string &domain) {
