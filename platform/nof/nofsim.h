@@ -100,6 +100,7 @@ enum class ReplayMode { off, record, replay };
 struct RecordedAnswer {
   NB_USHORT opcode;
   std::size_t seq;                    // order of recording
+  std::string target;                 // the target's kind and name ("1/nodea"), "-" for none
   std::vector<unsigned char> block;   // the answered block (its buffer address is meaningless)
   std::vector<unsigned char> buffer;  // the answer buffer of a list query, whole
 };

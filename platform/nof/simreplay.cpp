@@ -92,6 +92,9 @@ void record_answer(const std::string &key, const Request &r, std::size_t size) {
   RecordedAnswer a;
   a.opcode = r.opcode;
   a.seq = store.size();
+  // The key starts with "kind/name/" or, without a target, "-/".
+  const std::size_t kind_end = key.find('/');
+  a.target = key.compare(0, 2, "-/") == 0 ? std::string("-") : key.substr(0, key.find('/', kind_end + 1));
   const unsigned char *block = static_cast<const unsigned char *>(r.vcb);
   a.block.assign(block, block + size);
   if (is_list(r.opcode)) {
