@@ -74,6 +74,11 @@ void node_software_gone(bool gone);
 // receives a copy of init node (0xF008) or stop node (0x2059) with primary
 // NAP_INDICATION.  false when the node is not configured or already so.
 bool node_action(const std::string &node, bool start);
+// Delivers a copy of a configuration verb (the block as another program
+// issued it, primary NAP_INDICATION) to every NAP_CONFIG_INDICATION sink of
+// the node, as the node software does after another program's change.
+// Returns the number of sinks reached.
+int config_copy(const std::string &node, const std::vector<unsigned char> &block);
 // Whether a configured node runs now.
 bool node_is_running(const std::string &node);
 
@@ -108,6 +113,10 @@ void set_replay_mode(ReplayMode mode);  // record starts a new recording
 std::size_t recorded_count();
 std::size_t replayed_count();  // since the mode was last set
 std::vector<const RecordedAnswer *> recorded_answers();  // in recording order
+// Replaces the block and buffer of the recorded answer of that order (for
+// replaying answers the node software never gives); the previous ones are
+// returned in them.  false when no answer has that order.
+bool swap_recorded(std::size_t seq, std::vector<unsigned char> &block, std::vector<unsigned char> &buffer);
 
 }  // namespace nofsim
 
