@@ -2,7 +2,10 @@
 // hierarchy, fetches one dialog from it (the domain window's layout, the
 // program's first window) and shows it.
 //
-//   minimal_motif UID_FILE [LAYOUT_NAME]
+//   minimal_motif LAYOUT_NAME UID_FILE...
+//
+// The hierarchy is the UID files given (the program's opens its dialog
+// layouts with their icons).
 #include <Mrm/MrmPublic.h>
 #include <Xm/Xm.h>
 
@@ -15,20 +18,21 @@ void quiet(String) {}
 }  // namespace
 
 int main(int argc, char **argv) {
-  if (argc < 2) {
-    std::fputs("usage: minimal_motif UID_FILE [LAYOUT_NAME]\n", stderr);
+  if (argc < 3) {
+    std::fputs("usage: minimal_motif LAYOUT_NAME UID_FILE...\n", stderr);
     return 2;
   }
-  const char *file = argv[1];
-  char *layout = const_cast<char *>(argc > 2 ? argv[2] : "sysw");
+  char *layout = argv[1];
+  const char **files = const_cast<const char **>(argv + 2);
   MrmInitialize();
   XtAppContext app;
   int xargc = 1;
   Widget top = XtAppInitialize(&app, "MinimalMotif", nullptr, 0, &xargc, argv, nullptr, nullptr, 0);
   XtAppSetWarningHandler(app, quiet);
   MrmHierarchy hierarchy;
-  if (MrmOpenHierarchyPerDisplay(XtDisplay(top), 1, &file, nullptr, &hierarchy) != MrmSUCCESS) {
-    std::fprintf(stderr, "minimal_motif: cannot open %s\n", file);
+  if (MrmOpenHierarchyPerDisplay(XtDisplay(top), static_cast<MrmCount>(argc - 2), files, nullptr, &hierarchy) !=
+      MrmSUCCESS) {
+    std::fprintf(stderr, "minimal_motif: cannot open %s\n", files[0]);
     return 1;
   }
   Widget dialog = nullptr;
@@ -39,6 +43,9 @@ int main(int argc, char **argv) {
   }
   XtManageChild(dialog);
   XtRealizeWidget(top);
+  // A call into the Motif library itself, so that the linker keeps it (and
+  // its shells) ahead of the toolkit's.
+  XmUpdateDisplay(top);
   XtAppMainLoop(app);
   return 0;
 }

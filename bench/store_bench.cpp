@@ -197,9 +197,11 @@ void run_build() {
   }
 }
 
+// The store is left as it stands, not released: releasing is not measured
+// here, and on a large domain it costs more than the build (every line taken
+// out of a long pool list moves the lines below it).
 void drop_store() {
   vga_free_verb_queues();
-  vga_destroy_data_structures();
   gvga_system = nullptr;
 }
 
