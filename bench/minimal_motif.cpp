@@ -24,6 +24,8 @@ int main(int argc, char **argv) {
   }
   char *layout = argv[1];
   const char **files = const_cast<const char **>(argv + 2);
+  // In the locale, as the program runs (its messages and text fields use it).
+  XtSetLanguageProc(nullptr, nullptr, nullptr);
   MrmInitialize();
   XtAppContext app;
   int xargc = 1;

@@ -34,8 +34,8 @@ $b/tools/gendomain "$work/d100k" >/dev/null
 
 echo "== store build, 10,000 LU records (best of $repeat)"
 $b/bench/store_bench "$work/d10k" --repeat "$repeat" | tee "$work/10k.txt"
-echo "== store build, 100,000 LU records (best of $repeat)"
-$b/bench/store_bench "$work/d100k" --repeat "$repeat" | tee "$work/100k.txt"
+echo "== store build, 100,000 LU records (one build)"
+$b/bench/store_bench "$work/d100k" --repeat 1 | tee "$work/100k.txt"
 
 ir_store=- ir_base=-
 if [ "$callgrind" = 1 ]; then
@@ -51,11 +51,11 @@ fi
 
 echo "== start-up to the first window (best of 5)"
 cp -r sim "$work/domain"
-uid=$b/uid/xombdlg.uid
+uid="$b/uid/xombdlg.uid $b/uid/icons.uid $b/uid/cursor.uid"
 tests/harness/with-xvfb.sh 89 bash -c "
   for i in 1 2 3 4 5; do
     XOMBRELAY_DOMAIN='$work/domain' UIDPATH='$PWD/$b/uid/%U%S' $b/bench/first_map $b/vga/xombrelay | sed 's/^/program /'
-    $b/bench/first_map $b/bench/minimal_motif '$uid' | sed 's/^/minimal /'
+    $b/bench/first_map $b/bench/minimal_motif sysw $uid | sed 's/^/minimal /'
   done" > "$work/startup.txt"
 cat "$work/startup.txt"
 
