@@ -75,3 +75,28 @@ TEST_F(NodeBuildTest, APageEndingWithTheKeyItStartedAfterEndsItsList) {
     nofsim::set_replay_mode(nofsim::ReplayMode::off);
   }
 }
+
+// A replayed list answer without a buffer (no entries) is delivered as an
+// empty page: the build ends and the list's owner has no records from it.
+// (Replaying it once copied from a null buffer; found by fuzzing.)
+TEST_F(NodeBuildTest, AReplayedListAnswerWithoutBufferIsAnEmptyPage) {
+  nofsim::set_replay_mode(nofsim::ReplayMode::record);
+  ASSERT_TRUE(build());
+  const std::size_t lus_whole = tree_records<VGA_LU03>(gvga_system->lu_tree).size();
+  std::size_t emptied = 0;
+  for (const nofsim::RecordedAnswer *a : nofsim::recorded_answers()) {
+    if (a->opcode != NAP_QUERY_LU_0_TO_3 || a->buffer.empty()) continue;
+    std::vector<unsigned char> block = a->block, buffer;
+    vga_list_head(block.data())->num_entries = 0;
+    vga_list_head(block.data())->total_num_entries = 0;
+    emptied += vga_list_head(a->block.data())->num_entries;
+    ASSERT_TRUE(nofsim::swap_recorded(a->seq, block, buffer));
+    break;
+  }
+  ASSERT_GT(emptied, 0u);
+  restart();
+  nofsim::set_replay_mode(nofsim::ReplayMode::replay);
+  EXPECT_TRUE(build());
+  EXPECT_EQ(tree_records<VGA_LU03>(gvga_system->lu_tree).size(), lus_whole - emptied);
+  nofsim::set_replay_mode(nofsim::ReplayMode::off);
+}
