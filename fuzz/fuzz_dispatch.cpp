@@ -63,7 +63,8 @@ void write_seeds(const char *dir) {
     }
   };
   for (std::size_t i = 0; i < sinks.size(); ++i) {
-    write("indication-" + std::to_string(i), {0, static_cast<unsigned char>(i & 0xFF), static_cast<unsigned char>(i >> 8)});
+    write("indication-" + std::to_string(i),
+          {0, static_cast<unsigned char>(i & 0xFF), static_cast<unsigned char>(i >> 8)});
   }
   for (std::size_t i = 0; i < config_opcodes.size(); ++i) {
     write("copy-" + std::to_string(i), {1, static_cast<unsigned char>(i & 0xFF), static_cast<unsigned char>(i >> 8)});

@@ -112,8 +112,8 @@ void write_seeds(const std::string &dir, const std::string &prefix, std::initial
   for (const nofsim::RecordedAnswer *a : nofsim::recorded_answers()) {
     if (!in_family(a->opcode, opcodes)) continue;
     // The first slot of the sample's recording with the same opcode.
-    const std::size_t slot =
-        static_cast<std::size_t>(std::find(slot_opcodes.begin(), slot_opcodes.end(), a->opcode) - slot_opcodes.begin());
+    const auto found = std::find(slot_opcodes.begin(), slot_opcodes.end(), a->opcode);
+    const std::size_t slot = static_cast<std::size_t>(found - slot_opcodes.begin());
     if (slot == slots.size()) continue;
     std::vector<unsigned char> seed;
     put16(seed, slot);
@@ -171,6 +171,13 @@ void answer_of(std::size_t slot, const std::uint8_t *data, std::size_t size, std
 
 void setup(const char *family) {
   family_name = family;
+  static bool program_ready = false;
+  if (program_ready) {
+    const char *dir = std::getenv("XOMB_FUZZ_DOMAIN");
+    record(dir && *dir ? dir : XOMB_SAMPLE_DOMAIN);
+    return;
+  }
+  program_ready = true;
   std::setlocale(LC_ALL, "C.UTF-8");
   nba_hm_initialise();
   XtToolkitInitialize();
@@ -192,6 +199,11 @@ void setup(const char *family) {
 
 void initialise(const char *family, std::initializer_list<NB_USHORT> opcodes) {
   setup(family);
+  slots.clear();
+  slot_opcodes.clear();
+  block_sizes.clear();
+  slot_is_list.clear();
+  heads.clear();
   const char *seeds = std::getenv("XOMB_FUZZ_WRITE_SEEDS");
   const char *generated = std::getenv("XOMB_FUZZ_GENERATED");
   report = std::getenv("XOMB_FUZZ_REPORT") != nullptr;

@@ -49,7 +49,8 @@ unsigned long build(bool must_end, const std::function<void()> &with_store = {})
 // Aborts with the family's name.
 [[noreturn]] void fatal(const char *what);
 
-// Records the domain and picks the answers of these opcodes.
+// Records the domain and picks the answers of these opcodes (again for
+// another family when called again).
 void initialise(const char *family, std::initializer_list<NB_USHORT> opcodes);
 // Builds the store with one answer replaced by the input.
 int run_one(const std::uint8_t *data, std::size_t size);
