@@ -3,7 +3,8 @@
 //   first_map PROGRAM [ARGUMENTS...]
 //
 // Watches the root window of $DISPLAY for the first top-level window that is
-// mapped, starts the program, and prints the wall time from just before the
+// mapped (neither override-redirect nor of 100 pixels or fewer), starts the
+// program, and prints the wall time from just before the
 // start to that map, and the program's CPU time (user and system, from
 // /proc, in clock ticks turned into milliseconds) at that moment.  The
 // program is then ended (SIGKILL to its process id).  Exit status 1 when the
@@ -74,7 +75,13 @@ int main(int argc, char **argv) {
       XNextEvent(d, &e);
       if (e.type == MapNotify && e.xmap.event == root) {
         const double wall = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-        std::printf("wall_ms %.2f\ncpu_ms %.1f\n", wall, cpu_ms(pid));
+        XWindowAttributes attributes{};
+        XGetWindowAttributes(d, e.xmap.window, &attributes);
+        // Helper windows (override-redirect ones, and the toolkit's tiny
+        // ones) are not the program's first window.
+        if (attributes.override_redirect || attributes.width * attributes.height <= 100) continue;
+        std::printf("wall_ms %.2f\ncpu_ms %.1f\nwindow %dx%d\n", wall, cpu_ms(pid), attributes.width,
+                    attributes.height);
         rc = 0;
         goto done;
       }
