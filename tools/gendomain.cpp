@@ -8,10 +8,11 @@
 // Each node is an active network node with one Ethernet DLC and port, one
 // link station with a local PU per PU (P of them), L LU 0 to 3 records on
 // each PU in two pools, K local LU 6.2s with M partners each (every partner
-// with one mode in use), T TPs, T TP load-information entries and a few
-// security entries.  U emulator users with two sessions each belong to the
-// domain.  The defaults give about 100,000 records: 20 nodes, 20 PUs each,
-// 250 LUs per PU.
+// with one mode in use), T TPs, T TP load-information entries, and security
+// entries: a user ID and a security access list per node and an LU-LU
+// password for each local LU 6.2 with its first partner.  U emulator users
+// with two sessions each belong to the domain.  The defaults give about
+// 100,000 records: 20 nodes, 20 PUs each, 250 LUs per PU.
 #include <sys/stat.h>
 
 #include <cerrno>
@@ -113,6 +114,10 @@ std::string node_file(const Shape &s, int n) {
       t += "partner " + lu + " " + partner + "\nmode_in_use " + lu + " " + partner +
            " #INTER\n    active_sessions = 1\n    session_limit = 8\n\n";
     }
+  }
+  for (int k = 1; k <= s.lu62 && s.partners > 0; ++k) {
+    t += "lu_lu_password LU" + id + num(k, 3) + " GENNET.P" + num(k, 3) + "001\n    description = Generated password\n"
+         "    password = 0123456789ABCDEF\n\n";
   }
   for (int k = 1; k <= s.tps; ++k) {
     t += "tp TP" + num(k, 4) + "\n    description = Generated TP\n    conv_type = mapped\n\n";

@@ -7,6 +7,7 @@ packages=(
   build-essential cmake pkg-config googletest libgtest-dev libgmock-dev
   libmotif-dev uil libxt-dev libx11-dev
   xvfb xauth xdotool x11-utils x11-apps x11-xserver-utils imagemagick xfonts-base mwm
+  clang valgrind
 )
 
 missing=()

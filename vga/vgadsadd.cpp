@@ -606,6 +606,15 @@ VGA_LS *named_ls(VGA_NODE *node, const unsigned char *vcb, bool *names_one) {
   if (!*names_one) return nullptr;
   return static_cast<VGA_LS *>(ntl_avl_find(&node->ls_tree, VGA_PU_ENTRY::ls_name::ptr(vcb)));
 }
+
+// A link station carries one PU: a second PU that names it is refused (the
+// first keeps the link station, and neither is left pointing at a record
+// the other's deletion frees).
+bool ls_free_for(const VGA_LS *ls, const VGA_PU *pu) {
+  if (ls->pu_entry == nullptr || ls->pu_entry == pu) return true;
+  v0_assert(__FILE__, __LINE__, "ls->pu_entry == NULL");
+  return false;
+}
 }  // namespace
 
 VGA_LOCAL_PU *vga_init_vga_local_pu(VGA_NODE *node, const void *entry) {
@@ -634,8 +643,8 @@ VGA_LOCAL_PU *vga_insert_vga_local_pu(VGA_LOCAL_PU *pu, VGA_NODE *node) {
   bool names_ls = false;
   VGA_LS *ls = named_ls(node, pu->vcb, &names_ls);
   if (names_ls) {
-    if (ls == nullptr) {
-      V0_ASSERT(FALSE);
+    if (ls == nullptr || !ls_free_for(ls, pu)) {
+      if (ls == nullptr) V0_ASSERT(FALSE);
       ntl_avl_delete(&node->local_pu_tree, &pu->leaf);
       discard(pu);
       return nullptr;
@@ -689,7 +698,7 @@ VGA_DOWN_PU *vga_insert_vga_down_pu(VGA_DOWN_PU *pu, VGA_NODE *node) {
   bool names_ls = false;
   VGA_LS *ls = named_ls(node, pu->vcb, &names_ls);
   if (names_ls) {
-    if (ls == nullptr) {
+    if (ls == nullptr || !ls_free_for(ls, pu)) {
       ntl_avl_delete(&node->down_pu_tree, &pu->leaf);
       discard(pu);
       return nullptr;

@@ -208,6 +208,12 @@ bool next_page_or_done(VGA_WORK *work, bool *queue_failed) {
     v0_assert(__FILE__, __LINE__, "num_entries != 0");
     return true;
   }
+  if (!vga_list_moves_on(work->vcb)) {
+    // The page ends with the key it was asked to start after: the next page
+    // would be this one again.  The list ends here.
+    v0_assert(__FILE__, __LINE__, "the last entry's key follows the key asked after");
+    return true;
+  }
   if (!vga_issue_query_next_page(work, vga_build_system)) {
     VGA_SET_EXIT(VGA_EXIT_FATAL, 0);
     *queue_failed = true;

@@ -231,6 +231,12 @@ Page page_on(VGA_WORK *work, NB_USHORT loaded, VGA_COMPLETION_PROC completion) {
     v0_assert(__FILE__, __LINE__, "num_entries != 0");
     return Page::done;
   }
+  if (!vga_list_moves_on(work->vcb)) {
+    // The page ends with the key it was asked to start after: the next page
+    // would be this one again.  The list ends here.
+    v0_assert(__FILE__, __LINE__, "the last entry's key follows the key asked after");
+    return Page::done;
+  }
   if (!vga_issue_query_next_page(work, completion)) {
     VGA_SET_EXIT(VGA_EXIT_FATAL, 0);
     return Page::stop;

@@ -20,6 +20,9 @@
 using namespace vgads;
 
 namespace {
+// The node whose records are being released as a whole (null when none).
+VGA_NODE *releasing_node = nullptr;
+
 template <class T>
 void free_record(T *record) {
   drop_handle(record->corr);
@@ -307,10 +310,11 @@ void vga_delete_vga_lu62(VGA_LU62 *lu, NB_USHORT redraw) {
     if (s->parent == lu) vga_delete_vga_slsec_def(s, 1);
     s = next;
   }
-  // 7. The build is told that this LU needs nothing more.
+  // 7. The build is told that this LU needs nothing more, unless the whole
+  // node goes: its build then goes no further (and at exit no verb is sent).
   if (lu->startup_status != 0) {
     lu->startup_status = 0;
-    vga_build_next_action(VGA_NEXT_ACTION_LU62, lu);
+    if (node != releasing_node) vga_build_next_action(VGA_NEXT_ACTION_LU62, lu);
   }
   // 8.
   leave(&node->lu62_tree, &lu->leaf);
@@ -1075,7 +1079,10 @@ void vga_do_free_node_res(VGA_NODE *node, NB_USHORT redraw, VGA_COMPLETION_PROC 
   }
   remove_from_menus(node);
   remove_line(&gvga_system->system_viewer_root, &node->viewer, redraw);
+  VGA_NODE *const outer = releasing_node;
+  releasing_node = node;
   release_node_records(node);
+  releasing_node = outer;
   vga_destroy_node_roots(node);
   free_record(node);
 }

@@ -18,19 +18,20 @@ NB_LONG sign(int c) { return c < 0 ? -1 : (c > 0 ? 1 : 0); }
 
 NB_LONG bytewise(const void *a, const void *b, std::size_t n) { return sign(std::memcmp(a, b, n)); }
 
-// Fixed-length local names: upper-cased copies first, then the raw bytes, so
-// that names differing only in case are distinct keys side by side.
+// Fixed-length local names: upper-cased first, then the raw bytes, so that
+// names differing only in case are distinct keys side by side.  The first
+// byte whose upper case differs decides; names are compared byte by byte
+// only as far as that byte.
 NB_LONG ascii_names(const void *a, const void *b, std::size_t n) {
-  unsigned char ua[VGA_NODE_NAME_LENGTH];
-  unsigned char ub[VGA_NODE_NAME_LENGTH];
   const unsigned char *pa = static_cast<const unsigned char *>(a);
   const unsigned char *pb = static_cast<const unsigned char *>(b);
   for (std::size_t i = 0; i < n; ++i) {
-    ua[i] = static_cast<unsigned char>(std::toupper(pa[i]));
-    ub[i] = static_cast<unsigned char>(std::toupper(pb[i]));
+    if (pa[i] == pb[i]) continue;
+    const int ua = std::toupper(pa[i]);
+    const int ub = std::toupper(pb[i]);
+    if (ua != ub) return sign(ua - ub);
   }
-  const NB_LONG c = bytewise(ua, ub, n);
-  return c != 0 ? c : bytewise(pa, pb, n);
+  return bytewise(pa, pb, n);
 }
 
 // EBCDIC names converted to the local code page, then compared bytewise.

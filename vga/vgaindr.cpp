@@ -1,14 +1,11 @@
 // Redrawing the lines of records whose state an indication or a refresh
-// check changed.
-//
-// The node window's own line update procedures are built with the node
-// window; until this tree has them, each procedure here refreshes the
-// record's line (and the lines below it where the window's procedure would)
-// through the viewer.  Rewire these bodies to vga_update_port_viewer,
-// vga_update_ls_viewer, vga_update_local_pu_viewer and the others, and the
-// button hook to vga_nodew_set_button_states, once they exist.
+// check changed: through the node window's update procedures, which redraw
+// the line (and the lines below it where needed) and recompute the window's
+// buttons when the line is its pane's one selected item.
 #include "vga/vgads.h"
 #include "vga/vgaindi.h"
+#include "vga/vganodei.h"
+#include "vga/vgawin.h"
 #include "vga/vgaview.h"
 
 NB_ULONG gvga_ind_redraws = 0;
@@ -27,35 +24,35 @@ VGA_NODE *node_of_port(VGA_PORT *port) { return port ? vga_port_node(port) : nul
 void vga_ind_redraw_port(VGA_PORT *port, NB_USHORT with_ls) {
   VGA_NODE *node = node_of_port(port);
   if (node == nullptr) return;
-  refresh(&node->connectivity_viewer_root, &port->viewer);
-  if (!with_ls) return;
-  for (VGA_LS *ls = static_cast<VGA_LS *>(AVL_FIRST(port->ls_tree)); ls;
-       ls = static_cast<VGA_LS *>(ntl_avl_next(&ls->leaf))) {
-    refresh(&node->connectivity_viewer_root, &ls->viewer);
-  }
+  ++gvga_ind_redraws;
+  if (listed(&port->viewer)) vga_update_port_viewer(port, with_ls);
 }
 
 void vga_ind_redraw_ls(VGA_LS *ls) {
   VGA_NODE *node = ls ? vga_ls_node(ls) : nullptr;
   if (node == nullptr) return;
-  refresh(&node->connectivity_viewer_root, &ls->viewer);
+  ++gvga_ind_redraws;
+  if (listed(&ls->viewer)) vga_update_ls_viewer(ls);
 }
 
 void vga_ind_redraw_local_pu(VGA_LOCAL_PU *pu) {
   if (pu == nullptr || pu->parent == nullptr) return;
-  refresh(&pu->parent->connectivity_viewer_root, &pu->viewer);
+  ++gvga_ind_redraws;
+  if (listed(&pu->viewer)) vga_update_local_pu_viewer(pu);
 }
 
 void vga_ind_redraw_lu03(VGA_LU03 *lu) {
   VGA_NODE *node = lu ? vga_lu03_node(lu) : nullptr;
   if (node == nullptr) return;
-  refresh(&node->connectivity_viewer_root, &lu->viewer);
-  if (gvga_system) refresh(&gvga_system->pool_viewer_root, &lu->pool_viewer);
+  ++gvga_ind_redraws;
+  if (listed(&lu->viewer)) vga_update_deplu_viewer(lu);
+  if (gvga_system && listed(&lu->pool_viewer)) vga_update_viewer(&gvga_system->pool_viewer_root, &lu->pool_viewer);
 }
 
 void vga_ind_redraw_down_lu(VGA_DOWN_LU *lu) {
   if (lu == nullptr || lu->parent == nullptr || lu->parent->parent == nullptr) return;
-  refresh(&lu->parent->parent->connectivity_viewer_root, &lu->viewer);
+  ++gvga_ind_redraws;
+  if (listed(&lu->viewer)) vga_update_down_lu_viewer(lu);
 }
 
 void vga_ind_redraw_lu62(VGA_LU62 *lu) {
@@ -66,8 +63,9 @@ void vga_ind_redraw_lu62(VGA_LU62 *lu) {
 
 void vga_ind_redraw_mode(VGA_MODE *mode) {
   if (mode == nullptr || mode->parent == nullptr || mode->parent->parent == nullptr) return;
-  VGA_NODE *node = mode->parent->parent->parent;
-  if (node) refresh(&node->lu_viewer_root, &mode->viewer);
+  if (mode->parent->parent->parent == nullptr) return;
+  ++gvga_ind_redraws;
+  if (listed(&mode->viewer)) vga_update_mode_viewer(mode);
 }
 
 void vga_ind_redraw_rem_sys(VGA_REM_SYS *sys) {
@@ -91,6 +89,5 @@ void vga_ind_buttons_if_selected(VGA_NODE *node, const VGA_VIEWER_ITEM *item, NB
   VGA_VIEWER_ITEM *selected = vga_viewer_get_selected_viewer(root);
   if (selected == nullptr) return;
   if (item ? selected != item : selected->type != type) return;
-  // The node window's button states are recomputed here once its procedure
-  // (vga_nodew_set_button_states) is in this tree.
+  if (VGA_NODEW_DESC *desc = vga_nodew_of(node)) vga_nodew_set_button_states(&desc->common);
 }

@@ -6,6 +6,7 @@
 
 #include "platform/base/nba.h"
 #include "vga/vgads.h"
+#include "vga/vganodecm.h"
 #include "vga/vganodei.h"
 #include "vga/vgautil.h"
 #include "vga/vgawin.h"
@@ -120,10 +121,8 @@ bool double_click(void *call_data) {
   return cb != nullptr && cb->click_count != 1;
 }
 
-// Opening a line's definition dialog.  The port, link station, PU, LU,
-// partner, remote node, LS routing and primary-line dialogs are built by
-// later work; until then a double click on a line opens nothing.
-void open_dialog_later(NB_UCHAR /*type*/, void * /*record*/) {}
+// Opening a line's definition dialog: the dispatchers of the window's commands.
+void open_line_dialog(NB_UCHAR type, void *record) { vga_nodew_open_line_dialog(type, record); }
 
 // A drag step with the viewer's default rule.
 void default_drag(VGA_VIEWER_ITEM *item, VGA_VIEWER_ROOT *root, NB_USHORT phase, NB_USHORT direction) {
@@ -684,34 +683,34 @@ void vga_nodew_rem_plu_select(VGA_REM_PLU *plu, NB_USHORT extend, NB_USHORT rang
 
 // ================================================================ double clicks
 void vga_nodew_lu62_act_cb(void *data, void *call_data) {
-  if (double_click(call_data)) open_dialog_later(VGA_VIEWER_LU62, data);
+  if (double_click(call_data)) open_line_dialog(VGA_VIEWER_LU62, data);
 }
 void vga_nodew_mode_act_cb(void *, void *) {}
 void vga_nodew_port_act_cb(void *data, void *call_data) {
-  if (double_click(call_data) && !is_fake_port(static_cast<VGA_PORT *>(data))) open_dialog_later(VGA_VIEWER_PORT, data);
+  if (double_click(call_data) && !is_fake_port(static_cast<VGA_PORT *>(data))) vga_display_port_dialog(static_cast<VGA_PORT *>(data), 0);
 }
 void vga_nodew_ls_act_cb(void *data, void *call_data) {
   VGA_LS *ls = static_cast<VGA_LS *>(data);
   if (double_click(call_data) && ls->vcb && VGA_LS_ENTRY::dynamic::get(ls->vcb) != 1) {
-    open_dialog_later(VGA_VIEWER_LS, data);
+    vga_nodew_display_ls_dialog(static_cast<VGA_LS *>(data), 0);
   }
 }
 void vga_nodew_local_pu_act_cb(void *data, void *call_data) {
-  if (double_click(call_data)) open_dialog_later(VGA_VIEWER_LOCAL_PU, data);
+  if (double_click(call_data)) open_line_dialog(VGA_VIEWER_LOCAL_PU, data);
 }
 void vga_nodew_deplu_act_cb(void *data, void *call_data) {
-  if (double_click(call_data)) open_dialog_later(VGA_VIEWER_LU03, data);
+  if (double_click(call_data)) open_line_dialog(VGA_VIEWER_LU03, data);
 }
 void vga_nodew_down_lu_act_cb(void *data, void *call_data) {
-  if (double_click(call_data)) open_dialog_later(VGA_VIEWER_DOWN_LU, data);
+  if (double_click(call_data)) open_line_dialog(VGA_VIEWER_DOWN_LU, data);
 }
 void vga_nodew_rem_sys_act_cb(void *data, void *call_data) {
   if (double_click(call_data) && !is_fake_rem_sys(static_cast<VGA_REM_SYS *>(data))) {
-    open_dialog_later(VGA_VIEWER_REM_SYS, data);
+    open_line_dialog(VGA_VIEWER_REM_SYS, data);
   }
 }
 void vga_nodew_rem_plu_act_cb(void *data, void *call_data) {
-  if (double_click(call_data)) open_dialog_later(VGA_VIEWER_PLU, data);
+  if (double_click(call_data)) open_line_dialog(VGA_VIEWER_PLU, data);
 }
 void vga_nodew_rem_sess_act_cb(void *data, void *call_data) {
   // Nothing to open: the session's mode is found under its local LU and
@@ -725,13 +724,13 @@ void vga_nodew_rem_sess_act_cb(void *data, void *call_data) {
   if (plu) (void)ntl_avl_find(&plu->mode_tree, sess->mode);
 }
 void vga_nodew_ls_r_act_cb(void *data, void *call_data) {
-  if (double_click(call_data)) open_dialog_later(VGA_VIEWER_LSR, data);
+  if (double_click(call_data)) open_line_dialog(VGA_VIEWER_LSR, data);
 }
 void vga_nodew_primary_line_act_cb(void *data, void *call_data) {
-  if (double_click(call_data)) open_dialog_later(VGA_VIEWER_PRI_LINE, data);
+  if (double_click(call_data)) open_line_dialog(VGA_VIEWER_PRI_LINE, data);
 }
 void vga_nodew_primary_lu0_act_cb(void *data, void *call_data) {
-  if (double_click(call_data)) open_dialog_later(VGA_VIEWER_PRI_LU0, data);
+  if (double_click(call_data)) open_line_dialog(VGA_VIEWER_PRI_LU0, data);
 }
 
 // ================================================================ drag steps

@@ -12,57 +12,21 @@
 
 #include "platform/base/nba.h"
 #include "vga/vgads.h"
+#include "vga/vganodecm.h"
 #include "vga/vganodedl.h"
 #include "vga/vganodei.h"
 #include "vga/vgautil.h"
 #include "vga/vgawin.h"
 #include "vga/vgawinmn.h"
 
-// The window's commands.  The menu and toolbar commands (Add, Start, Stop,
-// Zoom, Status, Copy, Delete and the menu entries that open dialogs and
-// windows) are built with the node window's commands; until then they are
-// placeholders that do nothing.  The rule that makes them sensitive is in
-// place (vga_nodew_set_button_states below).
+// The window's commands are in vganodecm.cpp, Delete in vganodedl.cpp.  The
+// rule that makes the commands sensitive is here (vga_nodew_set_button_states
+// below).
 namespace {
-void vga_nodew_server(Widget, XtPointer, XtPointer);
 void vga_nodew_server_arm_cb(Widget, XtPointer, XtPointer);
-void vga_nodew_add_items(Widget, XtPointer, XtPointer) {}
-void vga_nodew_plu_def(Widget, XtPointer, XtPointer) {}
-void vga_nodew_wildcard_def(Widget, XtPointer, XtPointer) {}
-void vga_nodew_alias_def(Widget, XtPointer, XtPointer) {}
-void vga_nodew_ls_routing_def(Widget, XtPointer, XtPointer) {}
-void vga_nodew_dir(Widget, XtPointer, XtPointer) {}
-void vga_nodew_mode_cos(Widget, XtPointer, XtPointer) {}
-void vga_nodew_tp_def(Widget, XtPointer, XtPointer) {}
-void vga_nodew_cn(Widget, XtPointer, XtPointer) {}
-void vga_nodew_tracing(Widget, XtPointer, XtPointer) {}
-void vga_nodew_start(Widget, XtPointer, XtPointer) {}
-void vga_nodew_stop(Widget, XtPointer, XtPointer) {}
-void vga_nodew_zoom(Widget, XtPointer, XtPointer) {}
-void vga_nodew_status(Widget, XtPointer, XtPointer) {}
-void vga_nodew_copy(Widget, XtPointer, XtPointer) {}
 void vga_nodew_select_top_pane(Widget, XtPointer, XtPointer);
 void vga_nodew_select_middle_pane(Widget, XtPointer, XtPointer);
 void vga_nodew_select_bottom_pane(Widget, XtPointer, XtPointer);
-void vga_nodew_add_dlur_pu(Widget, XtPointer, XtPointer) {}
-void vga_nodew_add_dslu(Widget, XtPointer, XtPointer) {}
-void vga_nodew_add_3270_lu(Widget, XtPointer, XtPointer) {}
-void vga_nodew_add_3270_printer(Widget, XtPointer, XtPointer) {}
-void vga_nodew_add_rje_lu(Widget, XtPointer, XtPointer) {}
-void vga_nodew_add_lu0(Widget, XtPointer, XtPointer) {}
-void vga_nodew_rje_wkstn(Widget, XtPointer, XtPointer) {}
-void vga_nodew_tn_server(Widget, XtPointer, XtPointer) {}
-void vga_nodew_mistra(Widget, XtPointer, XtPointer) {}
-void vga_nodew_primary_line(Widget, XtPointer, XtPointer) {}
-void vga_nodew_primary_lu0(Widget, XtPointer, XtPointer) {}
-void vga_nodew_secondary_lu0(Widget, XtPointer, XtPointer) {}
-void vga_nodew_hpr(Widget, XtPointer, XtPointer) {}
-void vga_nodew_add_indep_local_lu(Widget, XtPointer, XtPointer) {}
-void vga_nodew_add_dep_local_lu(Widget, XtPointer, XtPointer) {}
-void vga_nodew_add_remote_system(Widget, XtPointer, XtPointer) {}
-void vga_nodew_cl_security(Widget, XtPointer, XtPointer) {}
-void vga_nodew_sl_security(Widget, XtPointer, XtPointer) {}
-void vga_nodew_node_params(Widget, XtPointer, XtPointer) {}
 
 void vga_nodew_enter_button(Widget w, XEvent *, String *, Cardinal *);
 void vga_nodew_leave_button(Widget w, XEvent *, String *, Cardinal *);
@@ -511,10 +475,6 @@ void find_sashes(VGA_NODEW_DESC *desc) {
   take_out_of_traversal(desc->bottom_sash);
 }
 
-// The key handler of the server button: its keys belong to the window's
-// commands, built with them; until then keys on the button do nothing more
-// than the toolkit's own traversal.
-void vga_nodew_server_key_input(Widget, XtPointer, XEvent *, Boolean *) {}
 
 }  // namespace
 
@@ -781,15 +741,6 @@ void vga_nodew_server_arm_cb(Widget w, XtPointer, XtPointer) {
   vga_nodew_clear_selection(node);
   vga_nodew_pane_selection(desc, desc->server);
   vga_nodew_set_button_states(&desc->common);
-}
-
-// A double click on the server button opens the node's configuration
-// dialog, which comes with the node configuration dialogs; until then it
-// opens nothing.
-void vga_nodew_server(Widget w, XtPointer, XtPointer call_data) {
-  auto *cb = static_cast<XmPushButtonCallbackStruct *>(call_data);
-  VGA_NODEW_DESC *desc = desc_of_widget(w);
-  if (node_of(desc) == nullptr || cb == nullptr || cb->click_count == 1) return;
 }
 
 void resize_sash(Widget shell_client, bool top) {

@@ -170,6 +170,35 @@ const unsigned char *vga_last_list_entry(const void *vcb) {
   return last;
 }
 
+bool vga_list_moves_on(const void *vcb) {
+  const unsigned char *answered = static_cast<const unsigned char *>(vcb);
+  const NAP_LIST_HEAD *head = vga_list_head(answered);
+  const ListQuery *q = find_list(head->head.opcode);
+  const unsigned char *last = vga_last_list_entry(answered);
+  if (q == nullptr || last == nullptr || (head->list_options & VGA_LIST_AFTER_KEY) == 0) return true;
+  for (const KeyCopy &k : q->keys) {
+    if (k.width && std::memcmp(answered + k.block_off, last + k.entry_off, k.width) != 0) return true;
+  }
+  return false;
+}
+
+std::size_t vga_list_request_fields(NB_USHORT opcode, NB_USHORT *offsets, NB_USHORT *widths, std::size_t max) {
+  const ListQuery *q = find_list(opcode);
+  if (q == nullptr) return 0;
+  std::size_t n = 0;
+  auto add = [&](NB_USHORT off, NB_USHORT width) {
+    if (width && n < max) {
+      offsets[n] = off;
+      widths[n] = width;
+      ++n;
+    }
+  };
+  for (const KeyCopy &k : q->keys) add(k.block_off, k.width);
+  for (const KeyCopy &k : q->selectors) add(k.block_off, k.width);
+  add(static_cast<NB_USHORT>(offsetof(NAP_LIST_HEAD, list_options)), 1);
+  return n;
+}
+
 NB_USHORT vga_issue_query_next_page(const VGA_WORK *work, VGA_COMPLETION_PROC completion) {
   const unsigned char *answered = static_cast<const unsigned char *>(work->vcb);
   const NAP_LIST_HEAD *old_head = vga_list_head(answered);

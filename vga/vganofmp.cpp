@@ -10,6 +10,7 @@
 #include "vga/vganap.h"
 #include "vga/vganofcn.h"
 #include "vga/vganofms.h"
+#include "vga/vganodei.h"
 #include "vga/vgavcbdl.h"
 #include "vga/vgavcbms.h"
 #include "vga/vgawin.h"
@@ -51,7 +52,10 @@ NB_USHORT queue(NB_ULONG target, unsigned char *vcb, NB_ULONG correlator, VGA_CO
 
 // ---------------------------------------------------------------- PU helpers
 const unsigned char *pu_name(const VGA_LOCAL_PU *pu) { return PU_E::pu_name::ptr(pu->vcb); }
-void redraw_pu(VGA_LOCAL_PU *pu) { refresh_line(&pu->parent->connectivity_viewer_root, &pu->viewer); }
+// Through the node window, which also recomputes its buttons.
+void redraw_pu(VGA_LOCAL_PU *pu) {
+  if (line_listed(&pu->viewer)) vga_update_local_pu_viewer(pu);
+}
 void set_pu(VGA_LOCAL_PU *pu, NB_UCHAR active) {
   PU_E::state::set(pu->vcb, active);
   pu->pending = 0;

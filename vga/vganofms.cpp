@@ -15,6 +15,7 @@
 #include "vga/vgadlg.h"
 #include "vga/vgadsi.h"
 #include "vga/vganap.h"
+#include "vga/vganodei.h"
 #include "vga/vganofcn.h"
 #include "vga/vgavcbms.h"
 #include "vga/vgawin.h"
@@ -48,15 +49,18 @@ void set_dlc_state(VGA_DLC *d, NB_UCHAR s) { DLC_E::state::set(d->vcb, s); }
 
 bool active_or_starting(NB_UCHAR state) { return state == VGA_RES_ACTIVE || state == VGA_RES_STARTING; }
 
-void redraw_ls(VGA_LS *ls) { refresh_line(&node_of_ls(ls)->connectivity_viewer_root, &ls->viewer); }
+// Lines are redrawn through the node window, which also recomputes its
+// buttons when the line is the selected one.
+void redraw_ls(VGA_LS *ls) {
+  if (line_listed(&ls->viewer)) vga_update_ls_viewer(ls);
+}
 void redraw_port(VGA_PORT *port) {
-  VGA_NODE *node = node_of_port(port);
-  refresh_line(&node->connectivity_viewer_root, &port->viewer);
+  if (line_listed(&port->viewer)) vga_update_port_viewer(port, 0);
   for (VGA_LS *ls = first_of<VGA_LS>(port->ls_tree); ls; ls = next_of<VGA_LS>(ls->leaf)) redraw_ls(ls);
 }
 void set_port_state(VGA_PORT *p, NB_UCHAR s) {
   PORT_E::state::set(p->vcb, s);
-  refresh_line(&node_of_port(p)->connectivity_viewer_root, &p->viewer);
+  if (line_listed(&p->viewer)) vga_update_port_viewer(p, 0);
 }
 void set_ls_state(VGA_LS *l, NB_UCHAR s) {
   LS_E::state::set(l->vcb, s);

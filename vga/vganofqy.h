@@ -19,6 +19,8 @@
 #ifndef VGANOFQY_H
 #define VGANOFQY_H
 
+#include <cstddef>
+
 #include "platform/base/nbtypes.h"
 #include "vga/vgafrm.h"
 
@@ -40,6 +42,15 @@ const unsigned char *vga_last_list_entry(const void *vcb);
 // of the answer.  For the one-level lists; the two-level lists (emulator
 // users, security access lists, TN3270 access) go on through their issuers.
 NB_USHORT vga_issue_query_next_page(const VGA_WORK *work, VGA_COMPLETION_PROC completion);
+// Whether the next page of an answered one-level list would start after
+// another key than its own page did: false when the page was asked for after
+// a key and its last entry carries that same key (asking again would bring
+// the same page back, without end).
+bool vga_list_moves_on(const void *vcb);
+// The fields of a one-level list block that the program fills in before
+// asking (selectors, keys and the list options), as offset and width pairs;
+// returns their number (at most max), 0 for another opcode.
+std::size_t vga_list_request_fields(NB_USHORT opcode, NB_USHORT *offsets, NB_USHORT *widths, std::size_t max);
 
 // ---------------------------------------------------------------- lists of a node
 NB_USHORT vga_issue_query_mistra_appcip_sess(VGA_NODE *node, const void *prev, VGA_COMPLETION_PROC completion);

@@ -83,6 +83,11 @@ bool node_action(const std::string &node, bool start);
 // *secondary either way.
 bool apply_as_other(const std::string &target_name, int file_role, const std::vector<unsigned char> &block,
                     NB_USHORT *primary = nullptr, NB_ULONG *secondary = nullptr);
+// Delivers a copy of a configuration verb (the block as another program
+// issued it, primary NAP_INDICATION) to every NAP_CONFIG_INDICATION sink of
+// the node, as the node software does after another program's change.
+// Returns the number of sinks reached.
+int config_copy(const std::string &node, const std::vector<unsigned char> &block);
 // Whether a configured node runs now.
 bool node_is_running(const std::string &node);
 
@@ -109,6 +114,7 @@ enum class ReplayMode { off, record, replay };
 struct RecordedAnswer {
   NB_USHORT opcode;
   std::size_t seq;                    // order of recording
+  std::string target;                 // the target's kind and name ("1/nodea"), "-" for none
   std::vector<unsigned char> block;   // the answered block (its buffer address is meaningless)
   std::vector<unsigned char> buffer;  // the answer buffer of a list query, whole
 };
@@ -116,6 +122,10 @@ void set_replay_mode(ReplayMode mode);  // record starts a new recording
 std::size_t recorded_count();
 std::size_t replayed_count();  // since the mode was last set
 std::vector<const RecordedAnswer *> recorded_answers();  // in recording order
+// Replaces the block and buffer of the recorded answer of that order (for
+// replaying answers the node software never gives); the previous ones are
+// returned in them.  false when no answer has that order.
+bool swap_recorded(std::size_t seq, std::vector<unsigned char> &block, std::vector<unsigned char> &buffer);
 
 }  // namespace nofsim
 

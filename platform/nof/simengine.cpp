@@ -486,6 +486,10 @@ int indicate(const std::string &target_name, int file_role, const std::vector<un
   return engine().indicate(h, block);
 }
 
+int config_copy(const std::string &node, const std::vector<unsigned char> &block) {
+  return engine().copy_to_config_sinks(node, block, nullptr);
+}
+
 namespace {
 TargetKind kind_of_role(int file_role) {
   switch (file_role) {

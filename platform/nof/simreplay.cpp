@@ -54,6 +54,16 @@ std::vector<const RecordedAnswer *> recorded_answers() {
   return out;
 }
 
+bool swap_recorded(std::size_t seq, std::vector<unsigned char> &block, std::vector<unsigned char> &buffer) {
+  for (auto &kv : store) {
+    if (kv.second.seq != seq) continue;
+    kv.second.block.swap(block);
+    kv.second.buffer.swap(buffer);
+    return true;
+  }
+  return false;
+}
+
 std::string replay_key(Engine &e, const Request &r, std::size_t size) {
   if (mode == ReplayMode::off) return std::string();
   if (!is_query(r.opcode)) return std::string();
@@ -79,7 +89,7 @@ bool replay_answer(const std::string &key, Request &r, std::size_t size) {
     std::memcpy(block, a.block.data(), std::min(size, a.block.size()));
     head->buf_ptr = buffer;
     head->buf_size = room;
-    if (buffer) std::memcpy(buffer, a.buffer.data(), std::min<std::size_t>(room, a.buffer.size()));
+    if (buffer && !a.buffer.empty()) std::memcpy(buffer, a.buffer.data(), std::min<std::size_t>(room, a.buffer.size()));
   } else {
     std::memcpy(block, a.block.data(), std::min(size, a.block.size()));
   }
@@ -92,6 +102,9 @@ void record_answer(const std::string &key, const Request &r, std::size_t size) {
   RecordedAnswer a;
   a.opcode = r.opcode;
   a.seq = store.size();
+  // The key starts with "kind/name/" or, without a target, "-/".
+  const std::size_t kind_end = key.find('/');
+  a.target = key.compare(0, 2, "-/") == 0 ? std::string("-") : key.substr(0, key.find('/', kind_end + 1));
   const unsigned char *block = static_cast<const unsigned char *>(r.vcb);
   a.block.assign(block, block + size);
   if (is_list(r.opcode)) {

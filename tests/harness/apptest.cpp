@@ -17,12 +17,20 @@
 namespace {
 std::vector<std::string> arg_storage;
 std::vector<char *> arg_pointers;
-void wake(XtPointer, XtIntervalId *) {}
+// The loop below wakes at least every 20 ms to look at its condition.  One
+// wake timer at a time: Xt runs a due timer before any X event, so a timer
+// added on every turn piles up during a burst of events until due timers
+// fill every turn and exposures are never dispatched (windows stay blank).
+XtIntervalId wake_timer = 0;
+void wake(XtPointer, XtIntervalId *) { wake_timer = 0; }
+// (A backlog of expired timers would also keep the main loop from ever
+// reading the node software's answers.)
 }  // namespace
 
 int app_start(const std::vector<std::string> &args, const std::string &domain) {
   std::string dir = copy_domain("app-" + std::to_string(::getpid()), domain);
   ::setenv("XOMBRELAY_DOMAIN", dir.c_str(), 1);
+  wake_timer = 0;  // a timer of an earlier run went with its application context
   arg_storage.clear();
   arg_storage.push_back("xombrelay");
   for (const std::string &a : args) arg_storage.push_back(a);
@@ -36,7 +44,7 @@ bool app_run_until(const std::function<bool()> &cond, int max_ms) {
   auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(max_ms);
   while (!cond()) {
     if (gvga_exit_code != 0 || std::chrono::steady_clock::now() > end) return cond();
-    XtAppAddTimeOut(gvga_app_context, 20, wake, nullptr);
+    if (wake_timer == 0) wake_timer = XtAppAddTimeOut(gvga_app_context, 20, wake, nullptr);
     vga_main_loop_once();
   }
   return true;

@@ -389,6 +389,19 @@ TEST_F(DomainBuild, AGeneratedDomainLoadsAndBuilds) {
   EXPECT_EQ(count_of(gvga_system->node_tree), 3u);
   EXPECT_EQ(count_of(gvga_system->user_tree), 3u);
   EXPECT_EQ(count_of(gvga_system->sna_net_tree), 3u);
+  EXPECT_EQ(count_of(gvga_system->lu_tree), 3u * 2u * 5u);
+  // What each node holds beyond its LUs 0 to 3: local LUs 6.2 (and the
+  // control point's), TPs, a user ID, a security access list, an LU-LU
+  // password per local LU 6.2.
+  for (VGA_NODE *node = static_cast<VGA_NODE *>(AVL_FIRST(gvga_system->node_tree)); node;
+       node = static_cast<VGA_NODE *>(ntl_avl_next(&node->leaf))) {
+    SCOPED_TRACE(node->name);
+    EXPECT_GE(count_of(node->lu62_tree), 2u);
+    EXPECT_EQ(count_of(node->tp_def_tree), 2u);
+    EXPECT_EQ(count_of(node->clsec_tree), 1u);
+    EXPECT_EQ(count_of(node->access_list_tree), 1u);
+    EXPECT_EQ(count_of(node->slsec_tree), 2u);
+  }
   EXPECT_TRUE(flags_clear());
   remove_tree(gen);
 }

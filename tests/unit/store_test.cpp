@@ -17,6 +17,13 @@ void test_register_status_list(VGA_DIALOG_DESC *dialog, VGA_USTAD_LIST *list) { 
 void test_forget_status_lists() { status_lists().clear(); }
 
 void vga_update_lu62_viewer(VGA_LU62 *) { ++g_lu62_redraws; }
+// The node window's other update procedures: these tests have no window.
+void vga_update_port_viewer(VGA_PORT *, NB_USHORT) {}
+void vga_update_ls_viewer(VGA_LS *) {}
+void vga_update_local_pu_viewer(VGA_LOCAL_PU *) {}
+void vga_update_deplu_viewer(void *) {}
+void vga_update_down_lu_viewer(VGA_DOWN_LU *) {}
+void vga_update_mode_viewer(VGA_MODE *) {}
 VGA_USTAD_LIST *vga_ustad_list(VGA_DIALOG_DESC *dialog) {
   auto it = status_lists().find(dialog);
   return it == status_lists().end() ? nullptr : it->second;

@@ -639,6 +639,30 @@ TEST_F(LoadConnTest, LocalAndDownstreamPusAreLoadedUnderTheNode) {
   EXPECT_TRUE(take_records().empty());
 }
 
+// One PU a link station: a second PU naming a link station that has one is
+// refused, whether local or downstream, and the store is released whole.
+// (A second local PU once took the link station over while the first still
+// pointed at it; releasing the store then read a freed record.  Found by
+// fuzzing.)
+TEST_F(LoadConnTest, APuNamingALinkStationThatHasOneIsRefused) {
+  VGA_LS *ls = add_ls(add_port(add_dlc(node, "DLC1"), "PORT1"), "LS1");
+  Answer a(0x211E);
+  a.add(pu_at("PUA", "LS1")).add(pu_at("PUB", "LS1"));
+  ASSERT_EQ(vga_process_query_pu(node, a.vcb(), nullptr), 1);
+  VGA_LOCAL_PU *first = find_local_pu(node, "PUA");
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(ls->pu_entry, first);
+  EXPECT_EQ(first->ls_entry, ls);
+  EXPECT_EQ(find_local_pu(node, "PUB"), nullptr);
+
+  Answer d(0x2120);
+  d.add(pu_at("DSPU1", "LS1"));
+  ASSERT_EQ(vga_process_query_down_pu(node, d.vcb(), nullptr), 1);
+  EXPECT_EQ(find_down_pu(node, "DSPU1"), nullptr);
+  EXPECT_EQ(ls->pu_entry, first);
+  EXPECT_EQ(assertion_texts(take_records()), (std::vector<std::string>{"ls->pu_entry == NULL", "ls->pu_entry == NULL"}));
+}
+
 TEST_F(LoadConnTest, DlurDataIsCopiedIntoTheLocalPusItNames) {
   Answer p(0x211E);
   p.add(pu_at("IPU1", "", 4)).add(pu_at("IPU2", "", 4));

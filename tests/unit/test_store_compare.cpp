@@ -26,6 +26,9 @@ TEST(StoreCompare, LocalNamesDifferingOnlyInCaseAreDistinctNeighbours) {
       {"nod1", "NOD1", 1},   {"abc", "ABD", -1}, {"ABD", "abc", 1},
       {"AB", "AB", 0},       {"A", "A1", -1},    // a blank sorts before a digit
       {"\xe9", "\xc9", 1},   // bytes above 127 are unsigned
+      {"aB", "AC", -1},      // the first byte that differs without case decides, not the first raw one
+      {"aB", "Ab", 1},       // equal without case: the first raw byte that differs
+      {"Ab", "aB", -1},
   };
   for (const Width &w : widths) {
     for (const Case &c : cases) {

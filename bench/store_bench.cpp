@@ -1,0 +1,391 @@
+// The data store's build of one domain, headless, against a baseline.
+//
+//   store_bench DOMAIN_DIR [--repeat R] [--only store|baseline]
+//
+// The domain is built once with the simulated node software recording every
+// query answer; then each measured build replays those answers, so that the
+// node software's own work is not counted.  A build is the whole chain the
+// program runs (domain, every node, every list paged at the query buffer
+// size, 4096 bytes by default), driven by the same input pump as the tests.
+//
+// The baseline walks the same recorded answer buffers entry by entry and
+// inserts a key per entry (the answer's target and the entry's name field,
+// bytes 2 to 9) into a std::set<std::string>, and one key per single answer.
+//
+// Memory: every allocation made while the measured build runs is tracked
+// (malloc, calloc, realloc, free and the aligned forms are interposed here);
+// what is still allocated when the build has ended and the node software's
+// log of received blocks is cleared is what the store allocated.  It is
+// reported as chunk bytes (the allocator's usable size plus its 8-byte
+// header), next to the bytes asked for and the bytes of the answer entries
+// the store was given.
+//
+// Output: one "name value" line per figure, for bench/run-store-bench.sh.
+// Times are process CPU time, the best of the repetitions.  --only runs one
+// side with the callgrind collection switched on around it alone (run under
+// valgrind --tool=callgrind --collect-atstart=no).
+#include <X11/Intrinsic.h>
+#include <malloc.h>
+#include <sys/mman.h>
+#include <valgrind/callgrind.h>
+
+#include <algorithm>
+#include <clocale>
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/base/nba.h"
+#include "platform/nof/nofsim.h"
+#include "vga/vgads.h"
+#include "vga/vgafrm.h"
+#include "vga/vgafrmx.h"
+#include "vga/vganap.h"
+#include "vga/vganofdm.h"
+
+// ---------------------------------------------------------------- allocation tracking
+extern "C" {
+void *__libc_malloc(std::size_t);
+void *__libc_calloc(std::size_t, std::size_t);
+void *__libc_realloc(void *, std::size_t);
+void __libc_free(void *);
+void *__libc_memalign(std::size_t, std::size_t);
+}
+
+namespace {
+// Live allocations made while tracking: an open-addressing table outside the
+// heap (pointer -> requested size), with tombstones.
+struct Slot {
+  std::uintptr_t ptr;  // 0 empty, 1 removed
+  std::size_t size;
+};
+constexpr std::size_t kSlots = std::size_t(1) << 22;
+Slot *slots = nullptr;
+bool tracking = false;
+long long live_requested = 0;
+long long live_chunks = 0;
+long long live_count = 0;
+
+std::size_t slot_of(std::uintptr_t p) { return (p >> 4) * 0x9E3779B97F4A7C15ull >> (64 - 22); }
+
+void track_add(void *p, std::size_t size) {
+  if (!tracking || p == nullptr) return;
+  const std::uintptr_t key = reinterpret_cast<std::uintptr_t>(p);
+  for (std::size_t i = slot_of(key), n = 0; n < kSlots; i = (i + 1) & (kSlots - 1), ++n) {
+    if (slots[i].ptr <= 1) {
+      slots[i] = {key, size};
+      live_requested += static_cast<long long>(size);
+      live_chunks += static_cast<long long>(malloc_usable_size(p) + 8);
+      ++live_count;
+      return;
+    }
+  }
+  std::fputs("store_bench: allocation table full\n", stderr);
+  std::abort();
+}
+
+void track_remove(void *p) {
+  if (!tracking || p == nullptr) return;
+  const std::uintptr_t key = reinterpret_cast<std::uintptr_t>(p);
+  for (std::size_t i = slot_of(key), n = 0; n < kSlots; i = (i + 1) & (kSlots - 1), ++n) {
+    if (slots[i].ptr == 0) return;  // made before tracking started
+    if (slots[i].ptr == key) {
+      live_requested -= static_cast<long long>(slots[i].size);
+      live_chunks -= static_cast<long long>(malloc_usable_size(p) + 8);
+      --live_count;
+      slots[i].ptr = 1;
+      return;
+    }
+  }
+}
+
+void start_tracking() {
+  if (slots == nullptr) {
+    void *m = mmap(nullptr, kSlots * sizeof(Slot), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (m == MAP_FAILED) {
+      std::perror("store_bench: mmap");
+      std::exit(1);
+    }
+    slots = static_cast<Slot *>(m);
+  } else {
+    std::memset(slots, 0, kSlots * sizeof(Slot));
+  }
+  live_requested = live_chunks = live_count = 0;
+  tracking = true;
+}
+}  // namespace
+
+extern "C" {
+void *malloc(std::size_t n) {
+  void *p = __libc_malloc(n);
+  track_add(p, n);
+  return p;
+}
+void *calloc(std::size_t n, std::size_t m) {
+  void *p = __libc_calloc(n, m);
+  track_add(p, n * m);
+  return p;
+}
+void *realloc(void *old, std::size_t n) {
+  track_remove(old);
+  void *p = __libc_realloc(old, n);
+  if (p == nullptr && old != nullptr && n != 0) {
+    track_add(old, malloc_usable_size(old));  // the old block stays; its asked size is unknown now
+    return p;
+  }
+  track_add(p, n);
+  return p;
+}
+void free(void *p) {
+  track_remove(p);
+  __libc_free(p);
+}
+void *memalign(std::size_t a, std::size_t n) {
+  void *p = __libc_memalign(a, n);
+  track_add(p, n);
+  return p;
+}
+void *aligned_alloc(std::size_t a, std::size_t n) { return memalign(a, n); }
+int posix_memalign(void **out, std::size_t a, std::size_t n) {
+  void *p = memalign(a, n);
+  if (p == nullptr) return ENOMEM;
+  *out = p;
+  return 0;
+}
+}
+
+// ---------------------------------------------------------------- the builds
+namespace {
+double cpu_seconds() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+[[noreturn]] void fail(const char *what) {
+  std::fprintf(stderr, "store_bench: %s (exit code %ld)\n", what, static_cast<long>(gvga_exit_code));
+  std::exit(1);
+}
+
+void fresh_store(const std::string &dir) {
+  std::string error;
+  if (!nofsim::reset(dir, &error)) {
+    std::fprintf(stderr, "store_bench: %s\n", error.c_str());
+    std::exit(1);
+  }
+  vga_init_verb_queues();
+  vga_set_exit(0, 0, "", 0);
+  gvga_shutting_down = 0;
+  gvga_build_ended = 0;
+  gvga_system = vga_init_vga_system();
+  if (gvga_system == nullptr) fail("no root record");
+}
+
+// Runs the build that was started until it ends.
+void run_build() {
+  vga_start_build_system();
+  while (gvga_build_ended == 0 && gvga_exit_code == 0) vpm_pump(10);
+  if (gvga_exit_code != 0) fail("the build stopped");
+  // What is still on its way after the end (releases, ...).
+  while (vpm_pump(0) != 0) {
+  }
+}
+
+// The store is left as it stands, not released: releasing is not measured
+// here, and on a large domain it costs more than the build (every line taken
+// out of a long pool list moves the lines below it).
+void drop_store() {
+  vga_free_verb_queues();
+  gvga_system = nullptr;
+}
+
+struct StoreFigures {
+  double cpu = 0;
+  NB_ULONG records = 0;
+  long long heap_chunks = 0, heap_requested = 0, allocations = 0;
+};
+
+StoreFigures build_replayed(const std::string &dir, bool measure_memory, bool collect) {
+  StoreFigures f;
+  fresh_store(dir);
+  nofsim::set_replay_mode(nofsim::ReplayMode::replay);
+  nofsim::clear_received();
+  const NB_ULONG handles = nba_handle_count();
+  if (measure_memory) start_tracking();
+  if (collect) CALLGRIND_TOGGLE_COLLECT;
+  const double t0 = cpu_seconds();
+  run_build();
+  f.cpu = cpu_seconds() - t0;
+  if (collect) CALLGRIND_TOGGLE_COLLECT;
+  if (measure_memory) {
+    nofsim::clear_received();
+    tracking = false;
+    f.heap_chunks = live_chunks;
+    f.heap_requested = live_requested;
+    f.allocations = live_count;
+  }
+  f.records = nba_handle_count() - handles;
+  if (nofsim::replayed_count() != nofsim::recorded_count()) {
+    std::fprintf(stderr, "store_bench: %zu of %zu recorded answers replayed\n", nofsim::replayed_count(),
+                 nofsim::recorded_count());
+    std::exit(1);
+  }
+  drop_store();
+  return f;
+}
+
+// ---------------------------------------------------------------- the baseline
+struct BaselineFigures {
+  double cpu = 0;
+  std::size_t keys = 0, entries = 0;
+  long long entry_bytes = 0;
+};
+
+// Inserts the keys of every recorded answer into keys.
+void insert_keys(const std::vector<const nofsim::RecordedAnswer *> &answers, std::set<std::string> &keys,
+                 BaselineFigures &f) {
+  std::vector<unsigned char> block;
+  for (const nofsim::RecordedAnswer *a : answers) {
+    if (a->buffer.empty()) {
+      keys.insert(a->target + "/" + std::to_string(a->opcode));
+      continue;
+    }
+    block = a->block;
+    NAP_LIST_HEAD *head = vga_list_head(block.data());
+    head->buf_ptr = const_cast<unsigned char *>(a->buffer.data());
+    head->buf_size = static_cast<NB_ULONG>(a->buffer.size());
+    VGA_ENTRY_WALK walk = vga_entry_walk_begin(block.data());
+    NB_USHORT length = 0;
+    for (const unsigned char *e = vga_entry_walk_next(&walk, &length); e; e = vga_entry_walk_next(&walk, &length)) {
+      std::string key = a->target;
+      key.append(reinterpret_cast<const char *>(e) + 2, length >= 10 ? 8 : (length > 2 ? length - 2 : 0));
+      keys.insert(std::move(key));
+      ++f.entries;
+      f.entry_bytes += length;
+    }
+  }
+}
+
+BaselineFigures baseline(bool collect) {
+  const std::vector<const nofsim::RecordedAnswer *> answers = nofsim::recorded_answers();
+  BaselineFigures f;
+  if (collect) CALLGRIND_TOGGLE_COLLECT;
+  const double t0 = cpu_seconds();
+  {
+    std::set<std::string> keys;
+    insert_keys(answers, keys, f);
+    f.keys = keys.size();
+  }
+  f.cpu = cpu_seconds() - t0;
+  if (collect) CALLGRIND_TOGGLE_COLLECT;
+  return f;
+}
+
+// The baseline's own heap when its set is filled, measured like the store's.
+long long baseline_memory() {
+  const std::vector<const nofsim::RecordedAnswer *> answers = nofsim::recorded_answers();
+  BaselineFigures f;
+  start_tracking();
+  auto *keys = new std::set<std::string>;
+  insert_keys(answers, *keys, f);
+  tracking = false;
+  const long long bytes = live_chunks;
+  delete keys;
+  return bytes;
+}
+}  // namespace
+
+int main(int argc, char **argv) {
+  if (argc < 2) {
+    std::fputs("usage: store_bench DOMAIN_DIR [--repeat R] [--only store|baseline]\n", stderr);
+    return 2;
+  }
+  const std::string dir = argv[1];
+  int repeat = 3;
+  std::string only;
+  for (int i = 2; i + 1 < argc; i += 2) {
+    const std::string opt = argv[i];
+    if (opt == "--repeat") {
+      repeat = std::max(1, std::atoi(argv[i + 1]));
+    } else if (opt == "--only") {
+      only = argv[i + 1];
+    } else {
+      std::fprintf(stderr, "store_bench: unknown option %s\n", argv[i]);
+      return 2;
+    }
+  }
+  if (!only.empty() && only != "store" && only != "baseline") {
+    std::fputs("store_bench: --only store or --only baseline\n", stderr);
+    return 2;
+  }
+
+  std::setlocale(LC_ALL, "C.UTF-8");
+  nba_hm_initialise();
+  XtToolkitInitialize();
+  gvga_app_context = XtCreateApplicationContext();
+  if (v0_initialise_message_catalog(&gvga_catalog) != 0 || vga_load_messages() != 1) fail("no message catalog");
+  gvga_read_only = 0;
+  gvga_corvel = 0;
+  gvga_sarnet = 1;
+  gvga_supported[VGA_SUPPORT_CPIC] = 1;
+  gvga_supported[VGA_SUPPORT_RJE] = 0;
+  gvga_supported[VGA_SUPPORT_DOMAIN] = 1;
+  gvga_supported[VGA_SUPPORT_DIRECTORY] = 0;
+  gvga_supported[VGA_SUPPORT_APPLY] = 0;
+
+  // The recording: one build served by the node software.
+  fresh_store(dir);
+  nofsim::set_replay_mode(nofsim::ReplayMode::record);
+  run_build();
+  NB_ULONG lu03 = 0;
+  for (void *lu = AVL_FIRST(gvga_system->lu_tree); lu; lu = ntl_avl_next(&static_cast<VGA_LU03 *>(lu)->leaf)) ++lu03;
+  drop_store();
+  nofsim::clear_received();
+
+  if (!only.empty()) {
+    if (only == "store") {
+      const StoreFigures s = build_replayed(dir, false, true);
+      std::printf("records %lu\n", static_cast<unsigned long>(s.records));
+    } else {
+      const BaselineFigures b = baseline(true);
+      std::printf("baseline_keys %zu\n", b.keys);
+    }
+    return 0;
+  }
+
+  StoreFigures best;
+  for (int r = 0; r < repeat; ++r) {
+    const StoreFigures s = build_replayed(dir, r == 0, false);
+    if (r == 0) {
+      best = s;
+    } else {
+      best.cpu = std::min(best.cpu, s.cpu);
+    }
+  }
+  BaselineFigures base;
+  for (int r = 0; r < repeat; ++r) {
+    const BaselineFigures b = baseline(false);
+    if (r == 0 || b.cpu < base.cpu) base = b;
+  }
+  const long long set_bytes = baseline_memory();
+
+  std::printf("recorded_answers %zu\n", nofsim::recorded_count());
+  std::printf("records %lu\n", static_cast<unsigned long>(best.records));
+  std::printf("lu03_records %lu\n", static_cast<unsigned long>(lu03));
+  std::printf("store_cpu_s %.6f\n", best.cpu);
+  std::printf("store_heap_bytes %lld\n", best.heap_chunks);
+  std::printf("store_requested_bytes %lld\n", best.heap_requested);
+  std::printf("store_allocations %lld\n", best.allocations);
+  std::printf("baseline_cpu_s %.6f\n", base.cpu);
+  std::printf("baseline_keys %zu\n", base.keys);
+  std::printf("baseline_entries %zu\n", base.entries);
+  std::printf("entry_bytes %lld\n", base.entry_bytes);
+  std::printf("baseline_heap_bytes %lld\n", set_bytes);
+  return 0;
+}
