@@ -9,10 +9,9 @@
 // verb's opcode (modulo their number), then the block's bytes after its
 // 12-byte head.  Blocks are 4096 bytes, zero-filled after the input.
 //
-// Placeholder: the dispatchers themselves (vga_indication_handler,
-// vga_process_node_config_ind) are still being built; this target runs
-// against whatever the build holds and is to be run again, with seeds of
-// their indications, once they are in.
+// The seeds are one zero-filled block per sink and per copied verb, so that
+// every handler of vga_indication_handler, vga_process_node_config_ind and
+// vga_process_system_config_ind is reached from the start.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
