@@ -176,6 +176,51 @@ NB_USHORT ntl_avl_insert(NTL_AVL_TREE *tree, NTL_AVL_NODE *node) {
   return 1;
 }
 
+NB_USHORT ntl_avl_insert_before(NTL_AVL_TREE *tree, NTL_AVL_NODE *node, NTL_AVL_NODE *next) {
+  if (AVL_IN_TREE(*node)) {
+    V0_ASSERT(!AVL_IN_TREE(*node));
+    return 0;
+  }
+  if (next != nullptr && !AVL_IN_TREE(*next)) {
+    V0_ASSERT(AVL_IN_TREE(*next));
+    return 0;
+  }
+  node->parent = node->left = node->right = nullptr;
+  node->l_height = node->r_height = 0;
+  if (tree->root == nullptr) {
+    if (next != nullptr) {
+      node->l_height = node->r_height = NTL_AVL_NOT_IN_TREE;
+      return 0;
+    }
+    tree->root = tree->first = tree->last = node;
+    return 1;
+  }
+  NTL_AVL_NODE *cur;
+  if (next == nullptr) {
+    // After the last node: its right child.
+    cur = tree->last;
+    node->parent = cur;
+    cur->right = node;
+    cur->r_height = 1;
+    tree->last = node;
+  } else if (next->left == nullptr) {
+    cur = next;
+    node->parent = cur;
+    cur->left = node;
+    cur->l_height = 1;
+    if (tree->first == next) tree->first = node;
+  } else {
+    // The right-most node of next's left subtree is next's predecessor.
+    cur = next->left;
+    while (cur->right) cur = cur->right;
+    node->parent = cur;
+    cur->right = node;
+    cur->r_height = 1;
+  }
+  ntl_avl_balance_tree(tree, cur);
+  return 1;
+}
+
 // The right-most node w of node's left subtree takes node's place; node's
 // position becomes w's old one (as the right child of w's old parent).
 void ntl_avl_swap_right_most(NTL_AVL_TREE *tree, NTL_AVL_NODE *node, NTL_AVL_NODE *swap_node) {

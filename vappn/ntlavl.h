@@ -48,6 +48,10 @@ void *ntl_avl_find_next(NTL_AVL_TREE *tree, const void *key);
 void *ntl_avl_next(NTL_AVL_NODE *node);
 void *ntl_avl_prev(NTL_AVL_NODE *node);
 NB_USHORT ntl_avl_insert(NTL_AVL_TREE *tree, NTL_AVL_NODE *node);
+// Files node directly before next in the tree's order (as the last node when
+// next is null) without comparing keys: for trees whose order is kept by the
+// caller.  0 when node is already in a tree or next is not.
+NB_USHORT ntl_avl_insert_before(NTL_AVL_TREE *tree, NTL_AVL_NODE *node, NTL_AVL_NODE *next);
 void ntl_avl_delete(NTL_AVL_TREE *tree, NTL_AVL_NODE *node);
 
 // Internal steps (each slot is a parent's left or right, or the tree's root).

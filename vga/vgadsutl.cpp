@@ -34,15 +34,24 @@ NB_LONG ascii_names(const void *a, const void *b, std::size_t n) {
   return bytewise(pa, pb, n);
 }
 
-// EBCDIC names converted to the local code page, then compared bytewise.
+// One EBCDIC byte in the local code page.
+unsigned char local_byte(unsigned char c) {
+  nba_ebcdic_to_local(&c, 1);
+  return c;
+}
+
+// EBCDIC names compared in the local code page, bytewise.  Equal bytes stay
+// equal in any code page, so only the bytes that differ are converted.
 NB_LONG ebcdic_names(const void *a, const void *b, std::size_t n) {
-  unsigned char ca[64];
-  unsigned char cb[64];
-  std::memcpy(ca, a, n);
-  std::memcpy(cb, b, n);
-  nba_ebcdic_to_local(ca, static_cast<NB_USHORT>(n));
-  nba_ebcdic_to_local(cb, static_cast<NB_USHORT>(n));
-  return bytewise(ca, cb, n);
+  const unsigned char *pa = static_cast<const unsigned char *>(a);
+  const unsigned char *pb = static_cast<const unsigned char *>(b);
+  for (std::size_t i = 0; i < n; ++i) {
+    if (pa[i] == pb[i]) continue;
+    const unsigned char ca = local_byte(pa[i]);
+    const unsigned char cb = local_byte(pb[i]);
+    if (ca != cb) return ca < cb ? -1 : 1;
+  }
+  return 0;
 }
 
 NB_USHORT u16_at(const void *p, std::size_t off) { return VField<NB_USHORT, 0>::get(static_cast<const unsigned char *>(p) + off); }
@@ -62,14 +71,24 @@ NB_LONG vga_compare_node_name(const void *a, const void *b) { return ascii_names
 NB_LONG vga_compare_ebc8(const void *a, const void *b) { return ebcdic_names(a, b, NTL_NAME_LEN); }
 NB_LONG vga_compare_ebc17(const void *a, const void *b) { return ebcdic_names(a, b, NTL_FQ_NAME_LEN); }
 
+// In the local code page as ascii_names compares: the first byte whose upper
+// case differs decides, else the first byte that differs.  Only differing
+// bytes are converted.
 NB_LONG vga_compare_ebc10(const void *a, const void *b) {
-  unsigned char ca[10];
-  unsigned char cb[10];
-  std::memcpy(ca, a, sizeof ca);
-  std::memcpy(cb, b, sizeof cb);
-  nba_ebcdic_to_local(ca, sizeof ca);
-  nba_ebcdic_to_local(cb, sizeof cb);
-  return ascii_names(ca, cb, sizeof ca);
+  const unsigned char *pa = static_cast<const unsigned char *>(a);
+  const unsigned char *pb = static_cast<const unsigned char *>(b);
+  NB_LONG first = 0;
+  for (std::size_t i = 0; i < 10; ++i) {
+    if (pa[i] == pb[i]) continue;
+    const unsigned char ca = local_byte(pa[i]);
+    const unsigned char cb = local_byte(pb[i]);
+    if (ca == cb) continue;
+    const int ua = std::toupper(ca);
+    const int ub = std::toupper(cb);
+    if (ua != ub) return sign(ua - ub);
+    if (first == 0) first = ca < cb ? -1 : 1;
+  }
+  return first;
 }
 
 NB_LONG vga_compare_lu(const void *a, const void *b) {

@@ -179,6 +179,12 @@ struct VGA_VIEWER_ROOT {
   NB_ULONG page_height;
   NB_USHORT v_scroll_shown;
   unsigned long scrollbar_timer;  // pending recomputation after a resize, or 0
+  // While the list is not displayed, inserting and deleting lines only keep
+  // the heights: the y_offset of the lines below is brought up to date for
+  // the whole list at the next read (vga_viewer_ypos and every lookup by
+  // position), so filing many lines into the middle of a long list is not
+  // quadratic.  The trees are then kept in order by position, not by key.
+  NB_USHORT positions_stale;
 };
 
 // Placeholder records (the node's placeholder ports and its stand-in remote
@@ -232,6 +238,11 @@ void vga_update_viewer(VGA_VIEWER_ROOT *root, VGA_VIEWER_ITEM *item);
 void vga_viewer_copy_state(VGA_VIEWER_ITEM *source, VGA_VIEWER_ITEM *target, VGA_VIEWER_ROOT *root);
 void vga_viewer_shuffle(VGA_VIEWER_ROOT *root, VGA_VIEWER_ITEM *from, VGA_VIEWER_ITEM *parent, NB_LONG delta);
 
+// An item's y_offset within its level: every read of it outside the
+// viewer's own updates goes through here (or vga_viewer_get_screen_pos).
+NB_ULONG vga_viewer_ypos(VGA_VIEWER_ROOT *root, VGA_VIEWER_ITEM *item);
+// Brings every y_offset of the list up to date (nothing to do when fresh).
+void vga_viewer_refresh_positions(VGA_VIEWER_ROOT *root);
 VGA_VIEWER_ITEM *vga_find_viewer(VGA_VIEWER_ROOT *root, NB_ULONG y);
 NB_ULONG vga_viewer_get_screen_pos(VGA_VIEWER_ROOT *root, VGA_VIEWER_ITEM *item);
 VGA_VIEWER_ITEM *vga_viewer_get_next_item(VGA_VIEWER_ROOT *root, VGA_VIEWER_ITEM *item);

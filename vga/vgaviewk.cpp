@@ -144,7 +144,7 @@ void vga_viewer_select(VGA_VIEWER_ITEM *item, VGA_VIEWER_ROOT *root, NB_USHORT t
       vga_update_viewer(root, item);  // the focus moves, the selection stays
     }
   } else {
-    VGA_VIEWER_ITEM *upper = range_anchor->y_offset <= item->y_offset ? range_anchor : item;
+    VGA_VIEWER_ITEM *upper = vga_viewer_ypos(root, range_anchor) <= vga_viewer_ypos(root, item) ? range_anchor : item;
     VGA_VIEWER_ITEM *lower = upper == item ? range_anchor : item;
     for (VGA_VIEWER_ITEM *it = upper; it; it = sibling_below(it)) {
       root->select_count += vga_viewer_set_select(root, it, state);
@@ -325,7 +325,7 @@ void vga_viewer_drag_cb(VGA_VIEWER_ITEM *item, VGA_VIEWER_ROOT *root, NB_USHORT 
   if (!root->dragging || root->select_anchor == nullptr) return;
   VGA_VIEWER_ITEM *anchor = root->select_anchor;
   if (!siblings(anchor, item)) return;
-  const NB_LONG d = static_cast<NB_LONG>(item->y_offset - anchor->y_offset);
+  const NB_LONG d = static_cast<NB_LONG>(vga_viewer_ypos(root, item) - vga_viewer_ypos(root, anchor));
   // The count follows what actually changed: a line may already be in the
   // state the drag gives it.
   if (phase == VGA_VIEWER_DRAG_LEAVE) {

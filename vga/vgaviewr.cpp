@@ -243,10 +243,17 @@ void set_total(VGA_VIEWER_ROOT *root, NB_ULONG total, bool paint) {
 
 // Moves lines by delta (see vga_viewer_shuffle); paint decides whether the
 // window is touched.
+// While the list is not displayed only the heights are kept here: the
+// positions of the lines below are marked stale and recomputed on the next read.
 void shuffle(VGA_VIEWER_ROOT *root, VGA_VIEWER_ITEM *from, VGA_VIEWER_ITEM *parent, NB_LONG delta, bool paint) {
+  const bool lazy = root && !root->displayed;
   VGA_VIEWER_ITEM *level = parent;
   for (;;) {
-    for (VGA_VIEWER_ITEM *s = from; s; s = sibling_below(s)) s->y_offset += static_cast<NB_ULONG>(delta);
+    if (!lazy) {
+      for (VGA_VIEWER_ITEM *s = from; s; s = sibling_below(s)) s->y_offset += static_cast<NB_ULONG>(delta);
+    } else if (from) {
+      root->positions_stale = 1;
+    }
     if (level == nullptr) break;
     // A collapsed line (or one in no list) ends the walk: its height is one line.
     if (!level->expanded || !in_list(level)) return;
@@ -255,6 +262,16 @@ void shuffle(VGA_VIEWER_ROOT *root, VGA_VIEWER_ITEM *from, VGA_VIEWER_ITEM *pare
     level = level->parent;
   }
   if (root && root->displayed) set_total(root, root->total_height + static_cast<NB_ULONG>(delta), paint);
+}
+
+// Packs the lines of one level from the top, and the levels under them.
+void pack_level(NTL_AVL_TREE *tree) {
+  NB_ULONG k = 0;
+  for (VGA_VIEWER_ITEM *c = top_most(tree); c; c = sibling_below(c)) {
+    c->y_offset = k;
+    k += c->height;
+    if (c->child_count > 0) pack_level(&c->child_tree);
+  }
 }
 
 // Collapses the children of a contracting line without moving anything else:
@@ -331,6 +348,18 @@ void release_children(VGA_VIEWER_ROOT *root, VGA_VIEWER_ITEM *item) {
 }  // namespace
 
 // ---------------------------------------------------------------- roots
+void vga_viewer_refresh_positions(VGA_VIEWER_ROOT *root) {
+  if (root == nullptr || !root->positions_stale) return;
+  root->positions_stale = 0;
+  pack_level(&root->tree);
+}
+
+NB_ULONG vga_viewer_ypos(VGA_VIEWER_ROOT *root, VGA_VIEWER_ITEM *item) {
+  if (item == nullptr) return 0;
+  vga_viewer_refresh_positions(root);
+  return item->y_offset;
+}
+
 NB_LONG vga_viewer_compare_ypos(const void *a, const void *b) {
   return static_cast<NB_LONG>(*static_cast<const NB_ULONG *>(b) - *static_cast<const NB_ULONG *>(a));
 }
@@ -406,7 +435,9 @@ void vga_create_viewer(VGA_VIEWER_ROOT *root, VGA_VIEWER_ITEM *item, NB_UCHAR ty
   NTL_AVL_TREE *tree = level_tree(root, parent);
   VGA_VIEWER_ITEM *from = after ? sibling_below(after) : top_most(tree);
   shuffle(root, from, parent, static_cast<NB_LONG>(h), true);
-  if (!ntl_avl_insert(tree, &item->leaf)) {
+  // Filed by place (directly below after, or at the top), not by comparing
+  // positions: while the list's positions are stale its keys are not in order.
+  if (!ntl_avl_insert_before(tree, &item->leaf, after ? &after->leaf : nullptr)) {
     V0_ASSERT(FALSE);
     shuffle(root, from, parent, -static_cast<NB_LONG>(h), true);
     return;
@@ -436,7 +467,7 @@ void vga_delete_viewer(VGA_VIEWER_ROOT *root, VGA_VIEWER_ITEM *viewer, NB_USHORT
 
   VGA_VIEWER_ITEM *parent = viewer->parent;
   const bool was_shown = vga_viewer_item_shown(viewer);
-  const NB_ULONG pos = was_shown ? vga_viewer_get_screen_pos(root, viewer) : 0;
+  const NB_ULONG pos = was_shown && paint && root->displayed ? vga_viewer_get_screen_pos(root, viewer) : 0;
   VGA_VIEWER_ITEM *next = paint ? vga_viewer_get_next_item(root, viewer) : nullptr;
   VGA_VIEWER_ITEM *below = sibling_below(viewer);
 
@@ -541,6 +572,7 @@ void vga_viewer_copy_state(VGA_VIEWER_ITEM *source, VGA_VIEWER_ITEM *target, VGA
 }
 
 void vga_viewer_shuffle(VGA_VIEWER_ROOT *root, VGA_VIEWER_ITEM *from, VGA_VIEWER_ITEM *parent, NB_LONG delta) {
+  vga_viewer_refresh_positions(root);
   shuffle(root, from, parent, delta, true);
 }
 
@@ -554,6 +586,7 @@ NB_USHORT vga_viewer_item_shown(const VGA_VIEWER_ITEM *item) {
 
 VGA_VIEWER_ITEM *vga_find_viewer(VGA_VIEWER_ROOT *root, NB_ULONG y) {
   if (root == nullptr) return nullptr;
+  vga_viewer_refresh_positions(root);
   const NB_ULONG h = line_h();
   NB_ULONG k = y + 1;
   NTL_AVL_TREE *tree = &root->tree;
@@ -568,7 +601,8 @@ VGA_VIEWER_ITEM *vga_find_viewer(VGA_VIEWER_ROOT *root, NB_ULONG y) {
   }
 }
 
-NB_ULONG vga_viewer_get_screen_pos(VGA_VIEWER_ROOT *, VGA_VIEWER_ITEM *item) {
+NB_ULONG vga_viewer_get_screen_pos(VGA_VIEWER_ROOT *root, VGA_VIEWER_ITEM *item) {
+  vga_viewer_refresh_positions(root);
   const NB_ULONG h = line_h();
   NB_ULONG pos = 0;
   for (VGA_VIEWER_ITEM *p = item; p; p = p->parent) pos += p->y_offset + h;
@@ -635,6 +669,7 @@ void vga_viewer_attach(VGA_VIEWER_ROOT *root, VGA_VIEWER_WIDGET draw_widget, VGA
   root->scroll_x = 0;
   root->scroll_y = 0;
   // Siblings are packed: the bottom-most item ends the list.
+  vga_viewer_refresh_positions(root);
   VGA_VIEWER_ITEM *bottom = bottom_most(&root->tree);
   NB_ULONG total = bottom ? bottom->y_offset + bottom->height : 0;
   if (total > height) {

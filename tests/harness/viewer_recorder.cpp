@@ -347,11 +347,12 @@ std::string ViewerFixture::selected() {
 }
 
 std::string ViewerFixture::geometry(const std::string &name) {
-  const VGA_VIEWER_ITEM *it = item(name);
+  VGA_VIEWER_ITEM *it = item(name);
   if (!it) return "?";
   std::ostringstream s;
-  s << it->y_offset / kLineH;
-  if (it->y_offset % kLineH) s << "(+" << it->y_offset % kLineH << ")";
+  const NB_ULONG y = vga_viewer_ypos(&root_, it);
+  s << y / kLineH;
+  if (y % kLineH) s << "(+" << y % kLineH << ")";
   s << "+" << it->height / kLineH;
   if (it->height % kLineH) s << "(+" << it->height % kLineH << ")";
   return s.str();

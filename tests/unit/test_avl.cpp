@@ -262,3 +262,61 @@ TEST_F(AvlTest, BrokenInvariantsAreReportedAndLeaveTheTreeIntact) {
             (std::vector<std::string>{"node_in_tree", "AVL_IN_TREE(*node)", "AVL_IN_TREE(*node)"}));
   EXPECT_EQ(check_tree(tree), (std::vector<int>{1, 2, 3}));
 }
+
+// Filing by position: each record goes before the record that follows it in
+// key order (or last), mixed with deletions; order, balance and the first and
+// last links must match a std::set as if the keys had been compared.
+TEST_F(AvlTest, InsertBeforeKeepsOrderAndBalance) {
+  std::mt19937 rng(777);
+  const int kKeys = 500;
+  std::vector<Rec> pool(kKeys);
+  for (int i = 0; i < kKeys; ++i) prepare(pool[i], i);
+  std::set<int> model;
+  for (int step = 0; step < 12000; ++step) {
+    int k = static_cast<int>(rng() % kKeys);
+    if (rng() % 3 != 0) {
+      if (model.count(k)) {
+        // A node already in the tree is refused.
+        EXPECT_EQ(ntl_avl_insert_before(&tree, &pool[k].leaf, nullptr), 0);
+        EXPECT_EQ(assertion_texts(take_records()), (std::vector<std::string>{"!AVL_IN_TREE(*node)"}));
+        continue;
+      }
+      auto it = model.upper_bound(k);
+      NTL_AVL_NODE *next = it == model.end() ? nullptr : &pool[*it].leaf;
+      EXPECT_EQ(ntl_avl_insert_before(&tree, &pool[k].leaf, next), 1);
+      model.insert(k);
+    } else if (model.count(k)) {
+      ntl_avl_delete(&tree, &pool[k].leaf);
+      model.erase(k);
+    }
+    if (step % 400 == 0 || step > 11950) {
+      ASSERT_EQ(check_tree(tree), std::vector<int>(model.begin(), model.end())) << "step " << step;
+    }
+  }
+  // A run always placed before the same node and a run always placed last
+  // stay balanced as well.
+  for (int k : std::vector<int>(model.begin(), model.end())) ntl_avl_delete(&tree, &pool[k].leaf);
+  model.clear();
+  ASSERT_EQ(ntl_avl_insert_before(&tree, &pool[kKeys - 1].leaf, nullptr), 1);
+  for (int k = 0; k < 255; ++k) {
+    auto it = model.upper_bound(k);
+    NTL_AVL_NODE *next = it == model.end() ? &pool[kKeys - 1].leaf : &pool[*it].leaf;
+    EXPECT_EQ(ntl_avl_insert_before(&tree, &pool[k].leaf, next), 1);
+    model.insert(k);
+  }
+  for (int k = 255; k < 511 && k < kKeys - 1; ++k) {
+    EXPECT_EQ(ntl_avl_insert_before(&tree, &pool[k].leaf, &pool[kKeys - 1].leaf), 1);
+    model.insert(k);
+  }
+  model.insert(kKeys - 1);
+  EXPECT_EQ(check_tree(tree), std::vector<int>(model.begin(), model.end()));
+  // A next that is in no tree is refused.
+  Rec loose;
+  prepare(loose, -5);
+  Rec other;
+  prepare(other, -6);
+  EXPECT_EQ(ntl_avl_insert_before(&tree, &other.leaf, &loose.leaf), 0);
+  EXPECT_FALSE(AVL_IN_TREE(other.leaf));
+  EXPECT_EQ(assertion_texts(take_records()), (std::vector<std::string>{"AVL_IN_TREE(*next)"}));
+  EXPECT_EQ(check_tree(tree), std::vector<int>(model.begin(), model.end()));
+}

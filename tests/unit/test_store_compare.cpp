@@ -1,6 +1,9 @@
 // The store's key comparisons and the PU name proposal for a link station.
 #include "tests/unit/store_test.h"
 
+#include <cctype>
+#include <random>
+
 namespace {
 int sgn(NB_LONG v) { return v < 0 ? -1 : (v > 0 ? 1 : 0); }
 
@@ -78,6 +81,45 @@ TEST(StoreCompare, EbcdicNamesCompareInTheLocalCodePage) {
   for (const Case &c : cases) {
     SCOPED_TRACE(c.what);
     EXPECT_EQ(sgn(c.compare(E(c.a, c.width).data(), E(c.b, c.width).data())), c.sign);
+  }
+}
+
+// Random names over a few characters (shared prefixes, case variants,
+// digits, blanks and a byte outside the names' alphabet) keep the order of
+// converting both names whole to the local code page and comparing those.
+TEST(StoreCompare, EbcdicOrderMatchesWholeConversionOnRandomNames) {
+  const unsigned char alphabet[] = {0xC1, 0xC2, 0x81, 0x82, 0xF1, 0xF0, 0x40, 0x5B, 0x4B, 0x00, 0xFF};
+  std::mt19937 rng(99);
+  auto local = [](std::vector<unsigned char> v) {
+    nba_ebcdic_to_local(v.data(), static_cast<NB_USHORT>(v.size()));
+    return v;
+  };
+  for (int round = 0; round < 6000; ++round) {
+    const std::size_t width = round % 3 == 0 ? 8 : (round % 3 == 1 ? 17 : 10);
+    std::vector<unsigned char> a(width), b(width);
+    for (std::size_t i = 0; i < width; ++i) a[i] = alphabet[rng() % sizeof alphabet];
+    b = a;
+    // Change a few bytes from some point on, so that prefixes are shared.
+    const std::size_t from = rng() % width;
+    for (std::size_t i = from; i < width; ++i) {
+      if (rng() % 3 == 0) b[i] = alphabet[rng() % sizeof alphabet];
+    }
+    const std::vector<unsigned char> la = local(a), lb = local(b);
+    int expect = sgn(std::memcmp(la.data(), lb.data(), width));
+    NB_LONG got;
+    if (width == 10) {
+      for (std::size_t i = 0; i < width; ++i) {
+        const int ua = std::toupper(la[i]), ub = std::toupper(lb[i]);
+        if (ua != ub) {
+          expect = ua < ub ? -1 : 1;
+          break;
+        }
+      }
+      got = vga_compare_ebc10(a.data(), b.data());
+    } else {
+      got = width == 8 ? vga_compare_ebc8(a.data(), b.data()) : vga_compare_ebc17(a.data(), b.data());
+    }
+    ASSERT_EQ(sgn(got), expect) << "round " << round << " width " << width;
   }
 }
 

@@ -3,6 +3,7 @@
 // making a line visible; the resize timer.
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -416,6 +417,93 @@ TEST_F(ViewerModel, DisplayingComputesTheHeightOfWhatWasBuiltMeanwhile) {
   EXPECT_EQ(root_.total_height, 0u);
   EXPECT_EQ(root_.displayed, 0);
   EXPECT_EQ(display_order(), "a a1 x1 x2 a2 b c") << "the lines stay in the root";
+}
+
+// Lines filed into and taken out of the middle of levels at random, lines
+// expanded and contracted, first while the list is not displayed and then
+// while it is: after each step every position read back is the sum of the
+// heights above it in its level, every height is one line plus the children
+// of an expanded line, and the display order maps to consecutive lines both
+// ways.
+namespace {
+NB_ULONG check_level(VGA_VIEWER_ROOT *root, NTL_AVL_TREE *tree, const std::string &where) {
+  NB_ULONG k = 0;
+  for (auto *c = static_cast<VGA_VIEWER_ITEM *>(AVL_LAST(*tree)); c;
+       c = static_cast<VGA_VIEWER_ITEM *>(ntl_avl_prev(&c->leaf))) {
+    EXPECT_EQ(vga_viewer_ypos(root, c), k) << static_cast<TestRecord *>(c->data)->name << " " << where;
+    const NB_ULONG inner = check_level(root, &c->child_tree, where);
+    EXPECT_EQ(c->height, c->expanded ? h + inner : h) << static_cast<TestRecord *>(c->data)->name << " " << where;
+    k += c->height;
+  }
+  return k;
+}
+}  // namespace
+
+TEST_F(ViewerModel, PositionsStayRightUnderRandomFilingWhetherDisplayedOrNot) {
+  std::mt19937 rng(4242);
+  std::vector<TestRecord *> lines;  // every line ever made
+  int made = 0;
+  auto live = [&](NB_UCHAR type) {
+    std::vector<TestRecord *> out;
+    for (TestRecord *r : lines) {
+      if (AVL_IN_TREE(r->item.leaf) && r->item.type == type) out.push_back(r);
+    }
+    return out;
+  };
+  auto pick = [&](const std::vector<TestRecord *> &v) -> TestRecord * {
+    return v.empty() ? nullptr : v[rng() % v.size()];
+  };
+  for (int phase = 0; phase < 2; ++phase) {
+    if (phase == 1) {
+      display(300, 10 * h);
+      const NB_ULONG total = check_level(&root_, &root_.tree, "on display");
+      EXPECT_EQ(root_.total_height, total > 10 * h ? total + h : total);
+    }
+    for (int step = 0; step < 600; ++step) {
+      const unsigned what = rng() % 10;
+      const std::string where = "phase " + std::to_string(phase) + " step " + std::to_string(step);
+      if (what < 6) {
+        // A new line under a random parent, below a random sibling or at the top.
+        const unsigned level = rng() % 3;
+        TestRecord *parent = level == 0 ? nullptr : pick(live(level == 1 ? kTop : kMid));
+        const NB_UCHAR type = parent == nullptr ? kTop : (parent->item.type == kTop ? kMid : kLeaf);
+        std::vector<TestRecord *> siblings;
+        for (TestRecord *r : live(type)) {
+          if (r->item.parent == (parent ? &parent->item : nullptr)) siblings.push_back(r);
+        }
+        TestRecord *after = rng() % 4 == 0 ? nullptr : pick(siblings);
+        lines.push_back(add("n" + std::to_string(made++), type, parent, after));
+        if (after) {
+          EXPECT_EQ(ntl_avl_prev(&after->item.leaf), &lines.back()->item) << where;
+        }
+      } else if (what < 8) {
+        TestRecord *r = pick(live(rng() % 2 ? kTop : kMid));
+        if (r && r->item.expanded) {
+          vga_viewer_contract(&root_, &r->item, 1);
+        } else if (r) {
+          vga_expand_viewer(&root_, &r->item);
+        }
+      } else {
+        NB_UCHAR types[] = {kTop, kMid, kLeaf};
+        if (TestRecord *r = pick(live(types[rng() % 3]))) vga_delete_viewer(&root_, &r->item, rng() % 2);
+      }
+      if (step % 7 == 0 || step > 590) {
+        const NB_ULONG total = check_level(&root_, &root_.tree, where);
+        NB_ULONG y = 0;
+        for (auto *it = static_cast<VGA_VIEWER_ITEM *>(AVL_LAST(root_.tree)); it;
+             it = vga_viewer_get_next_item(&root_, it), y += h) {
+          ASSERT_EQ(vga_viewer_get_screen_pos(&root_, it), y) << name_of(it) << " " << where;
+          ASSERT_EQ(vga_find_viewer(&root_, y), it) << where;
+        }
+        EXPECT_EQ(y, total) << where;
+        EXPECT_EQ(vga_find_viewer(&root_, total), nullptr) << where;
+        if (phase == 1) {
+          EXPECT_EQ(root_.total_height, root_.v_scroll_shown ? total + h : total) << where;
+        }
+      }
+    }
+  }
+  EXPECT_GT(made, 500);
 }
 
 // ---------------------------------------------------------------- set view
