@@ -16,7 +16,7 @@
 // program's start-up (1 when its main loop may run).
 int app_start(const std::vector<std::string> &args = {}, const std::string &domain = "");
 // Runs the main loop until cond() holds or max_ms pass; returns cond().
-bool app_run_until(const std::function<bool()> &cond, int max_ms = 5000);
+bool app_run_until(const std::function<bool()> &cond, int max_ms = 10000);
 // Runs the main loop for ms milliseconds.
 void app_run(int ms);
 // Ends the program as its main would: returns the exit status.

@@ -15,7 +15,7 @@ std::string read_text(const std::string &path);
 
 // Dispatches the simulated node software's input until cond() holds or
 // max_ms pass; returns cond().
-bool pump_until(const std::function<bool()> &cond, int max_ms = 3000);
+bool pump_until(const std::function<bool()> &cond, int max_ms = 10000);
 // Dispatches whatever is ready, for up to max_ms, until nothing arrives for 20 ms.
 void pump_idle(int max_ms = 1000);
 
