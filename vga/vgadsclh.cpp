@@ -45,9 +45,10 @@ void for_each_local_lu03(VGA_NODE *node, F visit) {
 constexpr std::size_t kXdName = VGA_LU03_EXTRA_DATA::xd_name::width;  // 14
 
 // The 14-character form of a name: its text up to a zero byte, blank padded.
-void pad14(char *out, const char *in) {
+template <std::size_t N>
+void pad14(char *out, const char (&in)[N]) {
   std::memset(out, ' ', kXdName);
-  for (std::size_t i = 0; i < kXdName && in[i] != '\0'; ++i) out[i] = in[i];
+  for (std::size_t i = 0; i < kXdName && i < N && in[i] != '\0'; ++i) out[i] = in[i];
 }
 
 // The 8-byte EBCDIC form of a text of at most 8 characters.
