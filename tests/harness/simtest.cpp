@@ -1,5 +1,6 @@
 #include "tests/harness/simtest.h"
 
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -9,9 +10,15 @@
 #include "platform/base/nba.h"
 #include "tests/harness/xombtest.h"
 
+std::string scratch_path(const std::string &name) {
+  // Each test binary has a folder of its own: ctest -j runs binaries side by
+  // side, and two of them may well name a scratch domain alike.
+  return build_path("tests/domains/" + std::string(program_invocation_short_name) + "/" + name);
+}
+
 std::string copy_domain(const std::string &name, const std::string &from) {
   std::string src = from.empty() ? source_path("sim") : from;
-  std::string dir = build_path("tests/domains/" + name);
+  std::string dir = scratch_path(name);
   std::string cmd = "rm -rf '" + dir + "' && mkdir -p '" + dir + "' && cp -R '" + src + "/.' '" + dir + "/'";
   if (std::system(cmd.c_str()) != 0) return "";
   return dir;

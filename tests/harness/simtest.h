@@ -6,7 +6,9 @@
 #include <string>
 
 // A fresh copy of a domain directory (default: the sample in sim/) under the
-// build tree, removed by remove_tree.
+// build tree (in a folder of the running test binary), removed by remove_tree.
+// The scratch folder of that name for the running test binary.
+std::string scratch_path(const std::string &name);
 std::string copy_domain(const std::string &name, const std::string &from = "");
 void remove_tree(const std::string &dir);
 // Writes a file (creating its directories).

@@ -163,7 +163,7 @@ TEST(SimDomain, MalformedNodeFileStopsLoadingAndIsNeverOverwritten) {
   EXPECT_EQ(read_text(dir + "/nodes/branch.cfg"), "node branch\n    configured yes\n");
   remove_tree(dir);
   // A missing directory is reported the same way.
-  EXPECT_FALSE(nofsim::reset(build_path("tests/domains/none-here"), &error));
+  EXPECT_FALSE(nofsim::reset(scratch_path("none-here"), &error));
   EXPECT_NE(error.find("no such domain directory"), std::string::npos);
 }
 
@@ -181,7 +181,7 @@ TEST(SimDomain, BadNodeNamesNeverBecomePaths) {
 }
 
 TEST(SimDomain, TheUsersCopyFollowsTheSample) {
-  std::string root = build_path("tests/domains/copies");
+  std::string root = scratch_path("copies");
   remove_tree(root);
   std::string sample = copy_domain("copies/sample");
   ::setenv("XDG_DATA_HOME", (root + "/data").c_str(), 1);
