@@ -25,8 +25,8 @@
 
 #include "platform/base/nba.h"
 #include "tests/harness/viewer_xworld.h"
-#include "vga/vgafrmx.h"
-#include "vga/vgaview.h"
+#include "vga/frame/vgafrmx.h"
+#include "vga/frame/vgaview.h"
 
 namespace {
 using Clock = std::chrono::steady_clock;

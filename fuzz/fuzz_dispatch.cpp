@@ -23,7 +23,7 @@
 #include "fuzz/fuzz_replay.h"
 #include "platform/base/nba.h"
 #include "platform/nof/nofsim.h"
-#include "vga/vganap.h"
+#include "nof/vganap.h"
 
 namespace {
 struct Sink {

@@ -3,7 +3,7 @@
 #ifndef FUZZ_FAMILIES_H
 #define FUZZ_FAMILIES_H
 
-#include "vga/vganap.h"
+#include "nof/vganap.h"
 
 // Connectivity answers: DLCs, ports, link stations, PUs, connection
 // networks, DSPU templates, primary lines, RTP connections, line traces.

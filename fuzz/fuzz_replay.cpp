@@ -16,12 +16,12 @@
 #include "platform/base/nba.h"
 #include "platform/base/nbatest.h"
 #include "platform/nof/nofsim.h"
-#include "vga/vgads.h"
-#include "vga/vgafrm.h"
-#include "vga/vgafrmx.h"
-#include "vga/vganap.h"
-#include "vga/vganofdm.h"
-#include "vga/vganofqy.h"
+#include "vga/store/vgads.h"
+#include "vga/frame/vgafrm.h"
+#include "vga/frame/vgafrmx.h"
+#include "nof/vganap.h"
+#include "vga/verbs/vganofdm.h"
+#include "vga/verbs/vganofqy.h"
 
 namespace xfuzz {
 namespace {

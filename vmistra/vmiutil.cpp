@@ -6,7 +6,7 @@
 #include "platform/base/nba.h"
 #include "vappn/ntlcomn.h"
 #include "vappn/ntlname.h"
-#include "vga/vganap.h"
+#include "nof/vganap.h"
 
 const char vmi_wildcard_alphabet[40] = "0123456789ABCDFGHJKLMNPQRSTVWXYZEIOU@#$";
 

@@ -5,7 +5,7 @@
 #define VMIUTIL_H
 
 #include "platform/base/nbtypes.h"
-#include "vga/vgawire.h"
+#include "nof/vgawire.h"
 
 #define NAP_IPV4_ADDRESS 0
 #define VMI_IP_ADDRESS_SIZE 24

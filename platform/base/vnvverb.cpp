@@ -4,7 +4,7 @@
 #include <array>
 
 #include "nba.h"
-#include "vga/vganap.h"
+#include "nof/vganap.h"
 
 namespace {
 struct Table {

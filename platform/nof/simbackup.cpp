@@ -5,8 +5,8 @@
 #include <cstring>
 
 #include "platform/nof/simengine.h"
-#include "vga/vganap.h"
-#include "vga/vganofbk.h"
+#include "nof/vganap.h"
+#include "vga/verbs/vganofbk.h"
 
 namespace nofsim {
 namespace {

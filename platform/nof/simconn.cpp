@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "platform/nof/simengine.h"
-#include "vga/vgavcbcn.h"
+#include "nof/vgavcbcn.h"
 
 namespace nofsim {
 

@@ -14,10 +14,10 @@
 
 #include "platform/base/nba.h"
 #include "platform/nof/simq.h"
-#include "vga/vgavcbdl.h"
-#include "vga/vgavcbds.h"
-#include "vga/vgavcbqd.h"
-#include "vga/vgavcbql.h"
+#include "nof/vgavcbdl.h"
+#include "nof/vgavcbds.h"
+#include "nof/vgavcbqd.h"
+#include "nof/vgavcbql.h"
 
 namespace nofsim {
 

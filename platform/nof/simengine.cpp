@@ -11,8 +11,8 @@
 
 #include "platform/base/nba.h"
 #include "platform/nof/simq.h"
-#include "vga/vganap.h"
-#include "vga/vgavcbin.h"
+#include "nof/vganap.h"
+#include "nof/vgavcbin.h"
 
 namespace nofsim {
 

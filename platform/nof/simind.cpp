@@ -4,9 +4,9 @@
 
 #include "platform/nof/simq.h"
 #include "platform/nof/simstatus.h"
-#include "vga/vganap.h"
-#include "vga/vgavcbin.h"
-#include "vga/vgavcbqc.h"
+#include "nof/vganap.h"
+#include "nof/vgavcbin.h"
+#include "nof/vgavcbqc.h"
 
 namespace nofsim {
 

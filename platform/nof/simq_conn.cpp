@@ -6,9 +6,9 @@
 #include <cstring>
 
 #include "platform/nof/simq.h"
-#include "vga/vgavcbdl.h"
-#include "vga/vgavcbdc.h"
-#include "vga/vgavcbqc.h"
+#include "nof/vgavcbdl.h"
+#include "nof/vgavcbdc.h"
+#include "nof/vgavcbqc.h"
 
 namespace nofsim {
 

@@ -6,8 +6,8 @@
 #include <cstring>
 
 #include "platform/nof/simq.h"
-#include "vga/vgavcbds.h"
-#include "vga/vgavcbqd.h"
+#include "nof/vgavcbds.h"
+#include "nof/vgavcbqd.h"
 
 namespace nofsim {
 

@@ -5,8 +5,8 @@
 #include <map>
 
 #include "platform/nof/simq.h"
-#include "vga/vgavcbdl.h"
-#include "vga/vgavcbql.h"
+#include "nof/vgavcbdl.h"
+#include "nof/vgavcbql.h"
 
 namespace nofsim {
 

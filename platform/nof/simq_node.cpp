@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "platform/nof/simq.h"
-#include "vga/vgavcbqs.h"
+#include "nof/vgavcbqs.h"
 
 namespace nofsim {
 

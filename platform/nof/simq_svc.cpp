@@ -6,9 +6,9 @@
 #include <cstring>
 
 #include "platform/nof/simq.h"
-#include "vga/vgavcbds.h"
-#include "vga/vgavcbqc.h"  // vga_round4
-#include "vga/vgavcbqs.h"
+#include "nof/vgavcbds.h"
+#include "nof/vgavcbqc.h"  // vga_round4
+#include "nof/vgavcbqs.h"
 
 namespace nofsim {
 

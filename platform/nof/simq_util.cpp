@@ -11,11 +11,11 @@
 #include <set>
 
 #include "platform/base/nba.h"
-#include "vga/vganap.h"
-#include "vga/vgavcbqc.h"
-#include "vga/vgavcbqd.h"  // all query layouts in one unit: no name is declared twice
-#include "vga/vgavcbql.h"
-#include "vga/vgavcbqs.h"
+#include "nof/vganap.h"
+#include "nof/vgavcbqc.h"
+#include "nof/vgavcbqd.h"  // all query layouts in one unit: no name is declared twice
+#include "nof/vgavcbql.h"
+#include "nof/vgavcbqs.h"
 
 namespace nofsim {
 

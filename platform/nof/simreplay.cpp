@@ -13,7 +13,7 @@
 
 #include "platform/nof/nofsim.h"
 #include "platform/nof/simengine.h"
-#include "vga/vganap.h"
+#include "nof/vganap.h"
 
 namespace nofsim {
 namespace {

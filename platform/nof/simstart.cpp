@@ -12,8 +12,8 @@
 #include "platform/base/nba.h"
 #include "platform/nof/simq.h"
 #include "platform/nof/simstatus.h"
-#include "vga/vgavcbms.h"
-#include "vga/vgavcbqc.h"
+#include "nof/vgavcbms.h"
+#include "nof/vgavcbqc.h"
 
 namespace nofsim {
 

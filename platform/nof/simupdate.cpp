@@ -14,7 +14,7 @@
 
 #include "platform/base/nba.h"
 #include "platform/nof/simq.h"
-#include "vga/vganap.h"
+#include "nof/vganap.h"
 
 namespace nofsim {
 

@@ -17,10 +17,10 @@
 #include "tests/harness/apptest.h"
 #include "tests/harness/simtest.h"
 #include "tests/harness/xombtest.h"
-#include "vga/vgacb.h"
-#include "vga/vgadlg.h"
-#include "vga/vgamain.h"
-#include "vga/vgawin.h"
+#include "vga/frame/vgacb.h"
+#include "vga/frame/vgadlg.h"
+#include "vga/frame/vgamain.h"
+#include "vga/windows/vgawin.h"
 
 namespace {
 std::vector<NB_ULONG> info_answers;

@@ -19,7 +19,7 @@
 #include <X11/Xutil.h>
 
 #include "tests/harness/xombtest.h"
-#include "vga/vgafrmx.h"
+#include "vga/frame/vgafrmx.h"
 
 namespace {
 

@@ -12,9 +12,9 @@
 #include "platform/nof/simstatus.h"
 #include "tests/harness/apptest.h"
 #include "tests/harness/xombtest.h"
-#include "vga/vgadlg.h"
-#include "vga/vgads.h"
-#include "vga/vganofdm.h"
+#include "vga/frame/vgadlg.h"
+#include "vga/store/vgads.h"
+#include "vga/verbs/vganofdm.h"
 
 namespace {
 std::string box_text(VGA_DIALOG_DESC *desc) {

@@ -39,7 +39,7 @@
 #include <vector>
 
 #include "tests/harness/xombtest.h"
-#include "vga/vgafrmx.h"
+#include "vga/frame/vgafrmx.h"
 
 namespace {
 

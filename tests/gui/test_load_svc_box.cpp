@@ -11,10 +11,10 @@
 #include "platform/base/nba.h"
 #include "tests/harness/apptest.h"
 #include "tests/harness/xombtest.h"
-#include "vga/vgadlg.h"
-#include "vga/vgads.h"
-#include "vga/vganofbds.h"
-#include "vga/vgawin.h"
+#include "vga/frame/vgadlg.h"
+#include "vga/store/vgads.h"
+#include "vga/verbs/vganofbds.h"
+#include "vga/windows/vgawin.h"
 
 namespace {
 std::string box_text(VGA_DIALOG_DESC *desc) {

@@ -24,13 +24,13 @@
 #include "tests/harness/apptest.h"
 #include "tests/harness/boxcapture.h"
 #include "tests/harness/xombtest.h"
-#include "vga/vgadlg.h"
-#include "vga/vgads.h"
-#include "vga/vganap.h"
-#include "vga/vganodecm.h"
-#include "vga/vganodei.h"
-#include "vga/vganofdm.h"
-#include "vga/vgawin.h"
+#include "vga/frame/vgadlg.h"
+#include "vga/store/vgads.h"
+#include "nof/vganap.h"
+#include "vga/windows/vganodecm.h"
+#include "vga/windows/vganodei.h"
+#include "vga/verbs/vganofdm.h"
+#include "vga/windows/vgawin.h"
 
 namespace {
 VGA_NODE *node_named(const char *name) {

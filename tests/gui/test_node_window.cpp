@@ -18,11 +18,11 @@
 #include "platform/base/nba.h"
 #include "tests/harness/apptest.h"
 #include "tests/harness/xombtest.h"
-#include "vga/vgadlg.h"
-#include "vga/vgads.h"
-#include "vga/vganodei.h"
-#include "vga/vganofdm.h"
-#include "vga/vgawin.h"
+#include "vga/frame/vgadlg.h"
+#include "vga/store/vgads.h"
+#include "vga/windows/vganodei.h"
+#include "vga/verbs/vganofdm.h"
+#include "vga/windows/vgawin.h"
 
 namespace {
 // ---------------------------------------------------------------- the program

@@ -11,10 +11,10 @@
 #include "platform/base/nba.h"
 #include "tests/harness/apptest.h"
 #include "tests/harness/xombtest.h"
-#include "vga/vgadlg.h"
-#include "vga/vgads.h"
-#include "vga/vganofdm.h"
-#include "vga/vgawin.h"
+#include "vga/frame/vgadlg.h"
+#include "vga/store/vgads.h"
+#include "vga/verbs/vganofdm.h"
+#include "vga/windows/vgawin.h"
 
 namespace {
 class MainNodeWindow : public ::testing::Test {

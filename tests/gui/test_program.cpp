@@ -11,13 +11,13 @@
 #include "tests/harness/apptest.h"
 #include "tests/harness/simtest.h"
 #include "tests/harness/xombtest.h"
-#include "vga/vgads.h"
-#include "vga/vgadlg.h"
-#include "vga/vganap.h"
-#include "vga/vganofdm.h"
-#include "vga/vgamain.h"
-#include "vga/vganofdm.h"
-#include "vga/vgawin.h"
+#include "vga/store/vgads.h"
+#include "vga/frame/vgadlg.h"
+#include "nof/vganap.h"
+#include "vga/verbs/vganofdm.h"
+#include "vga/frame/vgamain.h"
+#include "vga/verbs/vganofdm.h"
+#include "vga/windows/vgawin.h"
 
 namespace {
 class Program : public ::testing::Test {

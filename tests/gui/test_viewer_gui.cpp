@@ -29,8 +29,8 @@
 
 #include "tests/harness/viewer_xworld.h"
 #include "tests/harness/xombtest.h"
-#include "vga/vgafrmx.h"
-#include "vga/vgaview.h"
+#include "vga/frame/vgafrmx.h"
+#include "vga/frame/vgaview.h"
 
 namespace {
 constexpr int kPorts = 2000;

@@ -11,8 +11,8 @@
 
 #include "tests/harness/simtest.h"
 #include "tests/harness/xombtest.h"
-#include "vga/vgadlg.h"
-#include "vga/vgamain.h"
+#include "vga/frame/vgadlg.h"
+#include "vga/frame/vgamain.h"
 
 namespace {
 std::vector<std::string> arg_storage;

@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "platform/base/nba.h"
-#include "vga/vgadlg.h"
-#include "vga/vgafrm.h"
-#include "vga/vgafrmx.h"
+#include "vga/frame/vgadlg.h"
+#include "vga/frame/vgafrm.h"
+#include "vga/frame/vgafrmx.h"
 
 struct ShownBox {
   NB_ULONG type;

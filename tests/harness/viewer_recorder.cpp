@@ -1,7 +1,7 @@
 // The recording surface and the viewer fixture.
 #include "tests/harness/viewer_recorder.h"
 
-#include "vga/vganodei.h"
+#include "vga/windows/vganodei.h"
 
 #include <cstdint>
 #include <sstream>

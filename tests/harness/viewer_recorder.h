@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "vga/vgaview.h"
+#include "vga/frame/vgaview.h"
 
 // One call the viewer made on the surface (or on an item procedure the
 // fixture installs).

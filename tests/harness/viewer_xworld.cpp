@@ -12,7 +12,7 @@
 #include <chrono>
 #include <cstdio>
 
-#include "vga/vgafrmx.h"
+#include "vga/frame/vgafrmx.h"
 
 namespace {
 constexpr int kIconSize = 16;

@@ -27,4 +27,8 @@ std::vector<unsigned char> ebcdic(const char *text, std::size_t width);
 std::string source_path(const std::string &relative);
 std::string build_path(const std::string &relative);
 
+// Every source (.cpp) and header (.h) of the program: the files under vga/ and
+// its subsystem folders, as full paths in name order.
+std::vector<std::string> program_sources();
+
 #endif

@@ -2,7 +2,9 @@
 // program or a problem-log record fired that the test did not take.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <clocale>
+#include <dirent.h>
 #include <cstdlib>
 #include <cstring>
 
@@ -35,6 +37,33 @@ std::vector<std::string> assertion_texts(const std::vector<NbaRecord> &records) 
   for (const NbaRecord &r : records) {
     if (r.kind == NbaRecordKind::assertion) out.push_back(r.args);
   }
+  return out;
+}
+
+namespace {
+void list_sources(const std::string &dir, std::vector<std::string> *out) {
+  DIR *d = ::opendir(dir.c_str());
+  if (d == nullptr) return;
+  while (dirent *e = ::readdir(d)) {
+    const std::string name = e->d_name;
+    if (name.empty() || name[0] == '.') continue;
+    const std::string path = dir + "/" + name;
+    if (e->d_type == DT_DIR) {
+      list_sources(path, out);
+      continue;
+    }
+    const bool cpp = name.size() > 4 && name.compare(name.size() - 4, 4, ".cpp") == 0;
+    const bool header = name.size() > 2 && name.compare(name.size() - 2, 2, ".h") == 0;
+    if (cpp || header) out->push_back(path);
+  }
+  ::closedir(d);
+}
+}  // namespace
+
+std::vector<std::string> program_sources() {
+  std::vector<std::string> out;
+  list_sources(source_path("vga"), &out);
+  std::sort(out.begin(), out.end());
   return out;
 }
 

@@ -8,9 +8,9 @@
 #include "tests/harness/simtest.h"
 #include "tests/harness/xombtest.h"
 #include "tests/headless/test_nodebuild.h"
-#include "vga/vganofcf.h"
-#include "vga/vgavcbdl.h"
-#include "vga/vgavcbds.h"
+#include "vga/verbs/vganofcf.h"
+#include "nof/vgavcbdl.h"
+#include "nof/vgavcbds.h"
 
 namespace {
 

@@ -17,14 +17,14 @@
 #include "platform/nof/nofsim.h"
 #include "tests/harness/simtest.h"
 #include "tests/unit/store_test.h"
-#include "vga/vgafrmx.h"
-#include "vga/vgads.h"
-#include "vga/vganap.h"
-#include "vga/vganofcn.h"
-#include "vga/vganofdm.h"
-#include "vga/vganofqy.h"
-#include "vga/vgavcbcn.h"
-#include "vga/vgavcbqd.h"
+#include "vga/frame/vgafrmx.h"
+#include "vga/store/vgads.h"
+#include "nof/vganap.h"
+#include "vga/verbs/vganofcn.h"
+#include "vga/verbs/vganofdm.h"
+#include "vga/verbs/vganofqy.h"
+#include "nof/vgavcbcn.h"
+#include "nof/vgavcbqd.h"
 
 namespace {
 // What a received block was, as a short word: "open1", "proc:<target>",

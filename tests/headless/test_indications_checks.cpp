@@ -13,9 +13,9 @@
 #include "tests/harness/simtest.h"
 #include "tests/harness/xombtest.h"
 #include "tests/headless/test_indications.h"
-#include "vga/vgafrm.h"
-#include "vga/vgaindi.h"
-#include "vga/vganap.h"
+#include "vga/frame/vgafrm.h"
+#include "vga/verbs/vgaindi.h"
+#include "nof/vganap.h"
 
 TEST_F(IndicationTest, DataLostOnEachKindReadsItAgain) {
   build_sample();

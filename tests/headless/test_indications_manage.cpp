@@ -13,10 +13,10 @@
 #include "tests/harness/simtest.h"
 #include "tests/harness/xombtest.h"
 #include "tests/headless/test_indications.h"
-#include "vga/vgaindi.h"
-#include "vga/vganap.h"
-#include "vga/vganof.h"
-#include "vga/vgavcbms.h"
+#include "vga/verbs/vgaindi.h"
+#include "nof/vganap.h"
+#include "vga/verbs/vganof.h"
+#include "nof/vgavcbms.h"
 
 namespace {
 bool is_stop(NB_USHORT opcode) {

@@ -15,10 +15,10 @@
 #include "tests/harness/simtest.h"
 #include "tests/harness/xombtest.h"
 #include "tests/headless/test_indications.h"
-#include "vga/vgafrm.h"
-#include "vga/vgaindi.h"
-#include "vga/vganap.h"
-#include "vga/vganof.h"
+#include "vga/frame/vgafrm.h"
+#include "vga/verbs/vgaindi.h"
+#include "nof/vganap.h"
+#include "vga/verbs/vganof.h"
 
 namespace {
 std::vector<unsigned char> bytes_of(const unsigned char *p, std::size_t off, std::size_t n) {

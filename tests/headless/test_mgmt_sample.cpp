@@ -18,10 +18,10 @@
 #include "tests/harness/simtest.h"
 #include "tests/headless/simq_test.h"
 #include "tests/headless/test_indications.h"
-#include "vga/vganofcn.h"
-#include "vga/vganofms.h"
-#include "vga/vgavcbms.h"
-#include "vga/vgavcbqc.h"
+#include "vga/verbs/vganofcn.h"
+#include "vga/verbs/vganofms.h"
+#include "nof/vgavcbms.h"
+#include "nof/vgavcbqc.h"
 
 namespace {
 using simq_test::Answer;

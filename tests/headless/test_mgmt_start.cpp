@@ -12,10 +12,10 @@
 #include "tests/harness/boxcapture.h"
 #include "tests/harness/simtest.h"
 #include "tests/headless/test_nodebuild.h"
-#include "vga/vgadsi.h"
-#include "vga/vganofcn.h"
-#include "vga/vganofms.h"
-#include "vga/vgavcbms.h"
+#include "vga/store/vgadsi.h"
+#include "vga/verbs/vganofcn.h"
+#include "vga/verbs/vganofms.h"
+#include "nof/vgavcbms.h"
 
 namespace {
 // A node with one Ethernet DLC, two ports on it and a link station on the

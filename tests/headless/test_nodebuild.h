@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "platform/nof/nofsim.h"
-#include "vga/vgads.h"
+#include "vga/store/vgads.h"
 
 class NodeBuildTest : public ::testing::Test {
  protected:

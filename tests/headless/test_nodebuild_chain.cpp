@@ -10,9 +10,9 @@
 #include "tests/harness/simtest.h"
 #include "tests/harness/xombtest.h"
 #include "tests/headless/test_nodebuild.h"
-#include "vga/vgadsbldi.h"
-#include "vga/vganap.h"
-#include "vga/vganofdm.h"
+#include "vga/store/vgadsbldi.h"
+#include "nof/vganap.h"
+#include "vga/verbs/vganofdm.h"
 
 std::string describe_node(VGA_NODE *node);
 

@@ -9,12 +9,12 @@
 #include "tests/harness/simtest.h"
 #include "tests/harness/xombtest.h"
 #include "tests/headless/test_nodebuild.h"
-#include "vga/vgafrm.h"
-#include "vga/vgafrmx.h"
-#include "vga/vganap.h"
-#include "vga/vganofcn.h"
-#include "vga/vganofdm.h"
-#include "vga/vgavcbcn.h"
+#include "vga/frame/vgafrm.h"
+#include "vga/frame/vgafrmx.h"
+#include "nof/vganap.h"
+#include "vga/verbs/vganofcn.h"
+#include "vga/verbs/vganofdm.h"
+#include "nof/vgavcbcn.h"
 
 namespace {
 bool catalog_loaded = false;

@@ -13,7 +13,7 @@
 #include "platform/base/nbatest.h"
 #include "platform/nof/nofsim.h"
 #include "tests/headless/test_nodebuild.h"
-#include "vga/vganap.h"
+#include "nof/vganap.h"
 
 namespace {
 struct StallCase {

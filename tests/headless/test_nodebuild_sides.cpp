@@ -9,10 +9,10 @@
 #include "tests/harness/simtest.h"
 #include "tests/harness/xombtest.h"
 #include "tests/headless/test_nodebuild.h"
-#include "vga/vgads.h"
-#include "vga/vgadsbldi.h"
-#include "vga/vganap.h"
-#include "vga/vganofdm.h"
+#include "vga/store/vgads.h"
+#include "vga/store/vgadsbldi.h"
+#include "nof/vganap.h"
+#include "vga/verbs/vganofdm.h"
 
 namespace {
 enum : NB_USHORT { SINK = 0x4000, QUERY_NODE = 0x212C, PARTNER_LU = 0x2111, MODE = 0x210C, PASSWORDS = 0x212A };

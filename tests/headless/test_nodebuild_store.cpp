@@ -10,7 +10,7 @@
 
 #include "tests/harness/xombtest.h"
 #include "tests/headless/test_nodebuild.h"
-#include "vga/vgads.h"
+#include "vga/store/vgads.h"
 
 namespace {
 std::string lu_records(const NTL_AVL_TREE &tree) {

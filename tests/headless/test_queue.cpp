@@ -11,12 +11,12 @@
 #include "platform/nof/nofsim.h"
 #include "tests/harness/simtest.h"
 #include "tests/harness/xombtest.h"
-#include "vga/vgafrm.h"
-#include "vga/vgafrmx.h"
-#include "vga/vganap.h"
-#include "vga/vganof.h"
-#include "vga/vgavcbcn.h"
-#include "vga/vgavcbdc.h"
+#include "vga/frame/vgafrm.h"
+#include "vga/frame/vgafrmx.h"
+#include "nof/vganap.h"
+#include "vga/verbs/vganof.h"
+#include "nof/vgavcbcn.h"
+#include "nof/vgavcbdc.h"
 
 namespace {
 struct Done {

@@ -8,7 +8,7 @@
 #include <set>
 #include <sstream>
 
-#include "vga/vganap.h"
+#include "nof/vganap.h"
 
 using namespace simq_test;
 

@@ -6,8 +6,8 @@
 #include "tests/harness/simtest.h"
 #include "tests/harness/xombtest.h"
 #include "tests/headless/test_nodebuild.h"
-#include "vga/vganofcn.h"
-#include "vga/vganofdm.h"
+#include "vga/verbs/vganofcn.h"
+#include "vga/verbs/vganofdm.h"
 
 std::string describe_node(VGA_NODE *node);
 

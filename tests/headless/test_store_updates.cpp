@@ -14,10 +14,10 @@
 #include "platform/nof/nof.h"
 #include "platform/nof/nofsim.h"
 #include "tests/harness/simtest.h"
-#include "vga/vgadsmrk.h"
-#include "vga/vgafrmx.h"
-#include "vga/vganap.h"
-#include "vga/vgavcbcn.h"
+#include "vga/store/vgadsmrk.h"
+#include "vga/frame/vgafrmx.h"
+#include "nof/vganap.h"
+#include "nof/vgavcbcn.h"
 
 // The binary is linked with --wrap=calloc: verb blocks come from calloc, and
 // a test can make the next call of one size fail.

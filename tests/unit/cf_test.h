@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "tests/unit/store_test.h"
-#include "vga/vganof.h"
-#include "vga/vganofcf.h"
+#include "vga/verbs/vganof.h"
+#include "vga/verbs/vganofcf.h"
 
 // A verb block: opcode at 0, primary return code at 4, nothing else set.
 inline Entry verb(std::size_t size, unsigned opcode, unsigned primary = 0x0210) {

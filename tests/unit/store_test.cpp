@@ -3,7 +3,7 @@
 
 #include <map>
 
-#include "vga/vgafrm.h"
+#include "vga/frame/vgafrm.h"
 
 // ---------------------------------------------------------------- window side
 int g_lu62_redraws = 0;

@@ -14,7 +14,7 @@
 
 #include "platform/base/nba.h"
 #include "tests/harness/xombtest.h"
-#include "vga/vgads.h"
+#include "vga/store/vgads.h"
 
 // A block of bytes written field by field; multi-byte values in host order
 // (little endian on this machine), written byte by byte.

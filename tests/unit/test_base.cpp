@@ -10,7 +10,7 @@
 
 #include "platform/base/nba.h"
 #include "tests/harness/xombtest.h"
-#include "vga/vganap.h"
+#include "nof/vganap.h"
 
 TEST(Handles, DestroyedHandlesNeverValidateAgainAlsoAfterReuse) {
   int objects[3];

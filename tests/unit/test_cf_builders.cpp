@@ -5,7 +5,7 @@
 
 #include "platform/nof/nofsim.h"
 #include "tests/unit/cf_test.h"
-#include "vga/vgafrmx.h"
+#include "vga/frame/vgafrmx.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 // The sanitizer's allocator knows the size each block was asked for.

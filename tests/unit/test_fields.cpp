@@ -7,7 +7,7 @@
 
 #include "platform/base/nba.h"
 #include "tests/harness/xombtest.h"
-#include "vga/vgautil.h"
+#include "vga/frame/vgautil.h"
 
 namespace {
 std::string local(const unsigned char *e, std::size_t n) {

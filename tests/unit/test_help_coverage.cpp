@@ -14,7 +14,7 @@
 #include "platform/help/xomhelp.h"
 #include "platform/help/xomhelp_store.h"
 #include "tests/harness/xombtest.h"
-#include "vga/vgafrmx.h"
+#include "vga/frame/vgafrmx.h"
 
 namespace {
 
@@ -93,12 +93,9 @@ TEST_F(HelpVolumes, HoldATopicForEveryHelpKey) {
 // follows a message number (VMSG(n), "key").
 TEST_F(HelpVolumes, HoldATopicForEveryHelpKeyTheCodeUses) {
   std::vector<std::string> keys;
-  DIR *d = ::opendir(source_path("vga").c_str());
-  ASSERT_NE(d, nullptr);
-  while (dirent *e = ::readdir(d)) {
-    std::string name = e->d_name;
-    if (name.size() < 5 || name.compare(name.size() - 4, 4, ".cpp") != 0) continue;
-    std::ifstream in(source_path("vga/" + name));
+  for (const std::string &file : program_sources()) {
+    if (file.compare(file.size() - 4, 4, ".cpp") != 0) continue;
+    std::ifstream in(file);
     std::stringstream all;
     all << in.rdbuf();
     const std::string text = all.str();
@@ -116,7 +113,6 @@ TEST_F(HelpVolumes, HoldATopicForEveryHelpKeyTheCodeUses) {
       keys.push_back(text.substr(p + 1, end - p - 1));
     }
   }
-  ::closedir(d);
   EXPECT_FALSE(keys.empty());
   for (const std::string &key : keys) {
     SCOPED_TRACE(key);

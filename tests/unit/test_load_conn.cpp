@@ -8,11 +8,11 @@
 #include <cstring>
 
 #include "tests/unit/store_test.h"
-#include "vga/vganap.h"
-#include "vga/vganofbdc.h"
-#include "vga/vgawire.h"
+#include "nof/vganap.h"
+#include "vga/verbs/vganofbdc.h"
+#include "nof/vgawire.h"
 
-#include "vga/vgavcbqc.h"
+#include "nof/vgavcbqc.h"
 
 // ---------------------------------------------------------------- layouts
 // The store reads the entries by names of its own, declared beside the query

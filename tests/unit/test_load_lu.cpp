@@ -8,7 +8,7 @@
 #include <functional>
 #include <memory>
 
-#include "vga/vganofbdl.h"
+#include "vga/verbs/vganofbdl.h"
 
 namespace {
 

@@ -2,11 +2,11 @@
 // modes, the directory and classes of service, against the full entry
 // layouts (vga/vgavcbql.h, vga/vgavcbqc.h).  Where both name a field they
 // must lie at the same offset; these checks fail the build when one moves.
-#include "vga/vganap.h"
-#include "vga/vgadsent.h"
+#include "nof/vganap.h"
+#include "vga/store/vgadsent.h"
 
-#include "vga/vgavcbqc.h"
-#include "vga/vgavcbql.h"
+#include "nof/vgavcbqc.h"
+#include "nof/vgavcbql.h"
 
 #define SAME_PLACE(STORE, WIRE) \
   static_assert(STORE::off == WIRE::off && STORE::width == WIRE::width, #STORE " and " #WIRE " disagree")

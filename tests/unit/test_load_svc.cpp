@@ -8,10 +8,10 @@
 #include <functional>
 #include <memory>
 
-#include "vga/vganap.h"
-#include "vga/vganofbds.h"
+#include "nof/vganap.h"
+#include "vga/verbs/vganofbds.h"
 
-#include "vga/vgavcbqs.h"
+#include "nof/vgavcbqs.h"
 
 // ---------------------------------------------------------------- the two descriptions agree
 // Where the store's field aliases (vga/vgadsent.h) and the query layouts

@@ -12,7 +12,7 @@
 #include "platform/nof/nof.h"
 #include "platform/nof/nofsim.h"
 #include "tests/harness/simtest.h"
-#include "vga/vganofbds.h"
+#include "vga/verbs/vganofbds.h"
 
 namespace {
 

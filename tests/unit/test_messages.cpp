@@ -13,7 +13,7 @@
 
 #include "platform/base/nba.h"
 #include "tests/harness/xombtest.h"
-#include "vga/vgafrm.h"
+#include "vga/frame/vgafrm.h"
 
 namespace {
 std::string fmt(const char *message, const char *kinds, ...) {
@@ -185,25 +185,13 @@ std::map<int, std::string> catalog_texts() {
   return texts;
 }
 
-void list_sources(const std::string &dir, std::vector<std::string> *out) {
-  DIR *d = ::opendir(dir.c_str());
-  if (!d) return;
-  while (dirent *e = ::readdir(d)) {
-    std::string name = e->d_name;
-    bool cpp = name.size() > 4 && name.compare(name.size() - 4, 4, ".cpp") == 0;
-    bool header = name.size() > 2 && name.compare(name.size() - 2, 2, ".h") == 0;
-    if (cpp || header) out->push_back(dir + "/" + name);
-  }
-  ::closedir(d);
-}
 }  // namespace
 
 // Every message the program refers to (written VMSG(n) in the code) has a real
 // text of its own, and no message number is written any other way.
 TEST(Catalog, EveryMessageTheCodeUsesHasARealText) {
   std::map<int, std::string> texts = catalog_texts();
-  std::vector<std::string> files;
-  list_sources(source_path("vga"), &files);
+  const std::vector<std::string> files = program_sources();
   ASSERT_FALSE(files.empty());
   std::set<int> used;
   for (const std::string &f : files) {

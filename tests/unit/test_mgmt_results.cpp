@@ -12,11 +12,11 @@
 #include "platform/base/nba.h"
 #include "tests/harness/boxcapture.h"
 #include "tests/unit/store_test.h"
-#include "vga/vgads.h"
-#include "vga/vgafrmx.h"
-#include "vga/vganap.h"
-#include "vga/vganofcn.h"
-#include "vga/vganofms.h"
+#include "vga/store/vgads.h"
+#include "vga/frame/vgafrmx.h"
+#include "nof/vganap.h"
+#include "vga/verbs/vganofcn.h"
+#include "vga/verbs/vganofms.h"
 
 namespace {
 Entry answer(std::size_t size, unsigned opcode, unsigned primary = 0, std::uint32_t secondary = 0) {

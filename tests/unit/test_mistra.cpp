@@ -6,7 +6,7 @@
 
 #include "platform/base/nba.h"
 #include "tests/harness/xombtest.h"
-#include "vga/vganap.h"
+#include "nof/vganap.h"
 #include "vmistra/vmiutil.h"
 
 namespace {

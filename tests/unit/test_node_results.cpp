@@ -11,11 +11,11 @@
 
 #include "platform/base/nba.h"
 #include "tests/unit/store_test.h"
-#include "vga/vgads.h"
-#include "vga/vgafrmx.h"
-#include "vga/vganap.h"
-#include "vga/vganofcn.h"
-#include "vga/vganofdm.h"
+#include "vga/store/vgads.h"
+#include "vga/frame/vgafrmx.h"
+#include "nof/vganap.h"
+#include "vga/verbs/vganofcn.h"
+#include "vga/verbs/vganofdm.h"
 
 namespace {
 // A block of size bytes with its opcode and return codes.

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "tests/harness/xombtest.h"
-#include "vga/vgadlg.h"
+#include "vga/frame/vgadlg.h"
 
 TEST(Registry, EveryNameOfTheLayoutsIsRegistered) {
   std::set<std::string> registered;

@@ -6,7 +6,7 @@
 #include <cstdlib>
 
 #include "tests/harness/xombtest.h"
-#include "vga/vgafrmx.h"
+#include "vga/frame/vgafrmx.h"
 
 TEST(Lang, ShortenedOnlyToALocaleTheLibraryHas) {
   struct Case {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "vga/vgadsmrk.h"
+#include "vga/store/vgadsmrk.h"
 
 namespace {
 

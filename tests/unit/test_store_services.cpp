@@ -1,7 +1,7 @@
 // Service, security, user, TN server and Mistra records.
 #include "tests/unit/store_test.h"
 
-#include "vga/vgafrmx.h"
+#include "vga/frame/vgafrmx.h"
 
 namespace {
 bool gone(NBA_HANDLE h) { return nba_validate_handle(h) == nullptr; }

@@ -15,7 +15,7 @@
 
 #include "tests/harness/uilsource.h"
 #include "tests/harness/xombtest.h"
-#include "vga/vgafrmx.h"
+#include "vga/frame/vgafrmx.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 
 #include "platform/base/nba.h"
 #include "tests/harness/xombtest.h"
-#include "vga/vgafrm.h"
-#include "vga/vganap.h"
+#include "vga/frame/vgafrm.h"
+#include "nof/vganap.h"
 
 namespace {
 void put16(unsigned char *b, std::size_t off, NB_USHORT v) { std::memcpy(b + off, &v, 2); }

@@ -10,7 +10,7 @@
 
 #include "tests/harness/viewer_recorder.h"
 #include "tests/harness/xombtest.h"
-#include "vga/vgafrmx.h"
+#include "vga/frame/vgafrmx.h"
 
 namespace {
 constexpr NB_ULONG h = kLineH;

@@ -1,0 +1,346 @@
+// Verb control blocks: the common head of every NOF verb, the head of list
+// queries, list options, the return codes the program acts on and the opcode
+// table.  Each verb's own fields are declared with the code that builds or
+// reads it, in the per-family layout headers (vgavcb*.h).
+#ifndef VGANAP_H
+#define VGANAP_H
+
+#include <cstddef>
+
+#include "platform/base/nbtypes.h"
+#include "nof/vgawire.h"
+
+// ---------------------------------------------------------------- common head
+struct VERB_CONTROL_BLOCK {
+  NB_USHORT opcode;       // 0: the verb code
+  NB_UCHAR verb_byte2;    // 2: verb-specific
+  NB_UCHAR format;        // 3: format level, 0 in every block the program builds
+  NB_USHORT primary_rc;   // 4
+  NB_USHORT reserv6;      // 6
+  NB_ULONG secondary_rc;  // 8
+};
+static_assert(offsetof(VERB_CONTROL_BLOCK, opcode) == 0, "opcode at 0");
+static_assert(offsetof(VERB_CONTROL_BLOCK, verb_byte2) == 2, "byte 2");
+static_assert(offsetof(VERB_CONTROL_BLOCK, format) == 3, "format at 3");
+static_assert(offsetof(VERB_CONTROL_BLOCK, primary_rc) == 4, "primary_rc at 4");
+static_assert(offsetof(VERB_CONTROL_BLOCK, secondary_rc) == 8, "secondary_rc at 8");
+static_assert(sizeof(VERB_CONTROL_BLOCK) == 12, "the verb's own fields begin at 12");
+
+#define VGA_VCB_OWN_FIELDS 12
+
+// ---------------------------------------------------------------- list head
+struct NAP_LIST_HEAD {
+  VERB_CONTROL_BLOCK head;      // 0
+  NB_UCHAR verb12[4];           // 12
+  unsigned char *buf_ptr;       // 16: answer buffer, owned by the verb queue
+  NB_ULONG buf_size;            // 24
+  NB_ULONG reserv28;            // 28
+  NB_USHORT num_entries;        // 32
+  NB_USHORT total_num_entries;  // 34
+  NB_UCHAR list_options;        // 36
+};
+static_assert(offsetof(NAP_LIST_HEAD, buf_ptr) == 16, "buf_ptr at 16");
+static_assert(sizeof(void *) == 8, "the list head assumes 64-bit pointers");
+static_assert(offsetof(NAP_LIST_HEAD, buf_size) == 24, "buf_size at 24");
+static_assert(offsetof(NAP_LIST_HEAD, num_entries) == 32, "num_entries at 32");
+static_assert(offsetof(NAP_LIST_HEAD, total_num_entries) == 34, "total_num_entries at 34");
+static_assert(offsetof(NAP_LIST_HEAD, list_options) == 36, "list_options at 36");
+
+// The key of a list query begins here; each query places its selectors.
+#define VGA_LIST_KEY_OFFSET 37
+// The smallest block that carries a whole list head.
+#define VGA_LIST_HEAD_SIZE 40
+
+inline VERB_CONTROL_BLOCK *vga_vcb(void *block) { return static_cast<VERB_CONTROL_BLOCK *>(block); }
+inline NAP_LIST_HEAD *vga_list_head(void *block) { return static_cast<NAP_LIST_HEAD *>(block); }
+inline const NAP_LIST_HEAD *vga_list_head(const void *block) {
+  return static_cast<const NAP_LIST_HEAD *>(block);
+}
+
+// ---------------------------------------------------------------- list options
+enum : NB_UCHAR {
+  NAP_DETAIL = 0x01,          // detailed form of each entry
+  VGA_LIST_OPT_02 = 0x02,     // library-defined, set with 0x10 or 0x08 by some queries
+  VGA_LIST_FROM_KEY = 0x04,   // start at the entry named by the key
+  VGA_LIST_AFTER_KEY = 0x08,  // start after the entry named by the key
+  VGA_LIST_FIRST = 0x10,      // start at the beginning of the list
+};
+
+// ---------------------------------------------------------------- list entries
+// Entries begin with a 16-bit overlay_size, their length including it; the
+// configuration-server list is the exception with fixed 136-byte entries.
+#define VGA_SNA_NET_ENTRY_SIZE 136
+using VGA_ENTRY_OVERLAY_SIZE = VU16<0>;
+
+// Walks the entries of an answer buffer.  The walk stops at num_entries, at
+// the end of the buffer and at an entry whose length is below 2 or runs past
+// the buffer, so a malformed answer is never read outside its buffer.
+struct VGA_ENTRY_WALK {
+  const unsigned char *next;
+  const unsigned char *end;
+  NB_USHORT left;
+  NB_USHORT fixed_size;  // 0: entries carry their length
+  bool malformed;        // set when an entry's length did not fit
+};
+VGA_ENTRY_WALK vga_entry_walk_begin(const void *list_block);
+VGA_ENTRY_WALK vga_entry_walk_begin_fixed(const void *list_block, NB_USHORT entry_size);
+// The next entry, its usable length in *length; null at the end.
+const unsigned char *vga_entry_walk_next(VGA_ENTRY_WALK *walk, NB_USHORT *length);
+
+// ---------------------------------------------------------------- return codes
+enum : NB_USHORT {
+  NAP_OK = 0x0000,
+  VGA_RC_PARAMETER_CHECK = 0x0100,
+  VGA_RC_STATE_CHECK = 0x0200,
+  NAP_INDICATION = 0x0210,
+  VGA_RC_UNSUCCESSFUL = 0x03F0,
+  VGA_RC_CANCELLED_0610 = 0x0610,
+  VGA_RC_EMPTY_ANSWER = 0x1B00,
+  VGA_RC_2100 = 0x2100,
+};
+// NOF library answer of nof_async_version for a verb that completed at once.
+#define VGA_NOF_SYNC_DONE 0x18F0
+
+// Secondary codes the program tests.
+enum : NB_ULONG {
+  VGA_SEC_TARGET_LOST = 0x5542,         // with 0x03F0: the verb's target is lost
+  VGA_SEC_NODE_SOFTWARE_GONE = 0x5543,  // with 0x03F0: completion is not called
+  VGA_SEC_RETRY = 0x5544,               // with 0x0200 on disconnect and close file
+  VGA_SEC_FILE_UNAVAILABLE = 0x5549,    // node limits query
+  VGA_SEC_NO_CONFIG_FILE = 0x5502,      // open the domain configuration file
+  VGA_SEC_LOGGER_AGAIN = 0x552C,        // global log type, central logging
+  VGA_SEC_INIT_CONFIG_FAILED = 0x554D,  // init node
+  VGA_SEC_UNCONFIGURED = 0x555A,        // query node; express logon
+  VGA_SEC_FATAL_INDICATION = 0x5561,    // with 0x0210: exit code 1
+  VGA_SEC_READ_ONLY = 0x67FF0000,       // set processing mode
+  VGA_SEC_EXL_DISABLED = 0x72000000,    // express logon
+  VGA_SEC_NODE_ACTIVE = 0x39100000,     // init node: already active
+  VGA_SEC_DLC_NO_CHANGE = 0x10050000,   // start and stop DLC with 0x0100
+  VGA_SEC_STOP_DLC_NO_CHANGE = 0x42100000,
+  VGA_SEC_READ_ONLY_REFUSED = 0x5514,   // a change refused while read-only
+};
+
+// ---------------------------------------------------------------- opcodes
+enum VGA_VERB_KIND : unsigned char {
+  VGA_VERB_QUERY_LIST,      // a list query: the block carries a program-owned buffer
+  VGA_VERB_QUERY_SINGLE,    // a query answered in the block itself
+  VGA_VERB_DEFINE,
+  VGA_VERB_DELETE,
+  VGA_VERB_ACTION,          // actions, files and connections
+  VGA_VERB_SET,
+  VGA_VERB_INDICATION,
+  VGA_VERB_UNOWNED_BUFFER,  // carries a buffer the program never frees
+};
+
+// The opcodes that carry a name: X(name, value, kind).
+#define VGA_NAMED_OPCODES(X) \
+  X(NAP_QUERY_LU62_TIMEOUT, 0x20FA, VGA_VERB_QUERY_LIST) \
+  X(NAP_QUERY_LS_ROUTING, 0x20FC, VGA_VERB_QUERY_LIST) \
+  X(NAP_QUERY_DSPU_TEMPLATE, 0x20FE, VGA_VERB_QUERY_LIST) \
+  X(NAP_QUERY_CN_PORT, 0x2101, VGA_VERB_QUERY_LIST) \
+  X(NAP_QUERY_COS, 0x2102, VGA_VERB_QUERY_LIST) \
+  X(NAP_QUERY_COS_NODE_ROW, 0x2103, VGA_VERB_QUERY_LIST) \
+  X(NAP_QUERY_COS_TG_ROW, 0x2104, VGA_VERB_QUERY_LIST) \
+  X(NAP_QUERY_DIRECTORY_ENTRY, 0x2105, VGA_VERB_QUERY_LIST) \
+  X(NAP_QUERY_DLC, 0x2107, VGA_VERB_QUERY_LIST) \
+  X(NAP_QUERY_LOCAL_LU, 0x2109, VGA_VERB_QUERY_LIST) \
+  X(NAP_QUERY_LS, 0x210B, VGA_VERB_QUERY_LIST) \
+  X(NAP_QUERY_MODE, 0x210C, VGA_VERB_QUERY_LIST) \
+  X(NAP_QUERY_MODE_DEFINITION, 0x210D, VGA_VERB_QUERY_LIST) \
+  X(NAP_QUERY_PARTNER_LU, 0x2111, VGA_VERB_QUERY_LIST) \
+  X(NAP_QUERY_PARTNER_LU_DEFINITION, 0x2112, VGA_VERB_QUERY_LIST) \
+  X(NAP_QUERY_PORT, 0x2113, VGA_VERB_QUERY_LIST) \
+  X(NAP_QUERY_TP_DEFINITION, 0x2116, VGA_VERB_QUERY_LIST) \
+  X(NAP_QUERY_CN, 0x2117, VGA_VERB_QUERY_LIST) \
+  X(NAP_QUERY_LU_0_TO_3, 0x211C, VGA_VERB_QUERY_LIST) \
+  X(NAP_QUERY_LU_POOL, 0x211D, VGA_VERB_QUERY_LIST) \
+  X(NAP_QUERY_PU, 0x211E, VGA_VERB_QUERY_LIST) \
+  X(NAP_QUERY_DOWNSTREAM_LU, 0x211F, VGA_VERB_QUERY_LIST) \
+  X(NAP_QUERY_DOWNSTREAM_PU, 0x2120, VGA_VERB_QUERY_LIST) \
+  X(NAP_QUERY_CPIC_SIDE_INFO, 0x2121, VGA_VERB_QUERY_LIST) \
+  X(NAP_QUERY_DLUR_PU, 0x2127, VGA_VERB_QUERY_LIST) \
+  X(NAP_QUERY_RTP_CONNECTION, 0x2129, VGA_VERB_QUERY_LIST) \
+  X(NAP_QUERY_LU_LU_PASSWORD, 0x212A, VGA_VERB_QUERY_LIST) \
+  X(NAP_QUERY_USERID_PASSWORD, 0x212B, VGA_VERB_QUERY_LIST) \
+  X(NAP_QUERY_DEFAULTS, 0x2132, VGA_VERB_QUERY_SINGLE) \
+  X(NAP_QUERY_DLC_TRACE, 0x8002, VGA_VERB_QUERY_LIST) \
+  X(NAP_QUERY_NODE_ALL, 0xF009, VGA_VERB_QUERY_LIST) \
+  X(NAP_QUERY_NODE_LIMITS, 0xF00B, VGA_VERB_QUERY_SINGLE) \
+  X(NAP_QUERY_CENTRAL_LOGGING, 0xF022, VGA_VERB_QUERY_SINGLE) \
+  X(NAP_QUERY_CENTRAL_LOGGER, 0xF029, VGA_VERB_QUERY_SINGLE) \
+  X(NAP_QUERY_GLOBAL_LOG_TYPE, 0xF02B, VGA_VERB_QUERY_SINGLE) \
+  X(NAP_QUERY_TRACE_TYPE, 0xF02D, VGA_VERB_QUERY_SINGLE) \
+  X(NAP_QUERY_EMULATOR_USER_DEF, 0xF043, VGA_VERB_QUERY_LIST) \
+  X(NAP_QUERY_RJE_WKSTN_DEF, 0xF063, VGA_VERB_QUERY_LIST) \
+  X(NAP_QUERY_EXTRA_DATA, 0xF067, VGA_VERB_QUERY_LIST) \
+  X(NAP_QUERY_CS_TRACE, 0xF071, VGA_VERB_QUERY_SINGLE) \
+  X(NAP_QUERY_SNA_NET, 0xF074, VGA_VERB_QUERY_LIST) \
+  X(NAP_QUERY_TN3270_EXPRESS_LOGON, 0xF08F, VGA_VERB_QUERY_SINGLE) \
+  X(NAP_QUERY_TN3270_ACCESS_DEF, 0xF092, VGA_VERB_QUERY_LIST) \
+  X(NAP_QUERY_TN_SERVER_TRACE, 0xF094, VGA_VERB_QUERY_SINGLE) \
+  X(NAP_QUERY_TN3270_ASSOCIATION, 0xF097, VGA_VERB_QUERY_LIST) \
+  X(NAP_QUERY_TN3270_DEFAULTS, 0xF099, VGA_VERB_QUERY_SINGLE) \
+  X(NAP_QUERY_TN3270_SSL_LDAP, 0xF09B, VGA_VERB_QUERY_LIST) \
+  X(NAP_QUERY_TN_REDIRECT_DEF, 0xF09E, VGA_VERB_QUERY_LIST) \
+  X(NAP_QUERY_BCK_CS_TRACE, 0xF0A1, VGA_VERB_QUERY_SINGLE) \
+  X(NAP_QUERY_PRIMARY_LINE, 0xF0C2, VGA_VERB_QUERY_LIST) \
+  X(NAP_QUERY_PRIMARY_LU0, 0xF0C6, VGA_VERB_QUERY_LIST) \
+  X(NAP_QUERY_SECURITY_ACCESS_LIST, 0xF0D4, VGA_VERB_QUERY_LIST) \
+  X(NAP_QUERY_TP_LOAD_INFO, 0xF0D7, VGA_VERB_QUERY_LIST) \
+  X(NAP_QUERY_TN3270_SLP, 0xF0E1, VGA_VERB_QUERY_SINGLE) \
+  X(NAP_QUERY_TN3270_SLP_TRACE, 0xF0E3, VGA_VERB_QUERY_SINGLE) \
+  X(NAP_QUERY_MISTRA_APPCIP_DEFAULTS, 0xFC02, VGA_VERB_QUERY_SINGLE) \
+  X(NAP_QUERY_MISTRA_APPCIP, 0xFC10, VGA_VERB_QUERY_LIST) \
+  X(NAP_DEFINE_DEFAULTS, 0x0015, VGA_VERB_DEFINE) \
+  X(NAP_DEFINE_LOCAL_LU, 0x0021, VGA_VERB_DEFINE) \
+  X(NAP_DEFINE_TP, 0x0030, VGA_VERB_DEFINE) \
+  X(NAP_DEFINE_PARTNER_LU, 0x0037, VGA_VERB_DEFINE) \
+  X(NAP_DEFINE_MODE, 0x0039, VGA_VERB_DEFINE) \
+  X(NAP_DEFINE_USERID_PASSWORD, 0x0058, VGA_VERB_DEFINE) \
+  X(NAP_DEFINE_LU_LU_PASSWORD, 0x0060, VGA_VERB_DEFINE) \
+  X(NAP_DEFINE_LU62_TIMEOUT, 0x0064, VGA_VERB_DEFINE) \
+  X(NAP_DEFINE_CN, 0x2038, VGA_VERB_DEFINE) \
+  X(NAP_DEFINE_DLC, 0x2039, VGA_VERB_DEFINE) \
+  X(NAP_DEFINE_LS, 0x2040, VGA_VERB_DEFINE) \
+  X(NAP_DEFINE_PORT, 0x2041, VGA_VERB_DEFINE) \
+  X(NAP_DEFINE_LS_ROUTING, 0x2046, VGA_VERB_DEFINE) \
+  X(NAP_DEFINE_DIRECTORY_ENTRY, 0x2050, VGA_VERB_DEFINE) \
+  X(NAP_DEFINE_COS, 0x2053, VGA_VERB_DEFINE) \
+  X(NAP_DEFINE_CPIC_SIDE_INFO, 0x2062, VGA_VERB_DEFINE) \
+  X(NAP_DEFINE_ADJACENT_LEN_NODE, 0x2064, VGA_VERB_DEFINE) \
+  X(NAP_DEFINE_ADJACENT_NODE, 0x2071, VGA_VERB_DEFINE) \
+  X(NAP_DEFINE_LU_0_TO_3, 0x5000, VGA_VERB_DEFINE) \
+  X(NAP_DEFINE_LU_0_TO_3_RANGE, 0x5001, VGA_VERB_DEFINE) \
+  X(NAP_DEFINE_LU_POOL, 0x5004, VGA_VERB_DEFINE) \
+  X(NAP_DEFINE_DOWNSTREAM_LU, 0x5006, VGA_VERB_DEFINE) \
+  X(NAP_DEFINE_DOWNSTREAM_LU_RANGE, 0x5007, VGA_VERB_DEFINE) \
+  X(NAP_DEFINE_DSPU_TEMPLATE, 0x500A, VGA_VERB_DEFINE) \
+  X(NAP_DEFINE_INTERNAL_PU, 0x6000, VGA_VERB_DEFINE) \
+  X(NAP_DEFINE_NODE, 0xF006, VGA_VERB_DEFINE) \
+  X(NAP_DEFINE_EMULATOR_USER, 0xF041, VGA_VERB_DEFINE) \
+  X(NAP_DEFINE_RJE_WKSTN, 0xF061, VGA_VERB_DEFINE) \
+  X(NAP_DEFINE_EXTRA_DATA, 0xF065, VGA_VERB_DEFINE) \
+  X(NAP_ADD_BACKUP, 0xF072, VGA_VERB_DEFINE) \
+  X(NAP_DEFINE_TN3270_EXPRESS_LOGON, 0xF08E, VGA_VERB_DEFINE) \
+  X(NAP_DEFINE_TN3270_ACCESS, 0xF090, VGA_VERB_DEFINE) \
+  X(NAP_DEFINE_TN3270_ASSOCIATION, 0xF095, VGA_VERB_DEFINE) \
+  X(NAP_DEFINE_TN3270_DEFAULTS, 0xF098, VGA_VERB_DEFINE) \
+  X(NAP_DEFINE_TN3270_SSL_LDAP, 0xF09A, VGA_VERB_DEFINE) \
+  X(NAP_DEFINE_TN_REDIRECT, 0xF09C, VGA_VERB_DEFINE) \
+  X(NAP_DEFINE_PRIMARY_LINE, 0xF0C0, VGA_VERB_DEFINE) \
+  X(NAP_DEFINE_PRIMARY_LU0, 0xF0C4, VGA_VERB_DEFINE) \
+  X(NAP_DEFINE_SECURITY_ACCESS_LIST, 0xF0D2, VGA_VERB_DEFINE) \
+  X(NAP_DEFINE_TP_LOAD_INFO, 0xF0D5, VGA_VERB_DEFINE) \
+  X(NAP_DEFINE_TN3270_SLP, 0xF0E0, VGA_VERB_DEFINE) \
+  X(NAP_DEFINE_MISTRA_APPCIP_DEFAULTS, 0xFC00, VGA_VERB_DEFINE) \
+  X(NAP_DELETE_TP, 0x0031, VGA_VERB_DELETE) \
+  X(NAP_DELETE_PARTNER_LU, 0x003E, VGA_VERB_DELETE) \
+  X(NAP_DELETE_MODE, 0x003F, VGA_VERB_DELETE) \
+  X(NAP_DELETE_LOCAL_LU, 0x0044, VGA_VERB_DELETE) \
+  X(NAP_DELETE_USERID_PASSWORD, 0x0059, VGA_VERB_DELETE) \
+  X(NAP_DELETE_LU_LU_PASSWORD, 0x0061, VGA_VERB_DELETE) \
+  X(NAP_DELETE_LU62_TIMEOUT, 0x0065, VGA_VERB_DELETE) \
+  X(NAP_DELETE_CN, 0x2042, VGA_VERB_DELETE) \
+  X(NAP_DELETE_DLC, 0x2043, VGA_VERB_DELETE) \
+  X(NAP_DELETE_LS, 0x2044, VGA_VERB_DELETE) \
+  X(NAP_DELETE_PORT, 0x2045, VGA_VERB_DELETE) \
+  X(NAP_DELETE_LS_ROUTING, 0x2047, VGA_VERB_DELETE) \
+  X(NAP_DELETE_DIRECTORY_ENTRY, 0x2051, VGA_VERB_DELETE) \
+  X(NAP_DELETE_COS, 0x2054, VGA_VERB_DELETE) \
+  X(NAP_DELETE_CPIC_SIDE_INFO, 0x2063, VGA_VERB_DELETE) \
+  X(NAP_DELETE_ADJACENT_LEN_NODE, 0x2065, VGA_VERB_DELETE) \
+  X(NAP_DELETE_ADJACENT_NODE, 0x2072, VGA_VERB_DELETE) \
+  X(NAP_DELETE_LU_0_TO_3, 0x5002, VGA_VERB_DELETE) \
+  X(NAP_DELETE_LU_0_TO_3_RANGE, 0x5003, VGA_VERB_DELETE) \
+  X(NAP_DELETE_LU_POOL, 0x5005, VGA_VERB_DELETE) \
+  X(NAP_DELETE_DOWNSTREAM_LU, 0x5008, VGA_VERB_DELETE) \
+  X(NAP_DELETE_DOWNSTREAM_LU_RANGE, 0x5009, VGA_VERB_DELETE) \
+  X(NAP_DELETE_DSPU_TEMPLATE, 0x500B, VGA_VERB_DELETE) \
+  X(NAP_DELETE_INTERNAL_PU, 0x6004, VGA_VERB_DELETE) \
+  X(NAP_DELETE_EMULATOR_USER, 0xF042, VGA_VERB_DELETE) \
+  X(NAP_DELETE_RJE_WKSTN, 0xF062, VGA_VERB_DELETE) \
+  X(NAP_DELETE_EXTRA_DATA, 0xF066, VGA_VERB_DELETE) \
+  X(NAP_DELETE_BACKUP, 0xF073, VGA_VERB_DELETE) \
+  X(NAP_DELETE_TN3270_ACCESS, 0xF091, VGA_VERB_DELETE) \
+  X(NAP_DELETE_TN3270_ASSOCIATION, 0xF096, VGA_VERB_DELETE) \
+  X(NAP_DELETE_TN_REDIRECT, 0xF09D, VGA_VERB_DELETE) \
+  X(NAP_DELETE_PRIMARY_LINE, 0xF0C1, VGA_VERB_DELETE) \
+  X(NAP_DELETE_PRIMARY_LU0, 0xF0C5, VGA_VERB_DELETE) \
+  X(NAP_DELETE_SECURITY_ACCESS_LIST, 0xF0D3, VGA_VERB_DELETE) \
+  X(NAP_DELETE_TP_LOAD_INFO, 0xF0D6, VGA_VERB_DELETE) \
+  X(NAP_DELETE_MISTRA_APPCIP_DEFAULTS, 0xFC01, VGA_VERB_DELETE) \
+  X(NAP_ACTIVATE_SESSION, 0x1014, VGA_VERB_ACTION) \
+  X(NAP_START_LS, 0x2033, VGA_VERB_ACTION) \
+  X(NAP_START_PORT, 0x2034, VGA_VERB_ACTION) \
+  X(NAP_STOP_DLC, 0x2035, VGA_VERB_ACTION) \
+  X(NAP_STOP_LS, 0x2036, VGA_VERB_ACTION) \
+  X(NAP_STOP_PORT, 0x2037, VGA_VERB_ACTION) \
+  X(NAP_STOP_NODE, 0x2059, VGA_VERB_ACTION) \
+  X(NAP_START_INTERNAL_PU, 0x6002, VGA_VERB_ACTION) \
+  X(NAP_STOP_INTERNAL_PU, 0x6003, VGA_VERB_ACTION) \
+  X(NAP_PATH_SWITCH, 0x7000, VGA_VERB_ACTION) \
+  X(NAP_DISCONNECT_NODE, 0xF002, VGA_VERB_ACTION) \
+  X(NAP_OPEN_FILE, 0xF004, VGA_VERB_ACTION) \
+  X(NAP_CLOSE_FILE, 0xF005, VGA_VERB_ACTION) \
+  X(NAP_INIT_NODE, 0xF008, VGA_VERB_ACTION) \
+  X(NAP_DIRECTORY_INDICATION, 0x4002, VGA_VERB_INDICATION) \
+  X(NAP_LS_INDICATION, 0x4006, VGA_VERB_INDICATION) \
+  X(NAP_MODE_INDICATION, 0x4007, VGA_VERB_INDICATION) \
+  X(NAP_PLU_INDICATION, 0x400A, VGA_VERB_INDICATION) \
+  X(NAP_PORT_INDICATION, 0x400D, VGA_VERB_INDICATION) \
+  X(NAP_DLC_INDICATION, 0x400E, VGA_VERB_INDICATION) \
+  X(NAP_LU_0_TO_3_INDICATION, 0x4010, VGA_VERB_INDICATION) \
+  X(NAP_PU_INDICATION, 0x4011, VGA_VERB_INDICATION) \
+  X(NAP_DOWNSTREAM_PU_INDICATION, 0x4012, VGA_VERB_INDICATION) \
+  X(NAP_DOWNSTREAM_LU_INDICATION, 0x4013, VGA_VERB_INDICATION) \
+  X(NAP_LOCAL_LU_INDICATION, 0x4016, VGA_VERB_INDICATION) \
+  X(NAP_DLUR_PU_INDICATION, 0x401A, VGA_VERB_INDICATION) \
+  X(NAP_CONFIG_INDICATION, 0xF018, VGA_VERB_INDICATION) \
+  X(NAP_MISTRA_INDICATION, 0xFC12, VGA_VERB_INDICATION)
+
+// Opcodes used without a library name, written as numbers with these roles.
+#define VGA_UNNAMED_OPCODES(X) \
+  X(VGA_OPC_DEACTIVATE_SESSION, 0x002E, VGA_VERB_ACTION) \
+  X(VGA_OPC_START_DLC, 0x2031, VGA_VERB_ACTION) \
+  X(VGA_OPC_QUERY_NODE, 0x212C, VGA_VERB_QUERY_SINGLE) \
+  X(VGA_OPC_REGISTER_INDICATION_SINK, 0x4000, VGA_VERB_ACTION) \
+  X(VGA_OPC_CONNECT_NODE, 0xF001, VGA_VERB_ACTION) \
+  X(VGA_OPC_SET_PROCESSING_MODE, 0xF003, VGA_VERB_ACTION) \
+  X(VGA_OPC_ADD_DLC_TRACE, 0x8000, VGA_VERB_SET) \
+  X(VGA_OPC_REMOVE_DLC_TRACE, 0x8001, VGA_VERB_SET) \
+  X(VGA_OPC_SET_CENTRAL_LOGGING, 0xF021, VGA_VERB_SET) \
+  X(VGA_OPC_SET_GLOBAL_LOG_TYPE, 0xF024, VGA_VERB_SET) \
+  X(VGA_OPC_SET_TRACE_TYPE, 0xF026, VGA_VERB_SET) \
+  X(VGA_OPC_SET_CS_TRACE, 0xF070, VGA_VERB_SET) \
+  X(VGA_OPC_SET_TN_SERVER_TRACE, 0xF093, VGA_VERB_SET) \
+  X(VGA_OPC_SET_BACK_CS_TRACE, 0xF0A0, VGA_VERB_SET) \
+  X(VGA_OPC_SET_TN3270_SLP_TRACE, 0xF0E2, VGA_VERB_SET) \
+  X(VGA_OPC_NOF_STATUS_INDICATION, 0xF019, VGA_VERB_INDICATION) \
+  X(VGA_OPC_SERVER_INDICATION, 0xF01A, VGA_VERB_INDICATION) \
+  X(VGA_OPC_SNA_NET_INDICATION, 0xF077, VGA_VERB_INDICATION) \
+  X(VGA_OPC_INDICATION_400C, 0x400C, VGA_VERB_INDICATION) \
+  X(VGA_OPC_INDICATION_4015, 0x4015, VGA_VERB_INDICATION) \
+  X(VGA_OPC_2060, 0x2060, VGA_VERB_UNOWNED_BUFFER)
+
+#define VGA_OPCODE_ENUM(name, value, kind) name = value,
+enum : NB_USHORT { VGA_NAMED_OPCODES(VGA_OPCODE_ENUM) VGA_UNNAMED_OPCODES(VGA_OPCODE_ENUM) };
+#undef VGA_OPCODE_ENUM
+
+struct VGA_OPCODE_INFO {
+  const char *name;
+  NB_USHORT opcode;
+  VGA_VERB_KIND kind;
+};
+// Every opcode above, named ones first; vga_opcode_info is null for others.
+extern const VGA_OPCODE_INFO gvga_opcode_table[];
+extern const std::size_t gvga_opcode_count;
+const VGA_OPCODE_INFO *vga_opcode_info(NB_USHORT opcode);
+
+// True for the opcodes that the callback treats as indications whatever their
+// return codes: 0x4002 to 0x401B, 0xF019, 0xF01A and 0xFC12.
+inline bool vga_is_indication_opcode(NB_USHORT opcode) {
+  return (opcode >= 0x4002 && opcode <= 0x401B) || opcode == 0xF019 || opcode == 0xF01A ||
+         opcode == 0xFC12;
+}
+
+#endif

@@ -1,0 +1,1144 @@
+// The dialog registry and the dialog manager, message boxes with their modal
+// queue, help and web help, and the busy cursor.
+#include <Mrm/MrmAppl.h>
+#include <X11/Xlib.h>
+#include <Xm/DialogS.h>
+#include <Xm/MessageB.h>
+#include <Xm/Protocols.h>
+#include <Xm/PushB.h>
+#include <Xm/RowColumn.h>
+#include <Xm/ScrollBar.h>
+#include <Xm/TextF.h>
+#include <Xm/ToggleB.h>
+#include <Xm/DrawnB.h>
+#include <Xm/CascadeB.h>
+#include <cerrno>
+#include <csignal>
+#include <cstdarg>
+#include <cstdlib>
+#include <cstring>
+#include <langinfo.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "platform/base/nba.h"
+#include "platform/help/xomhelp.h"
+#include "v0/v0.h"
+#include "vga/frame/vgacb.h"
+#include "vga/frame/vgadlg.h"
+#include "vga/frame/vgamain.h"
+#include "vga/windows/vgawin.h"
+
+// ================================================================ registry
+
+#define VGA_ROW(id, name, kind) \
+  {id, name, vga_placeholder_get_widgets, nullptr, nullptr, nullptr, nullptr, nullptr, 0, nullptr, 0, kind, {nullptr, nullptr}, sizeof(VGA_DIALOG_DESC)}
+
+VGA_UID_DESC gvga_uid_desc[VGA_UID_MAX + 1] = {
+    {VGA_UID_SYSW, "sysw", vga_get_widgets_system_window, vga_sysw_close_proc, nullptr, vga_sysw_zoom_proc,
+     nullptr, gvga_sysw_callbacks, VGA_NUM_SYSW_CALLBACKS, gvga_sysw_actions, VGA_NUM_SYSW_ACTIONS,
+     VGA_KIND_WINDOW, {nullptr, nullptr}, sizeof(VGA_SYSW_DESC)},
+    {VGA_UID_NODEW, "nodew", vga_get_widgets_node_window, vga_nodew_close_proc, vga_nodew_delete_proc,
+     vga_nodew_zoom_proc, vga_nodew_add_proc, gvga_nodew_callbacks, VGA_NUM_NODEW_CALLBACKS, gvga_nodew_actions,
+     VGA_NUM_NODEW_ACTIONS, VGA_KIND_WINDOW, {nullptr, nullptr}, sizeof(VGA_NODEW_DESC)},
+    VGA_ROW(VGA_UID_LU62D, "lu62d", VGA_KIND_DIALOG),
+    VGA_ROW(VGA_UID_NODED, "noded", VGA_KIND_DIALOG),
+    VGA_ROW(VGA_UID_LLC2P, "llc2p", VGA_KIND_DIALOG),
+    VGA_ROW(VGA_UID_LLC2L, "llc2l", VGA_KIND_DIALOG),
+    VGA_ROW(VGA_UID_LU32D, "lu32d", VGA_KIND_DIALOG),
+    VGA_ROW(VGA_UID_USERD, "userd", VGA_KIND_DIALOG),
+    VGA_ROW(VGA_UID_PLUD, "plud", VGA_KIND_DIALOG),
+    VGA_ROW(VGA_UID_REMND, "remnd", VGA_KIND_DIALOG),
+    VGA_ROW(VGA_UID_USERW, "userw", VGA_KIND_WINDOW),
+    VGA_ROW(VGA_UID_SDLCP, "sdlcp", VGA_KIND_DIALOG),
+    VGA_ROW(VGA_UID_SDLCL, "sdlcl", VGA_KIND_DIALOG),
+    VGA_ROW(VGA_UID_POOLW, "poolw", VGA_KIND_WINDOW),
+    VGA_ROW(VGA_UID_POOLD, "poold", VGA_KIND_DIALOG),
+    VGA_ROW(VGA_UID_DSLUD, "dslud", VGA_KIND_DIALOG),
+    VGA_ROW(VGA_UID_CPICW, "cpicw", VGA_KIND_WINDOW),
+    VGA_ROW(VGA_UID_CPICD, "cpicd", VGA_KIND_DIALOG),
+    VGA_ROW(VGA_UID_MODEW, "modew", VGA_KIND_DIALOG),
+    VGA_ROW(VGA_UID_MODED, "moded", VGA_KIND_DIALOG),
+    VGA_ROW(VGA_UID_RJEWW, "rjeww", VGA_KIND_WINDOW),
+    VGA_ROW(VGA_UID_RJEWD, "rjewd", VGA_KIND_DIALOG),
+    VGA_ROW(VGA_UID_INPUD, "inpud", VGA_KIND_DIALOG),
+    VGA_ROW(VGA_UID_LOGD, "logd", VGA_KIND_DIALOG),
+    VGA_ROW(VGA_UID_TRCD, "trcd", VGA_KIND_DIALOG),
+    VGA_ROW(VGA_UID_QLLCP, "qllcp", VGA_KIND_DIALOG),
+    VGA_ROW(VGA_UID_QLLCL, "qllcl", VGA_KIND_DIALOG),
+    VGA_ROW(VGA_UID_NCTXD, "nctxd", VGA_KIND_DIALOG),
+    VGA_ROW(VGA_UID_RCTXD, "rctxd", VGA_KIND_DIALOG),
+    VGA_ROW(VGA_UID_SS32D, "ss32d", VGA_KIND_DIALOG),
+    VGA_ROW(VGA_UID_SS52D, "ss52d", VGA_KIND_DIALOG),
+    VGA_ROW(VGA_UID_UCTXD, "uctxd", VGA_KIND_DIALOG),
+    VGA_ROW(VGA_UID_QADVP, "qadvp", VGA_KIND_MODAL),
+    VGA_ROW(VGA_UID_LADVP, "ladvp", VGA_KIND_MODAL),
+    VGA_ROW(VGA_UID_SADVP, "sadvp", VGA_KIND_MODAL),
+    VGA_ROW(VGA_UID_SADVL, "sadvl", VGA_KIND_MODAL),
+    VGA_ROW(VGA_UID_LADVL, "ladvl", VGA_KIND_MODAL),
+    VGA_ROW(VGA_UID_QADVL, "qadvl", VGA_KIND_MODAL),
+    {VGA_UID_SHLPD, "shlpd", vga_get_widgets_start_help, vga_shlpd_close_proc, nullptr, nullptr, nullptr,
+     gvga_shlpd_callbacks, VGA_NUM_SHLPD_CALLBACKS, nullptr, 0, VGA_KIND_MODAL, {nullptr, nullptr},
+     sizeof(VGA_SHLPD_DESC)},
+    VGA_ROW(VGA_UID_USTAD, "ustad", VGA_KIND_DIALOG),
+    VGA_ROW(VGA_UID_TNW, "tnw", VGA_KIND_WINDOW),
+    VGA_ROW(VGA_UID_TND, "tnd", VGA_KIND_DIALOG),
+    VGA_ROW(VGA_UID_MDSLS, "mdsls", VGA_KIND_DIALOG),
+    VGA_ROW(VGA_UID_CLSCW, "clscw", VGA_KIND_WINDOW),
+    VGA_ROW(VGA_UID_CLSCD, "clscd", VGA_KIND_DIALOG),
+    VGA_ROW(VGA_UID_SLSCW, "slscw", VGA_KIND_DIALOG),
+    VGA_ROW(VGA_UID_SLSCD, "slscd", VGA_KIND_DIALOG),
+    {VGA_UID_ABOUT, "about", vga_get_widgets_about, vga_about_close_proc, nullptr, nullptr, nullptr,
+     gvga_about_callbacks, VGA_NUM_ABOUT_CALLBACKS, nullptr, 0, VGA_KIND_MODAL, {nullptr, nullptr},
+     sizeof(VGA_ABOUT_DESC)},
+    VGA_ROW(VGA_UID_PCTXD, "pctxd", VGA_KIND_DIALOG),
+    VGA_ROW(VGA_UID_STOPL, "stopl", VGA_KIND_MODAL),
+    VGA_ROW(VGA_UID_STRTL, "strtl", VGA_KIND_MODAL),
+    VGA_ROW(VGA_UID_LEADD, "leadd", VGA_KIND_MODAL),
+    VGA_ROW(VGA_UID_PORTS, "ports", VGA_KIND_DIALOG),
+    VGA_ROW(VGA_UID_LINKS, "links", VGA_KIND_DIALOG),
+    VGA_ROW(VGA_UID_LU62A, "lu62a", VGA_KIND_MODAL),
+    VGA_ROW(VGA_UID_LU32A, "lu32a", VGA_KIND_MODAL),
+    VGA_ROW(VGA_UID_CHNLP, "chnlp", VGA_KIND_DIALOG),
+    VGA_ROW(VGA_UID_CHNLL, "chnll", VGA_KIND_DIALOG),
+    VGA_ROW(VGA_UID_CADVP, "cadvp", VGA_KIND_MODAL),
+    VGA_ROW(VGA_UID_CADVL, "cadvl", VGA_KIND_MODAL),
+    VGA_ROW(VGA_UID_TNASD, "tnasd", VGA_KIND_DIALOG),
+    VGA_ROW(VGA_UID_TNDFD, "tndfd", VGA_KIND_DIALOG),
+    VGA_ROW(VGA_UID_NODEA, "nodea", VGA_KIND_MODAL),
+    VGA_ROW(VGA_UID_HPRW, "hprw", VGA_KIND_WINDOW),
+    VGA_ROW(VGA_UID_RTPD, "rtpd", VGA_KIND_DIALOG),
+    VGA_ROW(VGA_UID_LSRD, "lsrd", VGA_KIND_DIALOG),
+    VGA_ROW(VGA_UID_MISW, "misw", VGA_KIND_WINDOW),
+    VGA_ROW(VGA_UID_APDFD, "apdfd", VGA_KIND_DIALOG),
+    VGA_ROW(VGA_UID_DSLUP, "dslup", VGA_KIND_DIALOG),
+    VGA_ROW(VGA_UID_LULID, "lulid", VGA_KIND_DIALOG),
+    VGA_ROW(VGA_UID_LULIA, "lulia", VGA_KIND_MODAL),
+    VGA_ROW(VGA_UID_LULUD, "lulud", VGA_KIND_DIALOG),
+    VGA_ROW(VGA_UID_LULUA, "lulua", VGA_KIND_MODAL),
+    VGA_ROW(VGA_UID_SALD, "sald", VGA_KIND_DIALOG),
+    VGA_ROW(VGA_UID_TPW, "tpw", VGA_KIND_WINDOW),
+    VGA_ROW(VGA_UID_TPD, "tpd", VGA_KIND_DIALOG),
+    VGA_ROW(VGA_UID_TPLD, "tpld", VGA_KIND_DIALOG),
+    VGA_ROW(VGA_UID_ACTSD, "actsd", VGA_KIND_DIALOG),
+    VGA_ROW(VGA_UID_TNRDD, "tnrdd", VGA_KIND_DIALOG),
+    VGA_ROW(VGA_UID_IPP, "ipp", VGA_KIND_DIALOG),
+    VGA_ROW(VGA_UID_IADVP, "iadvp", VGA_KIND_MODAL),
+    VGA_ROW(VGA_UID_IPL, "ipl", VGA_KIND_DIALOG),
+    VGA_ROW(VGA_UID_IADVL, "iadvl", VGA_KIND_MODAL),
+    VGA_ROW(VGA_UID_TNSLP, "tnslp", VGA_KIND_DIALOG),
+    VGA_ROW(VGA_UID_TNSSL, "tnssl", VGA_KIND_DIALOG),
+    VGA_ROW(VGA_UID_TNSLS, "tnsls", VGA_KIND_WINDOW),
+    VGA_ROW(VGA_UID_TNEXL, "tnexl", VGA_KIND_DIALOG),
+};
+#undef VGA_ROW
+
+VGA_DIALOG_DESC *gvga_first_dialog = nullptr;
+VGA_DIALOG_DESC *gvga_main_dialog = nullptr;
+
+#define VGA_CB(name) {#name, reinterpret_cast<XtPointer>(static_cast<XtCallbackProc>(name))}
+const VGA_CALLBACK_ROW gvga_common_callbacks[VGA_NUM_COMMON_CALLBACKS] = {
+    VGA_CB(vga_close_cb),
+    VGA_CB(vga_help_cb),
+    VGA_CB(vga_check_ebcdic_cb),
+    VGA_CB(vga_check_ebcdic_lower_cb),
+    VGA_CB(vga_check_ebcdic_ae_cb),
+    VGA_CB(vga_check_ebcdic_ae_pwd_cb),
+    VGA_CB(vga_check_hex_cb),
+    VGA_CB(vga_check_hex_pwd_cb),
+    VGA_CB(vga_check_num_cb),
+    VGA_CB(vga_check_signed_num_cb),
+    VGA_CB(vga_check_alphanum_cb),
+    VGA_CB(vga_check_caps_alphanum_cb),
+    VGA_CB(vga_check_filename_cb),
+    VGA_CB(vga_check_pathname_cb),
+    VGA_CB(vga_check_mode_name_cb),
+    VGA_CB(vga_all_caps_cb),
+    VGA_CB(vga_ptdlg_toggle_hpr_support),
+    VGA_CB(vga_ls_adv_toggle_hpr_support),
+    VGA_CB(vga_ls_act_menu),
+    VGA_CB(vga_ls_toggle),
+    VGA_CB(vga_ls_port_select),
+    VGA_CB(vga_ls_node_select),
+    VGA_CB(vga_ls_appn_menu),
+    VGA_CB(vga_ls_type_menu),
+    VGA_CB(vga_ls_cp_name_change),
+    VGA_CB(vga_action_user),
+    VGA_CB(vga_action_lu_pool),
+    VGA_CB(vga_action_cpic),
+    VGA_CB(vga_action_rje),
+    VGA_CB(vga_sysw_logging),
+    VGA_CB(vga_menu_help_contents),
+    VGA_CB(vga_menu_help_index),
+    VGA_CB(vga_menu_help_help),
+    VGA_CB(vga_menu_help_about),
+    VGA_CB(vga_menu_help_web),
+    VGA_CB(vga_raise_sys_window),
+    VGA_CB(vga_ls_adv_cp_cp_sess),
+    VGA_CB(vga_ls_adv_xid_toggle),
+    VGA_CB(vga_ls_adv_verify_cp_toggle),
+    VGA_CB(vga_button_push),
+    VGA_CB(vga_button_pop),
+    VGA_CB(vga_ls_port_changed),
+    VGA_CB(vga_check_ip_addr_cb),
+    VGA_CB(vga_check_ip_name_cb),
+    VGA_CB(vga_check_lu_name_template_cb),
+    VGA_CB(vga_dslu_template_add),
+    VGA_CB(vga_dslu_template_delete),
+    VGA_CB(vga_dslu_template_modify),
+    VGA_CB(vga_dslu_template_copy),
+    VGA_CB(vga_dslu_template_disarm),
+    VGA_CB(vga_ptadv_focus),
+    VGA_CB(vga_check_tp_name_cb),
+};
+#undef VGA_CB
+
+namespace {
+// The names registered with the layout reader, for the layout checks.
+void register_names(const VGA_CALLBACK_ROW *rows, NB_USHORT count) {
+  if (rows == nullptr || count == 0) return;
+  MrmRegisterArg *args = static_cast<MrmRegisterArg *>(std::calloc(count, sizeof(MrmRegisterArg)));
+  if (args == nullptr) {
+    VGA_SET_EXIT(VGA_EXIT_FATAL, 0);
+    return;
+  }
+  for (NB_USHORT i = 0; i < count; ++i) {
+    args[i].name = const_cast<char *>(rows[i].name);
+    args[i].value = rows[i].proc;
+  }
+  MrmRegisterNames(args, count);
+  std::free(args);
+}
+
+XtActionsRec gvga_common_actions[] = {{const_cast<char *>("vga_activate_action"), vga_activate_action}};
+
+VGA_DIALOG_DESC *instance_of(NB_LQE *link) { return NB_LIST_ENTRY(link, VGA_DIALOG_DESC, instance_link); }
+VGA_DIALOG_DESC *child_of(NB_LQE *link) { return NB_LIST_ENTRY(link, VGA_DIALOG_DESC, child_link); }
+
+int silenced = 0;
+XtErrorHandler saved_warning = nullptr;
+void silence_warnings(bool on) {
+  if (on) {
+    if (silenced++ == 0) saved_warning = XtAppSetWarningHandler(gvga_app_context, vga_no_warning);
+  } else if (--silenced == 0) {
+    XtAppSetWarningHandler(gvga_app_context, saved_warning);
+  }
+}
+
+// UTF-8 text is single width for our fields; only the other multibyte code
+// sets halve their text columns.
+bool halving_locale() {
+  if (MB_CUR_MAX <= 1) return false;
+  const char *codeset = nl_langinfo(CODESET);
+  return !(codeset && (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0));
+}
+}  // namespace
+
+void vga_register_common_callbacks() {
+  register_names(gvga_common_callbacks, VGA_NUM_COMMON_CALLBACKS);
+  XtAppAddActions(gvga_app_context, gvga_common_actions, 1);
+}
+
+void vga_check_registry() {
+  for (int ii = 0; ii <= VGA_UID_MAX; ++ii) {
+    V0_ASSERT(gvga_uid_desc[ii].dialog_id == ii);
+    nb_list_init(&gvga_uid_desc[ii].instances);
+  }
+}
+
+NB_USHORT vga_placeholder_get_widgets(VGA_DIALOG_DESC *desc) {
+  // This dialog is not built yet: nothing opens.
+  nba_pd_print_problem(VGA_PD_LAYOUT_FETCH, 8, "s s", gvga_uid_desc[desc->dialog_id].uid_name,
+                       "not available in this release");
+  return 0;
+}
+
+Widget vga_name_widget(Widget w, const char *role, const char *uid_name) {
+  char name[128];
+  nb_sprintf(name, sizeof name, "*%s%s", uid_name, role);
+  Widget this_widget = w ? XtNameToWidget(w, name) : nullptr;
+  V0_ASSERT(this_widget != NULL);
+  return this_widget;
+}
+
+Widget vga_find_widget(VGA_DIALOG_DESC *desc, const char *name) {
+  Widget root = desc->main_widget ? desc->main_widget : desc->shell;
+  Widget this_widget = root ? XtNameToWidget(root, name) : nullptr;
+  if (this_widget == nullptr && desc->shell) this_widget = XtNameToWidget(desc->shell, name);
+  V0_ASSERT(this_widget != NULL);
+  return this_widget;
+}
+
+VGA_DIALOG_DESC *vga_widget_desc(Widget w) {
+  XtPointer data = nullptr;
+  if (w) XtVaGetValues(w, XmNuserData, &data, nullptr);
+  return static_cast<VGA_DIALOG_DESC *>(data);
+}
+
+void vga_check_apply_widget(Widget w, const char *uid_name) {
+  if (gvga_supported[VGA_SUPPORT_APPLY]) return;
+  Widget apply = vga_name_widget(w, "ApplyButton", uid_name);
+  if (apply) XtUnmanageChild(apply);
+}
+
+void vga_put_widget_context(VGA_DIALOG_DESC *desc, const char *widget_name) {
+  Widget this_widget = vga_find_widget(desc, widget_name);
+  if (this_widget) XtVaSetValues(this_widget, XmNuserData, desc, nullptr);
+}
+
+void vga_put_widget_context_prefix(Widget w, XtPointer value, const char *role, const char *uid_name) {
+  Widget this_widget = vga_name_widget(w, role, uid_name);
+  if (this_widget) XtVaSetValues(this_widget, XmNuserData, value, nullptr);
+}
+
+void vga_put_widget_pixmap(VGA_DIALOG_DESC *desc, const char *widget_name, int icon) {
+  Widget this_widget = vga_find_widget(desc, widget_name);
+  if (this_widget && icon >= 0 && icon < VGA_NUM_PIXMAPS) {
+    XtVaSetValues(this_widget, XmNlabelType, XmPIXMAP, XmNlabelPixmap, gvga_pixmaps[icon], nullptr);
+  }
+}
+
+NB_USHORT vga_get_dialog(NB_USHORT dialog_id, VGA_DIALOG_DESC *parent, void *parent_item, VGA_DIALOG_DESC **out) {
+  *out = nullptr;
+  if (!(dialog_id <= VGA_UID_MAX)) {
+    V0_ASSERT(dialog_id <= VGA_UID_MAX);
+    return 0;
+  }
+  vga_display_hourglass(1);
+  VGA_UID_DESC &row = gvga_uid_desc[dialog_id];
+  VGA_DIALOG_DESC *desc = nullptr;
+  // 2. A hidden instance with the same parent (or none) is reused.
+  for (NB_LQE *l = nb_list_first(&row.instances); l; l = nb_list_next(&row.instances, l)) {
+    VGA_DIALOG_DESC *current_desc = instance_of(l);
+    V0_ASSERT(current_desc->dialog_id == dialog_id);
+    if (!current_desc->displayed && (current_desc->parent == nullptr || current_desc->parent == parent)) {
+      desc = current_desc;
+      break;
+    }
+  }
+  if (desc == nullptr) {
+    // 3. The row's tables, once.
+    if (nb_list_empty(&row.instances)) {
+      register_names(row.callbacks, row.num_callbacks);
+      if (row.actions && row.num_actions) {
+        XtAppAddActions(gvga_app_context, const_cast<XtActionList>(row.actions), row.num_actions);
+      }
+    }
+    // 4. The descriptor and its handle.
+    desc = static_cast<VGA_DIALOG_DESC *>(std::calloc(1, row.desc_size));
+    if (desc == nullptr) {
+      VGA_SET_EXIT(VGA_EXIT_FATAL, 0);
+      vga_display_hourglass(0);
+      return 0;
+    }
+    desc->handle = nba_create_handle(desc);
+    if (desc->handle == 0) {
+      std::free(desc);
+      vga_display_hourglass(0);
+      return 0;
+    }
+    desc->dialog_id = dialog_id;
+    // 5. The shell.
+    Widget shell;
+    bool own_shell = true;
+    if (dialog_id == VGA_UID_SYSW || (dialog_id == VGA_UID_NODEW && !gvga_supported[VGA_SUPPORT_DOMAIN])) {
+      shell = gvga_top_level;
+      own_shell = false;
+    } else {
+      Arg args[2];
+      XtSetArg(args[0], XmNdeleteResponse, XmDO_NOTHING);
+      XtSetArg(args[1], XmNallowShellResize, True);
+      if (row.kind == VGA_KIND_WINDOW) {
+        shell = XtAppCreateShell(nullptr, VGA_APP_CLASS, applicationShellWidgetClass, gvga_display, args, 2);
+      } else {
+        Widget over = parent && parent->shell ? parent->shell
+                                              : (gvga_main_dialog ? gvga_main_dialog->shell : gvga_top_level);
+        shell = XmCreateDialogShell(over, const_cast<char *>(VGA_APP_CLASS), args, 2);
+      }
+    }
+    // 6. The widget tree.
+    Widget main_widget = nullptr;
+    MrmType cls;
+    silence_warnings(true);
+    Cardinal fetched = MrmFetchWidget(gvga_uil_hierarchy, const_cast<char *>(row.uid_name), shell, &main_widget, &cls);
+    silence_warnings(false);
+    if (fetched != MrmSUCCESS || main_widget == nullptr) {
+      VGA_DIALOG_DESC *box_owner = parent ? parent : gvga_main_dialog;
+      if (box_owner) {
+        vga_display_error_dialog(box_owner, VMSG(208), "dlgfail", nullptr, 0, "");
+      } else {
+        XtAppWarning(gvga_app_context, const_cast<char *>(vga_msg(VMSG(208))));
+      }
+      nba_pd_print_problem(VGA_PD_LAYOUT_FETCH, 1, "s", row.uid_name);
+      if (own_shell) XtDestroyWidget(shell);
+      nba_destroy_handle(desc->handle);
+      std::free(desc);
+      vga_display_hourglass(0);
+      return 0;
+    }
+    // 7.
+    if (row.kind == VGA_KIND_WINDOW) XtManageChild(main_widget);
+    if (row.kind == VGA_KIND_MODAL) XtVaSetValues(main_widget, XmNdialogStyle, XmDIALOG_PRIMARY_APPLICATION_MODAL, nullptr);
+    if (XtHasCallbacks(main_widget, XmNhelpCallback) != XtCallbackNoList) {
+      XtAddCallback(main_widget, XmNhelpCallback, vga_help_cb, const_cast<char *>(row.uid_name));
+    }
+    desc->shell = shell;
+    desc->main_widget = main_widget;
+    if (shell == gvga_top_level) gvga_first_dialog = desc;
+    // 8. The dialog binds its widgets.
+    nb_list_init(&desc->children_root_lqe);
+    if (!row.get_widgets(desc)) {
+      nba_pd_print_problem(VGA_PD_LAYOUT_FETCH, 0, "s", row.uid_name);
+      if (own_shell) {
+        XtDestroyWidget(shell);
+      } else {
+        XtDestroyWidget(main_widget);
+        if (gvga_first_dialog == desc) gvga_first_dialog = nullptr;
+      }
+      nba_destroy_handle(desc->handle);
+      std::free(desc);
+      vga_display_hourglass(0);
+      return 0;
+    }
+    // 9.
+    vga_set_colours(main_widget, gvga_background, gvga_foreground);
+    if (halving_locale()) {
+      if (XmIsTextField(main_widget)) {
+        vga_multi_byte_resize(main_widget);
+      } else if (XtIsComposite(main_widget)) {
+        WidgetList children = nullptr;
+        Cardinal n = 0;
+        XtVaGetValues(main_widget, XmNchildren, &children, XmNnumChildren, &n, nullptr);
+        for (Cardinal i = 0; i < n; ++i) vga_multi_byte_resize(children[i]);
+      }
+    }
+    if (XmIsMessageBox(main_widget)) vga_define_tabbing_order(main_widget, nullptr);
+    nb_list_add_tail(&row.instances, &desc->instance_link);
+    desc->child_link.next = desc->child_link.prev = nullptr;
+    XmAddWMProtocolCallback(shell, gvga_wm_delete_window, vga_close_cb, reinterpret_cast<XtPointer>(desc));
+    vga_add_modal_popup_firewall(main_widget);
+    std::memset(&desc->modal_dlg, 0, sizeof desc->modal_dlg);
+  }
+  // 10. Both ways.
+  desc->parent = parent;
+  if (parent) nb_list_add_tail(&parent->children_root_lqe, &desc->child_link);
+  desc->displayed = 1;
+  desc->parent_item = parent_item;
+  *out = desc;
+  if (XtWindow(desc->shell)) XtRealizeWidget(desc->main_widget);
+  XtVaSetValues(desc->main_widget, XmNuserData, desc, nullptr);
+  return 1;
+}
+
+void vga_display_dialog(VGA_DIALOG_DESC *desc) {
+  VGA_UID_DESC &row = gvga_uid_desc[desc->dialog_id];
+  if (gvga_display_names) {
+    char *title = nullptr;
+    XtVaGetValues(desc->shell, XmNtitle, &title, nullptr);
+    char text[220];
+    nb_sprintf(text, sizeof text, "%.100s: %.100s", row.uid_name, title ? title : "");
+    XtVaSetValues(desc->shell, XmNtitle, text, nullptr);
+  }
+  if (row.kind == VGA_KIND_WINDOW) {
+    if (desc->shell == gvga_top_level) {
+      if (XtIsRealized(desc->shell)) XtMapWidget(desc->shell);
+    } else {
+      XtPopup(desc->shell, XtGrabNone);
+    }
+  } else {
+    XtManageChild(desc->main_widget);
+  }
+  vga_display_hourglass(0);
+}
+
+NB_USHORT vga_close_children(VGA_DIALOG_DESC *dialog_ptr, NB_USHORT close_self, NB_USHORT forced) {
+  if (!dialog_ptr->displayed || gvga_exit_code != 0) return 1;
+  // Children first, deepest first.
+  while (NB_LQE *l = nb_list_first(&dialog_ptr->children_root_lqe)) {
+    VGA_DIALOG_DESC *child = child_of(l);
+    if (!child->displayed) {
+      nb_list_remove(&child->child_link);
+      continue;
+    }
+    if (!vga_close_children(child, 1, 1)) return 0;
+    if (nb_list_linked(&child->child_link)) nb_list_remove(&child->child_link);
+  }
+  if (!close_self) return 1;
+  VGA_UID_DESC &row = gvga_uid_desc[dialog_ptr->dialog_id];
+  if (row.close_proc && !row.close_proc(dialog_ptr, forced)) return 0;
+  if (dialog_ptr->parent) vga_focus_parent_list(dialog_ptr->parent);
+  V0_ASSERT(NB_EMPTY_LIST(dialog_ptr->children_root_lqe));
+  if (nb_list_linked(&dialog_ptr->child_link)) nb_list_remove(&dialog_ptr->child_link);
+  VGA_DIALOG_DESC *parent = dialog_ptr->parent;
+  if (row.kind == VGA_KIND_WINDOW) dialog_ptr->parent = nullptr;
+  dialog_ptr->parent_item = nullptr;
+  dialog_ptr->displayed = 0;
+  vga_close_modal_dialog(dialog_ptr);
+  if (row.kind == VGA_KIND_WINDOW) {
+    if (dialog_ptr->shell == gvga_top_level) {
+      if (XtIsRealized(dialog_ptr->shell)) XtUnmapWidget(dialog_ptr->shell);
+    } else {
+      XtPopdown(dialog_ptr->shell);
+    }
+  } else {
+    XtUnmanageChild(dialog_ptr->main_widget);
+    if (XtIsRealized(dialog_ptr->main_widget)) XtUnrealizeWidget(dialog_ptr->main_widget);
+  }
+  if (parent) vga_raise_dialog(parent);
+  return 1;
+}
+
+void vga_close_cb(Widget w, XtPointer client_data, XtPointer call_data) {
+  XmAnyCallbackStruct *cbs = static_cast<XmAnyCallbackStruct *>(call_data);
+  VGA_DIALOG_DESC *desc = nullptr;
+  if (cbs && cbs->reason == XmCR_PROTOCOLS) {
+    desc = static_cast<VGA_DIALOG_DESC *>(client_data);
+  } else {
+    desc = vga_widget_desc(w);
+  }
+  if (desc == nullptr || nba_validate_handle(desc->handle) != desc) return;
+  if (desc == gvga_main_dialog) {
+    vga_check_exit_ok();
+    return;
+  }
+  vga_close_children(desc, 1, 0);
+}
+
+void vga_release_dialog(VGA_DIALOG_DESC *desc) { desc->displayed = 0; }
+
+void vga_raise_dialog(VGA_DIALOG_DESC *desc) {
+  if (desc == nullptr || desc->shell == nullptr) return;
+  VGA_UID_DESC &row = gvga_uid_desc[desc->dialog_id];
+  if (row.kind != VGA_KIND_WINDOW && desc->parent) vga_raise_dialog(desc->parent);
+  if (XtIsRealized(desc->shell)) XRaiseWindow(gvga_display, XtWindow(desc->shell));
+}
+
+void vga_raise_sys_window(Widget, XtPointer, XtPointer) {
+  VGA_DIALOG_DESC *sysw = vga_system_window();
+  if (sysw) vga_raise_dialog(sysw);
+}
+
+void vga_free_dialog_descriptors() {
+  for (int ii = VGA_UID_MAX; ii >= 0; --ii) {
+    NB_LQE *head = &gvga_uid_desc[ii].instances;
+    if (head->next == nullptr) continue;  // never initialised
+    while (NB_LQE *l = nb_list_first(head)) {
+      VGA_DIALOG_DESC *desc = instance_of(l);
+      nb_list_remove(l);
+      vga_free_modal_dialog(desc);
+      nba_destroy_handle(desc->handle);
+      std::free(desc);
+    }
+  }
+}
+
+// ================================================================ message boxes
+
+int gvga_modal_firewall_count = 0;
+Widget gvga_modal_firewall_widget = nullptr;
+
+namespace {
+struct VGA_MODAL_REQUEST {
+  NBA_Q_LINK link;
+  NB_ULONG type;
+  VGA_DIALOG_DESC *desc;
+  XmString text;
+  const char *help_key;
+  void *proc;
+  NB_ULONG value;
+  NB_USHORT ok_to_all;
+  NB_USHORT no;
+};
+
+bool gesture_in_progress() { return gvga_modal_firewall_count > 0 || gvga_modal_firewall_widget != nullptr; }
+
+void make_box(VGA_DIALOG_DESC *desc) {
+  VGA_MODAL_DLG &m = desc->modal_dlg;
+  Arg args[2];
+  XtSetArg(args[0], XmNdeleteResponse, XmDO_NOTHING);
+  XtSetArg(args[1], XmNallowShellResize, True);
+  m.shell = XmCreateDialogShell(desc->shell, const_cast<char *>(VGA_APP_CLASS), args, 2);
+  m.dialog = XmCreateMessageBox(m.shell, const_cast<char *>("errorDialog"), nullptr, 0);
+  XmString label = vga_make_string(vga_msg(VMSG(221)));
+  m.ok_to_all_button = XtVaCreateManagedWidget("confirmOKToAllButton", xmPushButtonWidgetClass, m.dialog,
+                                               XmNlabelString, label, nullptr);
+  XmStringFree(label);
+  label = vga_make_string(vga_msg(VMSG(190)));
+  m.no_button = XtVaCreateManagedWidget("confirmNoButton", xmPushButtonWidgetClass, m.dialog, XmNlabelString,
+                                        label, nullptr);
+  XmStringFree(label);
+  XtAddCallback(m.dialog, XmNokCallback, vga_modal_dialog_cb, desc);
+  XtAddCallback(m.dialog, XmNcancelCallback, vga_modal_dialog_cb, desc);
+  XtAddCallback(m.ok_to_all_button, XmNactivateCallback, vga_modal_dialog_cb, desc);
+  XtAddCallback(m.no_button, XmNactivateCallback, vga_modal_dialog_cb, desc);
+  XtAddCallback(m.dialog, XmNhelpCallback, vga_modal_dialog_help_cb, desc);
+  XmAddWMProtocolCallback(m.shell, gvga_wm_delete_window, vga_modal_dialog_cb, desc);
+  vga_set_colours(m.dialog, gvga_background, gvga_foreground);
+}
+
+void show_box(VGA_DIALOG_DESC *desc, NB_ULONG type, XmString text, const char *help_key, void *proc,
+              NB_ULONG value, NB_USHORT ok_to_all, NB_USHORT no) {
+  VGA_MODAL_DLG &m = desc->modal_dlg;
+  if (XtWindow(m.shell)) XtRealizeWidget(m.dialog);
+  m.type = type;
+  NB_USHORT title_msg = type == VGA_BOX_ERROR ? VMSG(210) : type == VGA_BOX_INFO ? VMSG(213) : VMSG(185);
+  XmString title = vga_make_string(vga_msg(title_msg));
+  unsigned char symbol = type == VGA_BOX_ERROR ? XmDIALOG_ERROR : type == VGA_BOX_INFO ? XmDIALOG_INFORMATION
+                                                                                     : XmDIALOG_QUESTION;
+  XtVaSetValues(m.dialog, XmNdialogTitle, title, XmNdialogType, symbol, XmNmessageString, text, nullptr);
+  XmStringFree(title);
+  XmStringFree(text);
+  Widget cancel = XmMessageBoxGetChild(m.dialog, XmDIALOG_CANCEL_BUTTON);
+  if (type == VGA_BOX_QUESTION) {
+    XtManageChild(cancel);
+    if (ok_to_all) XtManageChild(m.ok_to_all_button); else XtUnmanageChild(m.ok_to_all_button);
+    if (no) XtManageChild(m.no_button); else XtUnmanageChild(m.no_button);
+  } else {
+    XtUnmanageChild(cancel);
+    XtUnmanageChild(m.ok_to_all_button);
+    XtUnmanageChild(m.no_button);
+  }
+  m.proc = proc;
+  m.value = value;
+  m.help_key = help_key;
+  m.last_answer = 0;
+  vga_define_tabbing_order(m.dialog, type == VGA_BOX_QUESTION && ok_to_all ? m.ok_to_all_button : nullptr);
+  VGA_UID_DESC &row = gvga_uid_desc[desc->dialog_id];
+  if (row.kind != VGA_KIND_WINDOW) vga_raise_dialog(desc);
+  XtManageChild(m.dialog);
+  m.open = 1;
+  if (gvga_hourglass_on) vga_display_hourglass(1);
+}
+
+void queue_request(VGA_DIALOG_DESC *desc, NB_ULONG type, XmString text, const char *help_key, void *proc,
+                   NB_ULONG value, NB_USHORT ok_to_all, NB_USHORT no) {
+  VGA_MODAL_REQUEST *r = static_cast<VGA_MODAL_REQUEST *>(std::calloc(1, sizeof(VGA_MODAL_REQUEST)));
+  if (r == nullptr) {
+    XmStringFree(text);
+    VGA_SET_EXIT(VGA_EXIT_FATAL, 0);
+    return;
+  }
+  *r = VGA_MODAL_REQUEST{{nullptr}, type, desc, text, help_key, proc, value, ok_to_all, no};
+  nba_add_to_q_tail(&desc->modal_dlg.waiting, r);
+}
+
+void after_gesture() {
+  if (!gesture_in_progress()) XtAppAddTimeOut(gvga_app_context, 0, vga_check_modal_dialog_queues, nullptr);
+}
+
+void format_and_show(NB_ULONG type, VGA_DIALOG_DESC *desc, NB_USHORT message, const char *help_key, void *proc,
+                     NB_ULONG value, NB_USHORT ok_to_all, NB_USHORT no, const char *kinds, va_list args) {
+  char text[1024];
+  vga_print_msg_va(text, sizeof text, vga_msg(message), kinds, args);
+  vga_wrap_text(text, 72);
+  vga_display_modal_dialog(type, desc, vga_make_string(text), help_key, proc, value, ok_to_all, no);
+}
+}  // namespace
+
+bool gvga_hourglass_on = false;
+
+XmString vga_make_string(const char *text) {
+  return XmStringGenerate(const_cast<char *>(text ? text : ""), nullptr, XmCHARSET_TEXT, nullptr);
+}
+
+void vga_display_error_dialog(VGA_DIALOG_DESC *desc, NB_USHORT message, const char *help_key, VGA_BOX_PROC proc,
+                              NB_ULONG value, const char *kinds, ...) {
+  va_list args;
+  va_start(args, kinds);
+  format_and_show(VGA_BOX_ERROR, desc, message, help_key, reinterpret_cast<void *>(proc), value, 0, 0, kinds, args);
+  va_end(args);
+}
+
+void vga_display_info_dialog(VGA_DIALOG_DESC *desc, NB_USHORT message, const char *help_key, VGA_BOX_PROC proc,
+                             NB_ULONG value, const char *kinds, ...) {
+  va_list args;
+  va_start(args, kinds);
+  format_and_show(VGA_BOX_INFO, desc, message, help_key, reinterpret_cast<void *>(proc), value, 0, 0, kinds, args);
+  va_end(args);
+}
+
+void vga_display_confirm_dialog(VGA_DIALOG_DESC *desc, NB_USHORT message, const char *help_key,
+                                VGA_QUESTION_PROC proc, NB_ULONG value, NB_USHORT ok_to_all, NB_USHORT no,
+                                const char *kinds, ...) {
+  va_list args;
+  va_start(args, kinds);
+  format_and_show(VGA_BOX_QUESTION, desc, message, help_key, reinterpret_cast<void *>(proc), value, ok_to_all, no,
+                  kinds, args);
+  va_end(args);
+}
+
+void vga_display_modal_dialog(NB_ULONG type, VGA_DIALOG_DESC *desc, XmString text, const char *help_key,
+                              void *proc, NB_ULONG value, NB_USHORT ok_to_all, NB_USHORT no) {
+  if (desc == nullptr || !desc->displayed) {
+    XmStringFree(text);
+    return;
+  }
+  VGA_MODAL_DLG &m = desc->modal_dlg;
+  if (m.dialog == nullptr && !gesture_in_progress()) make_box(desc);
+  bool replace = m.open && m.type == VGA_BOX_QUESTION && type == VGA_BOX_QUESTION;
+  if (m.dialog == nullptr || gesture_in_progress() || (m.open && !replace)) {
+    queue_request(desc, type, text, help_key, proc, value, ok_to_all, no);
+    return;
+  }
+  show_box(desc, type, text, help_key, proc, value, ok_to_all, no);
+}
+
+void vga_modal_dialog_cb(Widget this_widget, XtPointer client_data, XtPointer call_data) {
+  VGA_DIALOG_DESC *parent = static_cast<VGA_DIALOG_DESC *>(client_data);
+  if (nba_validate_handle(parent->handle) != parent) return;
+  VGA_MODAL_DLG &m = parent->modal_dlg;
+  if (!m.open) {
+    V0_ASSERT(parent->modal_dlg.open);
+    return;
+  }
+  XmAnyCallbackStruct *cbs = static_cast<XmAnyCallbackStruct *>(call_data);
+  int reason = cbs ? cbs->reason : XmCR_ACTIVATE;
+  if (m.type == VGA_BOX_ERROR || m.type == VGA_BOX_INFO) {
+    VGA_BOX_PROC proc = reinterpret_cast<VGA_BOX_PROC>(m.proc);
+    NB_ULONG value = m.value;
+    vga_close_modal_dialog(parent);
+    if (proc) proc(value);
+    return;
+  }
+  if (m.type != VGA_BOX_QUESTION) {
+    V0_ASSERT(FALSE);
+    return;
+  }
+  NB_USHORT answer;
+  if (reason == XmCR_OK) {
+    answer = VGA_ANSWER_OK;
+  } else if (reason == XmCR_CANCEL || reason == XmCR_PROTOCOLS) {
+    answer = VGA_ANSWER_CANCEL;
+  } else if (this_widget == m.ok_to_all_button) {
+    answer = VGA_ANSWER_OK_TO_ALL;
+  } else {
+    V0_ASSERT(this_widget == parent->modal_dlg.no_button);
+    answer = VGA_ANSWER_NO;
+  }
+  VGA_QUESTION_PROC proc = reinterpret_cast<VGA_QUESTION_PROC>(m.proc);
+  if (proc) {
+    proc(parent, m.value, answer);
+    if (nba_validate_handle(parent->handle) == parent) parent->modal_dlg.last_answer = answer;
+  } else {
+    vga_close_modal_dialog(parent);
+  }
+}
+
+void vga_close_modal_dialog(VGA_DIALOG_DESC *desc) {
+  VGA_MODAL_DLG &m = desc->modal_dlg;
+  if (m.open) {
+    XtUnmanageChild(m.dialog);
+    m.open = 0;
+    vga_focus_own_list(desc);
+  }
+  bool waited = false;
+  while (VGA_MODAL_REQUEST *r = static_cast<VGA_MODAL_REQUEST *>(nba_get_q_head(&m.waiting))) {
+    waited = true;
+    if (!desc->displayed) {
+      XmStringFree(r->text);
+      std::free(r);
+      continue;
+    }
+    VGA_MODAL_REQUEST copy = *r;
+    std::free(r);
+    vga_display_modal_dialog(copy.type, desc, copy.text, copy.help_key, copy.proc, copy.value, copy.ok_to_all,
+                             copy.no);
+    return;
+  }
+  if (!waited && gvga_app_context) XtAppAddTimeOut(gvga_app_context, 10, vga_check_open_modal_dialogs, nullptr);
+}
+
+void vga_close_confirm_dialog(VGA_DIALOG_DESC *desc) {
+  desc->modal_dlg.last_answer = 0;
+  if (desc->modal_dlg.open && desc->modal_dlg.type == VGA_BOX_QUESTION) vga_close_modal_dialog(desc);
+}
+
+void vga_free_modal_dialog(VGA_DIALOG_DESC *desc) {
+  while (VGA_MODAL_REQUEST *r = static_cast<VGA_MODAL_REQUEST *>(nba_get_q_head(&desc->modal_dlg.waiting))) {
+    XmStringFree(r->text);
+    std::free(r);
+  }
+}
+
+void vga_check_exit_ok() {
+  if (gvga_main_dialog == nullptr) return;
+  vga_display_confirm_dialog(gvga_main_dialog, VMSG(205), "confirmexit", vga_exit_confirm_cb, 0, 0, 0, "");
+}
+
+void vga_exit_confirm_cb(VGA_DIALOG_DESC *desc, NB_ULONG, NB_USHORT answer) {
+  vga_close_confirm_dialog(desc);
+  if (answer == VGA_ANSWER_OK && !vga_start_shutdown()) vga_set_exit(VGA_EXIT_ORDERLY, 0, __FILE__, __LINE__);
+}
+
+char *vga_get_verb_error_message(NB_USHORT opcode, NB_USHORT primary, NB_ULONG secondary, const char **help_key) {
+  char *text = static_cast<char *>(std::malloc(1024));
+  if (help_key) *help_key = "verbfailed";
+  if (text == nullptr) {
+    VGA_SET_EXIT(VGA_EXIT_FATAL, 0);
+    return nullptr;
+  }
+  if (primary == 0x0200 && secondary == 0x554C) {
+    vga_print_msg(text, 1024, vga_msg(VMSG(211)), "");
+  } else if (primary == 0x03F0 && secondary == 0x5542) {
+    vga_print_msg(text, 1024, vga_msg(VMSG(224)), "");
+  } else if (primary == 0x0100 && secondary == 0x5514 && gvga_read_only) {
+    vga_print_msg(text, 1024, vga_msg(VMSG(607)), "s", "sna");
+    if (help_key) *help_key = "readonly";
+  } else if (primary == 0x0100 && secondary == 0x62100000) {
+    vga_print_msg(text, 1024, vga_msg(VMSG(694)), "");
+    if (help_key) *help_key = "nohprconn";
+  } else if (opcode == 0xF073 && secondary == 0x5554) {
+    vga_print_msg(text, 1024, vga_msg(VMSG(207)), "");
+  } else {
+    vga_print_msg(text, 1024, vga_msg(VMSG(228)), "x x lx", opcode, primary, secondary);
+  }
+  return text;
+}
+
+// ---------------------------------------------------------------- gesture guard
+
+namespace {
+bool in_menu(Widget w) {
+  for (Widget p = XtParent(w); p; p = XtParent(p)) {
+    if (XmIsRowColumn(p)) {
+      unsigned char type = 0;
+      XtVaGetValues(p, XmNrowColumnType, &type, nullptr);
+      if (type == XmMENU_PULLDOWN || type == XmMENU_POPUP) return true;
+    }
+  }
+  return false;
+}
+
+void guard(Widget w) {
+  if (w == nullptr) return;
+  if (XmIsRowColumn(w)) {
+    unsigned char type = 0;
+    XtVaGetValues(w, XmNrowColumnType, &type, nullptr);
+    if (type == XmMENU_PULLDOWN || type == XmMENU_OPTION || type == XmMENU_POPUP) {
+      XtAddCallback(w, XmNmapCallback, vga_modal_firewall_on, nullptr);
+      XtAddCallback(w, XmNunmapCallback, vga_modal_firewall_off, nullptr);
+    }
+    if (type == XmMENU_OPTION) {
+      Widget sub = nullptr;
+      XtVaGetValues(w, XmNsubMenuId, &sub, nullptr);
+      guard(sub);
+    }
+  }
+  if ((XmIsPushButton(w) || XmIsToggleButton(w) || XmIsDrawnButton(w)) && !in_menu(w)) {
+    XtAddCallback(w, XmNarmCallback, vga_modal_firewall_on, nullptr);
+    XtAddCallback(w, XmNdisarmCallback, vga_modal_firewall_off, nullptr);
+  }
+  if (XmIsPushButton(w) || XmIsToggleButton(w)) {
+    static XtTranslations table = nullptr;
+    if (table == nullptr) table = XtParseTranslationTable("#override <Key>Return: vga_activate_action()");
+    XtOverrideTranslations(w, table);
+  }
+  if (XmIsScrollBar(w)) {
+    XtAddEventHandler(w, ButtonPressMask, False, vga_modal_firewall_on_event, nullptr);
+    XtAddEventHandler(w, ButtonReleaseMask, False, vga_modal_firewall_off_event, nullptr);
+  }
+  if (XmIsCascadeButton(w)) {
+    Widget sub = nullptr;
+    XtVaGetValues(w, XmNsubMenuId, &sub, nullptr);
+    guard(sub);
+  }
+  if (XtIsComposite(w)) {
+    WidgetList children = nullptr;
+    Cardinal n = 0;
+    XtVaGetValues(w, XmNchildren, &children, XmNnumChildren, &n, nullptr);
+    for (Cardinal i = 0; i < n; ++i) guard(children[i]);
+  }
+}
+}  // namespace
+
+void vga_add_modal_popup_firewall(Widget tree) { guard(tree); }
+
+void vga_modal_firewall_on(Widget w, XtPointer, XtPointer) {
+  if (XmIsRowColumn(w)) {
+    gvga_modal_firewall_count++;
+  } else {
+    gvga_modal_firewall_widget = w;
+  }
+}
+
+void vga_modal_firewall_off(Widget w, XtPointer, XtPointer) {
+  if (XmIsRowColumn(w)) {
+    if (gvga_modal_firewall_count > 0) gvga_modal_firewall_count--;
+  } else if (gvga_modal_firewall_widget == w) {
+    gvga_modal_firewall_widget = nullptr;
+  }
+  after_gesture();
+}
+
+void vga_modal_firewall_on_event(Widget w, XtPointer, XEvent *, Boolean *) { gvga_modal_firewall_widget = w; }
+
+void vga_modal_firewall_off_event(Widget w, XtPointer, XEvent *, Boolean *) {
+  if (gvga_modal_firewall_widget == w) gvga_modal_firewall_widget = nullptr;
+  after_gesture();
+}
+
+void vga_check_modal_dialog_queues(XtPointer, XtIntervalId *) {
+  if (gesture_in_progress()) return;
+  for (int ii = 0; ii <= VGA_UID_MAX; ++ii) {
+    NB_LQE *head = &gvga_uid_desc[ii].instances;
+    if (head->next == nullptr) continue;
+    for (NB_LQE *l = nb_list_first(head); l; l = nb_list_next(head, l)) {
+      VGA_DIALOG_DESC *desc = instance_of(l);
+      if (!desc->displayed) {
+        vga_free_modal_dialog(desc);
+        continue;
+      }
+      if (desc->modal_dlg.open) continue;
+      VGA_MODAL_REQUEST *r = static_cast<VGA_MODAL_REQUEST *>(nba_get_q_head(&desc->modal_dlg.waiting));
+      if (r) {
+        VGA_MODAL_REQUEST copy = *r;
+        std::free(r);
+        vga_display_modal_dialog(copy.type, desc, copy.text, copy.help_key, copy.proc, copy.value, copy.ok_to_all,
+                                 copy.no);
+      }
+    }
+  }
+}
+
+void vga_check_open_modal_dialogs(XtPointer, XtIntervalId *) {
+  for (int ii = 0; ii <= VGA_UID_MAX; ++ii) {
+    NB_LQE *head = &gvga_uid_desc[ii].instances;
+    if (head->next == nullptr) continue;
+    for (NB_LQE *l = nb_list_first(head); l; l = nb_list_next(head, l)) {
+      VGA_DIALOG_DESC *desc = instance_of(l);
+      if (desc->displayed && desc->modal_dlg.open) {
+        vga_raise_dialog(desc);
+        if (desc->modal_dlg.shell && XtIsRealized(desc->modal_dlg.shell)) {
+          XRaiseWindow(gvga_display, XtWindow(desc->modal_dlg.shell));
+        }
+        return;
+      }
+    }
+  }
+}
+
+void vga_activate_action(Widget w, XEvent *event, String *, Cardinal *) {
+  if (XmIsPushButton(w)) {
+    XmPushButtonCallbackStruct cbs{};
+    cbs.reason = XmCR_ACTIVATE;
+    cbs.event = event;
+    cbs.click_count = 1;
+    XtCallCallbacks(w, XmNactivateCallback, &cbs);
+  } else if (XmIsToggleButton(w)) {
+    XmToggleButtonSetState(w, !XmToggleButtonGetState(w), True);
+  }
+}
+
+// ================================================================ help
+
+namespace {
+void help_close_cb(Widget w, XtPointer, XtPointer) {
+  Widget shell = w;
+  while (shell && !XtIsShell(shell)) shell = XtParent(shell);
+  if (shell) XtDestroyWidget(shell);
+}
+
+void help_link(Widget dialog, const XomHelpLink *link, XtPointer) {
+  if (link->kind == XOMHELP_LINK_TOPIC) {
+    vga_display_help_topic(dialog, link->volume && *link->volume ? link->volume : nullptr, link->location, 0,
+                           VGA_HELP_TOPIC);
+  } else if (link->kind == XOMHELP_LINK_MAN_PAGE) {
+    vga_display_help_topic(dialog, nullptr, link->location, 0, VGA_HELP_MAN_PAGE);
+  } else {
+    V0_ASSERT(FALSE);
+  }
+}
+
+void help_more_cb(Widget w, XtPointer client_data, XtPointer call_data) {
+  vga_menu_help_contents(w, client_data, call_data);
+}
+}  // namespace
+
+Widget vga_display_help_topic(Widget, const char *volume, const char *location, NB_USHORT full, int kind) {
+  vga_display_hourglass(1);
+  Arg args[1];
+  XtSetArg(args[0], XmNdeleteResponse, XmDO_NOTHING);
+  Widget shell = XtAppCreateShell(nullptr, VGA_APP_CLASS, applicationShellWidgetClass, gvga_display, args, 1);
+  char title[220];
+  if (gvga_display_names) {
+    nb_sprintf(title, sizeof title, "%.100s: %.100s", location ? location : "", vga_msg(VMSG(212)));
+  } else {
+    nb_sprintf(title, sizeof title, "%.100s", vga_msg(VMSG(212)));
+  }
+  Widget dialog = full ? xomhelp_create_help_dialog(shell, "helpDialog") : xomhelp_create_quick_dialog(shell, "helpDialog");
+  xomhelp_set_topic(dialog, volume ? volume : VGA_HELP_VOLUME, location ? location : VGA_HOME_TOPIC,
+                    kind == VGA_HELP_MAN_PAGE ? XOMHELP_TYPE_MAN_PAGE : XOMHELP_TYPE_TOPIC, 60, title);
+  XtVaSetValues(shell, XmNtitle, title, nullptr);
+  xomhelp_add_close_callback(dialog, help_close_cb, nullptr);
+  XmAddWMProtocolCallback(shell, gvga_wm_delete_window, help_close_cb, nullptr);
+  if (!full) {
+    XtUnmanageChild(xomhelp_quick_child(dialog, XOMHELP_QUICK_HELP));
+    struct {
+      XomHelpQuickChild which;
+      NB_USHORT message;
+    } labels[] = {{XOMHELP_QUICK_BACK, VMSG(204)}, {XOMHELP_QUICK_PRINT, VMSG(222)},
+                  {XOMHELP_QUICK_MORE, VMSG(206)}, {XOMHELP_QUICK_CLOSE, VMSG(209)}};
+    for (auto &l : labels) {
+      XmString s = vga_make_string(vga_msg(l.message));
+      XtVaSetValues(xomhelp_quick_child(dialog, l.which), XmNlabelString, s, nullptr);
+      XmStringFree(s);
+    }
+    Widget more = xomhelp_quick_child(dialog, XOMHELP_QUICK_MORE);
+    XtManageChild(more);
+    XtAddCallback(more, XmNactivateCallback, help_more_cb, nullptr);
+  }
+  xomhelp_set_link_proc(dialog, help_link, nullptr);
+  vga_set_colours(dialog, gvga_background, gvga_foreground);
+  XtManageChild(dialog);
+  XtRealizeWidget(shell);
+  XtPopup(shell, XtGrabNone);
+  vga_display_hourglass(0);
+  return dialog;
+}
+
+void vga_help_cb(Widget w, XtPointer client_data, XtPointer) {
+  const char *location = static_cast<const char *>(client_data);
+  vga_display_help_topic(w, nullptr, location, 0, VGA_HELP_TOPIC);
+}
+
+void vga_modal_dialog_help_cb(Widget w, XtPointer client_data, XtPointer) {
+  VGA_DIALOG_DESC *desc = static_cast<VGA_DIALOG_DESC *>(client_data);
+  if (nba_validate_handle(desc->handle) != desc) return;
+  vga_display_help_topic(w, nullptr, desc->modal_dlg.help_key, 0, VGA_HELP_TOPIC);
+}
+
+void vga_menu_help_contents(Widget w, XtPointer, XtPointer) {
+  vga_display_help_topic(w, nullptr, VGA_HOME_TOPIC, 1, VGA_HELP_TOPIC);
+}
+
+void vga_menu_help_index(Widget w, XtPointer, XtPointer) {
+  Widget dialog = vga_display_help_topic(w, nullptr, VGA_HOME_TOPIC, 1, VGA_HELP_TOPIC);
+  Widget index = dialog ? XtNameToWidget(dialog, "*btnBoxIndexBtn") : nullptr;
+  if (index) XtCallCallbacks(index, XmNactivateCallback, nullptr);
+}
+
+void vga_menu_help_help(Widget w, XtPointer, XtPointer) {
+  vga_display_help_topic(w, VGA_HELP_HELP_VOLUME, VGA_HOME_TOPIC, 1, VGA_HELP_TOPIC);
+}
+
+void vga_menu_help_about(Widget w, XtPointer, XtPointer) { vga_display_about_box(vga_widget_desc(w)); }
+
+void vga_menu_help_web(Widget, XtPointer client_data, XtPointer) {
+  const char *data = static_cast<const char *>(client_data);
+  if (data == nullptr) return;
+  if (std::strcmp(data, "1") == 0) {
+    vga_display_web_site(VMSG(229));
+  } else if (std::strcmp(data, "2") == 0) {
+    vga_display_web_site(VMSG(230));
+  }
+}
+
+// Web help: an intermediate child that exits at once, and a grandchild that
+// runs the browser with the address as an argument of its own, never as part
+// of a command line.
+void vga_web_temp_child_process(NB_USHORT message) {
+  char browser[201];
+  nb_sprintf(browser, sizeof browser, "%.200s", gvga_web_browser);
+  char url[201];
+  nb_sprintf(url, sizeof url, "%.200s", vga_msg(message));
+  v0_close_message_catalog(&gvga_catalog);
+  vsvig_signal_ignore(SIGHUP);
+  pid_t pid = ::fork();
+  if (pid < 0) {
+    V0_ASSERT(FALSE);
+    ::_exit(0);
+  }
+  if (pid > 0) ::_exit(0);
+  long max_fd = ::sysconf(_SC_OPEN_MAX);
+  for (long fd = 3; fd < (max_fd > 0 ? max_fd : 1024); ++fd) ::close(static_cast<int>(fd));
+  char command[260];
+  nb_sprintf(command, sizeof command, "%s \"$1\"", browser);
+  ::execl("/bin/bash", "bash", "-c", command, "bash", url, static_cast<char *>(nullptr));
+  ::_exit(0);
+}
+
+void vga_display_web_site(NB_USHORT message) {
+  gvga_web_temp_pid = 0;
+  sigset_t block, old;
+  sigemptyset(&block);
+  sigaddset(&block, SIGCHLD);
+  sigprocmask(SIG_BLOCK, &block, &old);
+  pid_t pid = ::fork();
+  if (pid < 0) {
+    sigprocmask(SIG_SETMASK, &old, nullptr);
+    V0_ASSERT(FALSE);
+    return;
+  }
+  if (pid == 0) {
+    sigprocmask(SIG_SETMASK, &old, nullptr);
+    vga_web_temp_child_process(message);
+    ::_exit(0);
+  }
+  gvga_web_temp_pid = pid;
+  // Reap exactly this short-lived child, whether or not SIGCHLD is caught.
+  int status;
+  while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  gvga_web_temp_pid = 0;
+  sigprocmask(SIG_SETMASK, &old, nullptr);
+}
+
+// ================================================================ busy cursor
+
+namespace {
+Cursor hourglass = 0;
+bool hourglass_tried = false;
+}  // namespace
+
+void vga_create_hourglass() {
+  if (hourglass_tried) return;
+  hourglass_tried = true;
+  MrmHierarchy h = nullptr;
+  String files[] = {const_cast<char *>("cursor.uid")};
+  if (MrmOpenHierarchyPerDisplay(gvga_display, 1, files, nullptr, &h) != MrmSUCCESS) return;
+  unsigned int bw = 0, bh = 0;
+  XQueryBestCursor(gvga_display, gvga_root_window, 32, 32, &bw, &bh);
+  bool big = bw >= 32 && bh >= 32;
+  Screen *screen = ScreenOfDisplay(gvga_display, gvga_screen);
+  Pixmap bits = 0, mask = 0;
+  Dimension w, hh;
+  bool ok = MrmFetchBitmapLiteral(h, const_cast<char *>(big ? "hourg32_icon" : "hourg16_icon"), screen,
+                                  gvga_display, &bits, &w, &hh) == MrmSUCCESS &&
+            MrmFetchBitmapLiteral(h, const_cast<char *>(big ? "hourg32m_icon" : "hourg16m_icon"), screen,
+                                  gvga_display, &mask, &w, &hh) == MrmSUCCESS;
+  MrmCloseHierarchy(h);
+  if (!ok) return;
+  XColor fg, bg;
+  fg.pixel = WhitePixel(gvga_display, gvga_screen);
+  bg.pixel = BlackPixel(gvga_display, gvga_screen);
+  Colormap cmap = DefaultColormap(gvga_display, gvga_screen);
+  XQueryColor(gvga_display, cmap, &fg);
+  XQueryColor(gvga_display, cmap, &bg);
+  unsigned int hot = big ? 15 : 7;
+  hourglass = XCreatePixmapCursor(gvga_display, bits, mask, &fg, &bg, hot, hot);
+  XFreePixmap(gvga_display, bits);
+  XFreePixmap(gvga_display, mask);
+}
+
+void vga_display_hourglass(NB_USHORT on) {
+  gvga_hourglass_on = on != 0;
+  if (gvga_display == nullptr || hourglass == 0) return;
+  for (int ii = VGA_UID_MAX; ii >= 0; --ii) {
+    NB_LQE *head = &gvga_uid_desc[ii].instances;
+    if (head->next == nullptr) continue;
+    for (NB_LQE *l = nb_list_first(head); l; l = nb_list_next(head, l)) {
+      VGA_DIALOG_DESC *desc = instance_of(l);
+      Widget shells[2] = {desc->shell, desc->modal_dlg.open ? desc->modal_dlg.shell : nullptr};
+      for (Widget s : shells) {
+        if (s && XtWindow(s)) {
+          if (on) {
+            XDefineCursor(gvga_display, XtWindow(s), hourglass);
+          } else {
+            XUndefineCursor(gvga_display, XtWindow(s));
+          }
+        }
+      }
+    }
+  }
+  XFlush(gvga_display);
+}

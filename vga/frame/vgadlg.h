@@ -1,0 +1,130 @@
+// The dialog manager, message boxes, help and the busy cursor, and the
+// widget and window utilities.
+#ifndef VGADLG_H
+#define VGADLG_H
+
+#include <Xm/Xm.h>
+
+#include <cstddef>
+#include <initializer_list>
+
+#include "vga/frame/vgafrmx.h"
+
+// ---------------------------------------------------------------- registry
+#define VGA_NUM_COMMON_CALLBACKS 52
+extern const VGA_CALLBACK_ROW gvga_common_callbacks[VGA_NUM_COMMON_CALLBACKS];
+void vga_register_common_callbacks();
+// Every row carries its index as dialog id; the instance lists start empty.
+void vga_check_registry();
+
+NB_USHORT vga_get_dialog(NB_USHORT dialog_id, VGA_DIALOG_DESC *parent, void *parent_item, VGA_DIALOG_DESC **desc);
+void vga_display_dialog(VGA_DIALOG_DESC *desc);
+NB_USHORT vga_close_children(VGA_DIALOG_DESC *desc, NB_USHORT close_self, NB_USHORT forced);
+void vga_close_cb(Widget w, XtPointer client_data, XtPointer call_data);
+void vga_release_dialog(VGA_DIALOG_DESC *desc);
+void vga_raise_dialog(VGA_DIALOG_DESC *desc);
+void vga_raise_sys_window(Widget w, XtPointer client_data, XtPointer call_data);
+Widget vga_name_widget(Widget w, const char *role, const char *uid_name);
+void vga_check_apply_widget(Widget w, const char *uid_name);
+void vga_put_widget_context(VGA_DIALOG_DESC *desc, const char *widget_name);
+void vga_put_widget_context_prefix(Widget w, XtPointer value, const char *role, const char *uid_name);
+void vga_put_widget_pixmap(VGA_DIALOG_DESC *desc, const char *widget_name, int icon);
+// A named widget under the dialog's main widget ("*sysw...") or null,
+// reported through the assertion routine when missing.
+Widget vga_find_widget(VGA_DIALOG_DESC *desc, const char *name);
+// The descriptor in a widget's user data.
+VGA_DIALOG_DESC *vga_widget_desc(Widget w);
+// Frees every descriptor of every row (at exit).
+void vga_free_dialog_descriptors();
+// Placeholder procedures of the rows whose dialogs are not built yet: they
+// open nothing and say so in the problem log.
+NB_USHORT vga_placeholder_get_widgets(VGA_DIALOG_DESC *desc);
+
+// ---------------------------------------------------------------- boxes
+
+void vga_display_error_dialog(VGA_DIALOG_DESC *desc, NB_USHORT message, const char *help_key, VGA_BOX_PROC proc,
+                              NB_ULONG value, const char *kinds, ...);
+void vga_display_info_dialog(VGA_DIALOG_DESC *desc, NB_USHORT message, const char *help_key, VGA_BOX_PROC proc,
+                             NB_ULONG value, const char *kinds, ...);
+void vga_display_confirm_dialog(VGA_DIALOG_DESC *desc, NB_USHORT message, const char *help_key,
+                                VGA_QUESTION_PROC proc, NB_ULONG value, NB_USHORT ok_to_all, NB_USHORT no,
+                                const char *kinds, ...);
+void vga_display_modal_dialog(NB_ULONG type, VGA_DIALOG_DESC *desc, XmString text, const char *help_key,
+                              void *proc, NB_ULONG value, NB_USHORT ok_to_all, NB_USHORT no);
+void vga_close_modal_dialog(VGA_DIALOG_DESC *desc);
+void vga_close_confirm_dialog(VGA_DIALOG_DESC *desc);
+void vga_modal_dialog_cb(Widget w, XtPointer client_data, XtPointer call_data);
+void vga_check_exit_ok();
+void vga_exit_confirm_cb(VGA_DIALOG_DESC *desc, NB_ULONG value, NB_USHORT answer);
+// The text (freed by the caller with free) and help key for a failed verb.
+char *vga_get_verb_error_message(NB_USHORT opcode, NB_USHORT primary, NB_ULONG secondary, const char **help_key);
+void vga_add_modal_popup_firewall(Widget tree);
+void vga_modal_firewall_on(Widget w, XtPointer client_data, XtPointer call_data);
+void vga_modal_firewall_off(Widget w, XtPointer client_data, XtPointer call_data);
+void vga_modal_firewall_on_event(Widget w, XtPointer client_data, XEvent *event, Boolean *go_on);
+void vga_modal_firewall_off_event(Widget w, XtPointer client_data, XEvent *event, Boolean *go_on);
+void vga_check_open_modal_dialogs(XtPointer client_data, XtIntervalId *id);
+void vga_activate_action(Widget w, XEvent *event, String *params, Cardinal *num_params);
+// Frees every box and waiting request of a descriptor (at exit).
+void vga_free_modal_dialog(VGA_DIALOG_DESC *desc);
+
+// ---------------------------------------------------------------- help
+#define VGA_HELP_VOLUME "Help4Ombrelay"
+#define VGA_HELP_HELP_VOLUME "Help4Help"
+#define VGA_HOME_TOPIC "_hometopic"
+enum : int { VGA_HELP_TOPIC = 0, VGA_HELP_MAN_PAGE = 2 };
+Widget vga_display_help_topic(Widget w, const char *volume, const char *location, NB_USHORT full, int kind);
+void vga_help_cb(Widget w, XtPointer client_data, XtPointer call_data);
+void vga_modal_dialog_help_cb(Widget w, XtPointer client_data, XtPointer call_data);
+void vga_menu_help_contents(Widget w, XtPointer client_data, XtPointer call_data);
+void vga_menu_help_index(Widget w, XtPointer client_data, XtPointer call_data);
+void vga_menu_help_help(Widget w, XtPointer client_data, XtPointer call_data);
+void vga_menu_help_about(Widget w, XtPointer client_data, XtPointer call_data);
+void vga_menu_help_web(Widget w, XtPointer client_data, XtPointer call_data);
+void vga_display_web_site(NB_USHORT message);
+void vga_create_hourglass();
+void vga_display_hourglass(NB_USHORT on);
+// Whether the busy cursor is meant to be shown now.
+extern bool gvga_hourglass_on;
+
+// ---------------------------------------------------------------- about and start help
+NB_USHORT vga_display_about_box(VGA_DIALOG_DESC *parent);
+NB_USHORT vga_display_start_help_dialog(void *node, NB_ULONG intro_type);
+#define VGA_INTRO_TYPE_CS 1
+#define VGA_INTRO_TYPE_NODE 2
+
+// ---------------------------------------------------------------- utilities
+void vga_set_colours(Widget w, Pixel background, Pixel foreground);
+void vga_set_sensitive(Widget w, NB_USHORT sensitive);
+void vga_define_tabbing_order(Widget message_box, Widget extra);
+void vga_multi_byte_resize(Widget w);
+// Gives a toolbar button its icon and the icon's insensitive form.
+void vga_set_toolbar_icon(Widget button, int icon, int insensitive_icon);
+void vga_button_push(Widget w, XtPointer client_data, XtPointer call_data);
+void vga_button_pop(Widget w, XtPointer client_data, XtPointer call_data);
+// Numeric fields on OK: an empty field or a value outside the bounds shows
+// its message (the range message with the two bounds) and returns focus to
+// the field; 1 with the value otherwise.
+NB_USHORT vga_check_field(VGA_DIALOG_DESC *desc, Widget text, NB_ULONG minimum, NB_ULONG maximum,
+                          NB_USHORT empty_message, const char *empty_key, NB_USHORT range_message,
+                          const char *range_key, NB_ULONG *value);
+NB_USHORT vga_check_signed_field(VGA_DIALOG_DESC *desc, Widget text, NB_LONG minimum, NB_LONG maximum,
+                                 NB_USHORT empty_message, const char *empty_key, NB_USHORT range_message,
+                                 const char *range_key, NB_LONG *value);
+int vga_get_hex_field(Widget text, unsigned char *out, int max_bytes, NB_USHORT message, const char *help_key,
+                      VGA_DIALOG_DESC *desc);
+NB_USHORT vga_get_node_id(Widget block, Widget id, unsigned char *node_id, NB_USHORT empty_message,
+                          const char *empty_key, NB_USHORT length_message, const char *length_key,
+                          VGA_DIALOG_DESC *desc);
+NB_USHORT vga_build_fq_name(Widget network, Widget name, unsigned char *fq);
+NB_USHORT vga_buildw_fq_name(Widget network, Widget name, unsigned char *fq);
+// The password typed into a password field (the field itself shows
+// asterisks); 0 while nothing was typed into it.
+NB_USHORT vga_get_password_field(Widget w, char *out, std::size_t size);
+// 1 when a node that is not unconfigured exists; otherwise box 219 or 215.
+NB_USHORT vga_check_config(VGA_DIALOG_DESC *desc);
+
+// Makes an XmString of a text in which a line feed starts a new line.
+XmString vga_make_string(const char *text);
+
+#endif

@@ -1,0 +1,110 @@
+// The domain and node windows, the about box and the start help dialog.
+#ifndef VGAWIN_H
+#define VGAWIN_H
+
+#include "vga/frame/vgadlg.h"
+
+struct VGA_NODE;
+
+// ---------------------------------------------------------------- domain window
+struct VGA_SYSW_DESC {
+  VGA_DIALOG_DESC common;
+  Widget nodes;
+  Widget h_scroll;
+  Widget v_scroll;
+  Widget button_start, button_start_icon;
+  Widget button_stop, button_stop_icon;
+  Widget button_zoom, button_zoom_icon;
+  Widget menu_item_start, menu_item_stop, menu_item_zoom;
+  Widget menu_item_add_backup, menu_item_del_backup;
+  Widget message_bar;
+  Widget menu_item_trace;
+  Widget window_menu;
+  NB_USHORT zoom_allowed;
+};
+
+#define VGA_NUM_SYSW_CALLBACKS 7
+#define VGA_NUM_SYSW_ACTIONS 2
+extern const VGA_CALLBACK_ROW gvga_sysw_callbacks[VGA_NUM_SYSW_CALLBACKS];
+extern const XtActionsRec gvga_sysw_actions[VGA_NUM_SYSW_ACTIONS];
+
+NB_USHORT vga_display_system_window(NB_USHORT mode);
+NB_USHORT vga_get_widgets_system_window(VGA_DIALOG_DESC *desc);
+NB_USHORT vga_sysw_close_proc(VGA_DIALOG_DESC *desc, NB_USHORT forced);
+void vga_sysw_zoom_proc(Widget w, XtPointer client_data, XtPointer call_data);
+void vga_message_system_window(VGA_SYSW_DESC *desc, NB_USHORT message);
+// The open domain window, or null.
+VGA_DIALOG_DESC *vga_system_window();
+
+// ---------------------------------------------------------------- node window
+struct VGA_NODEW_DESC {
+  VGA_DIALOG_DESC common;
+  Widget server, text_server, icon_server;
+  Widget menu_item_port, menu_item_ls, menu_item_start, menu_item_stop, menu_item_del, menu_item_zoom,
+      menu_item_status, menu_item_copy;
+  Widget window_menu, menu_item_dlur, menu_item_pu_conc, menu_item_tn, menu_item_mistra, menu_item_lu0,
+      menu_item_hpr;
+  Widget button_start, button_start_icon, button_stop, button_stop_icon, button_add, button_add_icon, button_del,
+      button_del_icon, button_zoom, button_zoom_icon, button_status, button_status_icon, button_copy,
+      button_copy_icon;
+  Widget message_bar;
+  Widget link, link_h_scroll, link_v_scroll;
+  Widget rem_sys, rem_sys_h_scroll, rem_sys_v_scroll;
+  Widget lu, lu_h_scroll, lu_v_scroll;
+  Widget top_pane, middle_pane, bottom_pane;
+  Widget selected_pane;
+  Pixel background, foreground;
+  Widget top_sash, bottom_sash;
+  Widget paned_window, menu_item_add;
+  NB_USHORT zoom_allowed;
+};
+
+#define VGA_NUM_NODEW_CALLBACKS 41
+#define VGA_NUM_NODEW_ACTIONS 2
+extern const VGA_CALLBACK_ROW gvga_nodew_callbacks[VGA_NUM_NODEW_CALLBACKS];
+extern const XtActionsRec gvga_nodew_actions[VGA_NUM_NODEW_ACTIONS];
+
+NB_USHORT vga_display_node_window(VGA_NODE *node, NB_USHORT mode);
+NB_USHORT vga_get_widgets_node_window(VGA_DIALOG_DESC *desc);
+NB_USHORT vga_nodew_close_proc(VGA_DIALOG_DESC *desc, NB_USHORT flag);
+void vga_nodew_delete_proc(Widget w, XtPointer client_data, XtPointer call_data);
+void vga_nodew_zoom_proc(Widget w, XtPointer client_data, XtPointer call_data);
+void vga_nodew_add_proc(Widget w, XtPointer client_data, XtPointer call_data);
+void vga_message_node_window(VGA_NODEW_DESC *desc, NB_USHORT message);
+NB_USHORT vga_build_node_window(VGA_NODE *node);
+void vga_update_node_window(VGA_NODE *node);
+void vga_clear_node_window(VGA_NODEW_DESC *desc);
+void vga_nodew_set_insensitive(VGA_NODEW_DESC *desc, NB_USHORT message);
+void vga_nodew_swap_colours(Widget w);
+
+// Keyboard focus back to a window's list after one of its dialogs or boxes
+// closed (the node window and the TN server window).
+void vga_focus_parent_list(VGA_DIALOG_DESC *parent);
+void vga_focus_own_list(VGA_DIALOG_DESC *desc);
+
+// ---------------------------------------------------------------- about box, start help
+struct VGA_ABOUT_DESC {
+  VGA_DIALOG_DESC common;
+  Widget version;
+};
+#define VGA_NUM_ABOUT_CALLBACKS 1
+extern const VGA_CALLBACK_ROW gvga_about_callbacks[VGA_NUM_ABOUT_CALLBACKS];
+NB_USHORT vga_get_widgets_about(VGA_DIALOG_DESC *desc);
+NB_USHORT vga_about_close_proc(VGA_DIALOG_DESC *desc, NB_USHORT forced);
+
+struct VGA_SHLPD_DESC {
+  VGA_DIALOG_DESC common;
+  NB_ULONG intro_type;
+  Widget node_label1, node_label2, node_label3, node_label4;
+  Widget cs_label1, cs_label2, cs_label3, cs_label4;
+};
+#define VGA_NUM_SHLPD_CALLBACKS 2
+extern const VGA_CALLBACK_ROW gvga_shlpd_callbacks[VGA_NUM_SHLPD_CALLBACKS];
+NB_USHORT vga_get_widgets_start_help(VGA_DIALOG_DESC *desc);
+NB_USHORT vga_shlpd_close_proc(VGA_DIALOG_DESC *desc, NB_USHORT forced);
+
+// The version stamps.
+const char *oga_verstamp_tvt();
+const char *oga_verstamp();
+
+#endif

@@ -1,4 +1,0 @@
-// xombrelay: the administration tool for the SNA nodes of a domain.
-#include "vga/vgamain.h"
-
-int main(int argc, char **argv) { return vga_main(argc, argv); }
