@@ -251,7 +251,7 @@ class LoadConnTest : public StoreTest {
     EXPECT_EQ(gvga_exit_code, code);
     EXPECT_EQ(gvga_exit_subcode, subcode);
     ASSERT_NE(gvga_exit_file, nullptr);
-    EXPECT_NE(std::string(gvga_exit_file).find("vga/vganofbd"), std::string::npos) << gvga_exit_file;
+    EXPECT_NE(std::string(gvga_exit_file).find("vga/verbs/vganofbd"), std::string::npos) << gvga_exit_file;
     vga_set_exit(0, 0, "", 0);
   }
   void load_dlcs(std::initializer_list<std::pair<const char *, unsigned>> dlcs) {
