@@ -48,6 +48,7 @@
 #include "vga/frame/vgafrmx.h"
 #include "nof/vganap.h"
 #include "vga/verbs/vganofdm.h"
+#include "vga/verbs/vgaqueue.h"
 
 // ---------------------------------------------------------------- allocation tracking
 extern "C" {

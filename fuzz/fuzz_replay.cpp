@@ -22,6 +22,7 @@
 #include "nof/vganap.h"
 #include "vga/verbs/vganofdm.h"
 #include "vga/verbs/vganofqy.h"
+#include "vga/verbs/vgaqueue.h"
 
 namespace xfuzz {
 namespace {

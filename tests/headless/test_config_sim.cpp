@@ -11,6 +11,7 @@
 #include "vga/verbs/vganofcf.h"
 #include "nof/vgavcbdl.h"
 #include "nof/vgavcbds.h"
+#include "vga/verbs/vgaqueue.h"
 
 namespace {
 

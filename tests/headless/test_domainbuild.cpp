@@ -25,6 +25,7 @@
 #include "vga/verbs/vganofqy.h"
 #include "nof/vgavcbcn.h"
 #include "nof/vgavcbqd.h"
+#include "vga/verbs/vgaqueue.h"
 
 namespace {
 // What a received block was, as a short word: "open1", "proc:<target>",

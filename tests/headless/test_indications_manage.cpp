@@ -17,6 +17,7 @@
 #include "nof/vganap.h"
 #include "vga/verbs/vganof.h"
 #include "nof/vgavcbms.h"
+#include "vga/verbs/vgaqueue.h"
 
 namespace {
 bool is_stop(NB_USHORT opcode) {

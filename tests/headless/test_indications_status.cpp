@@ -19,6 +19,7 @@
 #include "vga/verbs/vgaindi.h"
 #include "nof/vganap.h"
 #include "vga/verbs/vganof.h"
+#include "vga/verbs/vgaqueue.h"
 
 namespace {
 std::vector<unsigned char> bytes_of(const unsigned char *p, std::size_t off, std::size_t n) {

@@ -22,6 +22,7 @@
 #include "vga/verbs/vganofms.h"
 #include "nof/vgavcbms.h"
 #include "nof/vgavcbqc.h"
+#include "vga/verbs/vgaqueue.h"
 
 namespace {
 using simq_test::Answer;

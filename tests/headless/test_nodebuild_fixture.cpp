@@ -15,6 +15,7 @@
 #include "vga/verbs/vganofcn.h"
 #include "vga/verbs/vganofdm.h"
 #include "nof/vgavcbcn.h"
+#include "vga/verbs/vgaqueue.h"
 
 namespace {
 bool catalog_loaded = false;

@@ -17,6 +17,7 @@
 #include "vga/verbs/vganof.h"
 #include "nof/vgavcbcn.h"
 #include "nof/vgavcbdc.h"
+#include "vga/verbs/vgaqueue.h"
 
 namespace {
 struct Done {

@@ -18,6 +18,7 @@
 #include "vga/frame/vgafrmx.h"
 #include "nof/vganap.h"
 #include "nof/vgavcbcn.h"
+#include "vga/verbs/vgaqueue.h"
 
 // The binary is linked with --wrap=calloc: verb blocks come from calloc, and
 // a test can make the next call of one size fail.

@@ -6,6 +6,7 @@
 #include "platform/nof/nofsim.h"
 #include "tests/unit/cf_test.h"
 #include "vga/frame/vgafrmx.h"
+#include "vga/verbs/vgaqueue.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 // The sanitizer's allocator knows the size each block was asked for.

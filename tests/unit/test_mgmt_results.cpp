@@ -17,6 +17,7 @@
 #include "nof/vganap.h"
 #include "vga/verbs/vganofcn.h"
 #include "vga/verbs/vganofms.h"
+#include "vga/verbs/vgaqueue.h"
 
 namespace {
 Entry answer(std::size_t size, unsigned opcode, unsigned primary = 0, std::uint32_t secondary = 0) {

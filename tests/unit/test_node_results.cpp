@@ -16,6 +16,7 @@
 #include "nof/vganap.h"
 #include "vga/verbs/vganofcn.h"
 #include "vga/verbs/vganofdm.h"
+#include "vga/verbs/vgaqueue.h"
 
 namespace {
 // A block of size bytes with its opcode and return codes.

@@ -165,6 +165,11 @@ struct VGA_DIALOG_DESC {
   VGA_MODAL_DLG modal_dlg;
 };
 
+// The descriptor of a link in a row's instance list, or in a parent's list of
+// children.
+inline VGA_DIALOG_DESC *vga_instance_of(NB_LQE *link) { return NB_LIST_ENTRY(link, VGA_DIALOG_DESC, instance_link); }
+inline VGA_DIALOG_DESC *vga_child_of(NB_LQE *link) { return NB_LIST_ENTRY(link, VGA_DIALOG_DESC, child_link); }
+
 // The gesture guard of the message boxes: the widget currently armed or held
 // down, the number of menus mapped, and the timer procedure that shows the
 // boxes waiting for them.

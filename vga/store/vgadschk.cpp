@@ -18,6 +18,7 @@
 #include "vga/verbs/vganofbdl.h"
 #include "vga/verbs/vganofdm.h"
 #include "vga/verbs/vganofqy.h"
+#include "vga/verbs/vgaqueue.h"
 
 namespace {
 template <class T>

@@ -16,6 +16,7 @@
 #include "nof/vganap.h"
 #include "vga/verbs/vganofcn.h"
 #include "vga/windows/vgawin.h"
+#include "vga/verbs/vgaqueue.h"
 
 using namespace vgads;
 

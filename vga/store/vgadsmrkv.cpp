@@ -18,6 +18,7 @@
 #include "nof/vgavcbdc.h"
 #include "nof/vgavcbdl.h"
 #include "nof/vgavcbds.h"
+#include "vga/verbs/vgaqueue.h"
 
 namespace {
 

@@ -8,6 +8,7 @@
 #include "vga/verbs/vganofcn.h"
 #include "vga/verbs/vganofld.h"
 #include "nof/vgavcbcn.h"
+#include "vga/verbs/vgaqueue.h"
 
 namespace {
 // Queues a zeroed block of the given size; 0 (nothing left allocated) when

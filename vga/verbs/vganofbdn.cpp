@@ -11,6 +11,7 @@
 #include "vga/windows/vgawin.h"
 #include "nof/vganap.h"
 #include "vga/verbs/vganofcn.h"
+#include "vga/verbs/vgaqueue.h"
 
 using namespace vgads;
 

@@ -5,6 +5,7 @@
 #include "vga/store/vgads.h"
 #include "nof/vganap.h"
 #include "vga/verbs/vganofqy.h"
+#include "vga/verbs/vgaqueue.h"
 
 namespace {
 

@@ -6,6 +6,7 @@
 
 #include "vga/frame/vgafrmx.h"
 #include "vga/verbs/vganofcfi.h"
+#include "vga/verbs/vgaqueue.h"
 
 using namespace vgacf;
 using vgads::first_of;

@@ -14,6 +14,7 @@
 #include "nof/vgavcbdl.h"
 #include "nof/vgavcbms.h"
 #include "vga/windows/vgawin.h"
+#include "vga/verbs/vgaqueue.h"
 
 using namespace vgads;
 

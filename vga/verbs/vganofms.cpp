@@ -19,6 +19,7 @@
 #include "vga/verbs/vganofcn.h"
 #include "nof/vgavcbms.h"
 #include "vga/windows/vgawin.h"
+#include "vga/verbs/vgaqueue.h"
 
 using namespace vgads;
 

@@ -25,6 +25,7 @@
 #include "nof/vgavcbqs.h"
 #include "vga/windows/vganodedl.h"
 #include "vga/windows/vgawin.h"
+#include "vga/verbs/vgaqueue.h"
 
 using vgads::first_of;
 using vgads::next_of;

@@ -21,6 +21,7 @@
 #include "vga/frame/vgautil.h"
 #include "vga/windows/vgawin.h"
 #include "vga/frame/vgawinmn.h"
+#include "vga/verbs/vgaqueue.h"
 
 // The node window's refresh of its own contents.  It comes with the node
 // window; until then a node's change redraws only its line here.

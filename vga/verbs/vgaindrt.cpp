@@ -1,0 +1,99 @@
+// Indication routing: each unsolicited block, by its opcode, to the handler
+// of its kind.
+#include "nof/vganap.h"
+#include "vga/frame/vgafrm.h"
+#include "vga/verbs/vganof.h"
+#include "vga/verbs/vgaqueue.h"
+
+void vga_route_indication(VGA_WORK *work) {
+  void *block = work->vcb;
+  NB_USHORT opcode = static_cast<const VERB_CONTROL_BLOCK *>(block)->opcode;
+  switch (opcode) {
+    case NAP_DIRECTORY_INDICATION:
+    case NAP_LS_INDICATION:
+    case NAP_MODE_INDICATION:
+    case NAP_PLU_INDICATION:
+    case VGA_OPC_INDICATION_400C:
+    case NAP_PORT_INDICATION:
+    case NAP_DLC_INDICATION:
+    case NAP_LU_0_TO_3_INDICATION:
+    case NAP_PU_INDICATION:
+    case NAP_DOWNSTREAM_PU_INDICATION:
+    case NAP_DOWNSTREAM_LU_INDICATION:
+    case VGA_OPC_INDICATION_4015:
+    case NAP_LOCAL_LU_INDICATION:
+    case NAP_DLUR_PU_INDICATION:
+    case NAP_MISTRA_INDICATION:
+      vga_indication_handler(work, block);
+      return;
+    case VGA_OPC_NOF_STATUS_INDICATION:
+      vga_process_nof_status_ind(work, block);
+      return;
+    case VGA_OPC_SERVER_INDICATION:
+      vga_process_server_ind(work, block);
+      return;
+    case VGA_OPC_SNA_NET_INDICATION:
+      vga_process_sna_net_ind(work, block);
+      return;
+    case NAP_STOP_NODE:
+    case NAP_INIT_NODE:
+      vga_process_node_status_ind(work, block);
+      return;
+    case VGA_OPC_START_DLC:
+    case NAP_START_LS:
+    case NAP_START_PORT:
+    case NAP_STOP_DLC:
+    case NAP_STOP_LS:
+    case NAP_STOP_PORT:
+    case NAP_START_INTERNAL_PU:
+    case NAP_STOP_INTERNAL_PU:
+      vga_process_node_manage_ind(work);
+      return;
+    case NAP_DEFINE_CPIC_SIDE_INFO:
+    case NAP_DELETE_CPIC_SIDE_INFO:
+    case NAP_DEFINE_NODE:
+    case VGA_OPC_SET_CENTRAL_LOGGING:
+    case VGA_OPC_SET_GLOBAL_LOG_TYPE:
+    case NAP_DEFINE_EMULATOR_USER:
+    case NAP_DELETE_EMULATOR_USER:
+    case NAP_DEFINE_RJE_WKSTN:
+    case NAP_DELETE_RJE_WKSTN:
+    case NAP_ADD_BACKUP:
+    case NAP_DELETE_BACKUP:
+      vga_process_system_config_ind(work);
+      return;
+    default:
+      break;
+  }
+  if (vga_is_node_config_opcode(opcode)) vga_process_node_config_ind(work);
+  // Any other indication is ignored.
+}
+
+bool vga_is_node_config_opcode(NB_USHORT opcode) {
+  static const NB_USHORT ops[] = {
+      NAP_DEFINE_DEFAULTS, NAP_DEFINE_LOCAL_LU, NAP_DEFINE_TP, NAP_DELETE_TP, NAP_DEFINE_PARTNER_LU,
+      NAP_DEFINE_MODE, NAP_DELETE_PARTNER_LU, NAP_DELETE_MODE, NAP_DELETE_LOCAL_LU, NAP_DEFINE_USERID_PASSWORD,
+      NAP_DELETE_USERID_PASSWORD, NAP_DEFINE_LU_LU_PASSWORD, NAP_DELETE_LU_LU_PASSWORD, NAP_DEFINE_LU62_TIMEOUT,
+      NAP_DELETE_LU62_TIMEOUT, NAP_DEFINE_CN, NAP_DEFINE_DLC, NAP_DEFINE_LS, NAP_DEFINE_PORT, NAP_DELETE_CN,
+      NAP_DELETE_DLC, NAP_DELETE_LS, NAP_DELETE_PORT, NAP_DEFINE_LS_ROUTING, NAP_DELETE_LS_ROUTING,
+      NAP_DEFINE_DIRECTORY_ENTRY, NAP_DELETE_DIRECTORY_ENTRY, NAP_DEFINE_COS, NAP_DELETE_COS,
+      NAP_DEFINE_ADJACENT_LEN_NODE, NAP_DELETE_ADJACENT_LEN_NODE, NAP_DEFINE_ADJACENT_NODE,
+      NAP_DELETE_ADJACENT_NODE, NAP_DEFINE_LU_0_TO_3, NAP_DEFINE_LU_0_TO_3_RANGE, NAP_DELETE_LU_0_TO_3,
+      NAP_DELETE_LU_0_TO_3_RANGE, NAP_DEFINE_LU_POOL, NAP_DELETE_LU_POOL, NAP_DEFINE_DOWNSTREAM_LU,
+      NAP_DEFINE_DOWNSTREAM_LU_RANGE, NAP_DELETE_DOWNSTREAM_LU, NAP_DELETE_DOWNSTREAM_LU_RANGE,
+      NAP_DEFINE_DSPU_TEMPLATE, NAP_DELETE_DSPU_TEMPLATE, NAP_DEFINE_INTERNAL_PU, NAP_DELETE_INTERNAL_PU,
+      VGA_OPC_ADD_DLC_TRACE, VGA_OPC_REMOVE_DLC_TRACE, VGA_OPC_SET_TRACE_TYPE, NAP_DEFINE_EXTRA_DATA,
+      NAP_DELETE_EXTRA_DATA, VGA_OPC_SET_CS_TRACE, NAP_DEFINE_TN3270_EXPRESS_LOGON, NAP_DEFINE_TN3270_ACCESS,
+      NAP_DELETE_TN3270_ACCESS, VGA_OPC_SET_TN_SERVER_TRACE, NAP_DEFINE_TN3270_ASSOCIATION,
+      NAP_DELETE_TN3270_ASSOCIATION, NAP_DEFINE_TN3270_DEFAULTS, NAP_DEFINE_TN3270_SSL_LDAP,
+      NAP_DEFINE_TN_REDIRECT, NAP_DELETE_TN_REDIRECT, VGA_OPC_SET_BACK_CS_TRACE, NAP_DEFINE_PRIMARY_LINE,
+      NAP_DELETE_PRIMARY_LINE, NAP_DEFINE_PRIMARY_LU0, NAP_DELETE_PRIMARY_LU0, NAP_DEFINE_SECURITY_ACCESS_LIST,
+      NAP_DELETE_SECURITY_ACCESS_LIST, NAP_DEFINE_TP_LOAD_INFO, NAP_DELETE_TP_LOAD_INFO, NAP_DEFINE_TN3270_SLP,
+      VGA_OPC_SET_TN3270_SLP_TRACE, NAP_DEFINE_MISTRA_APPCIP_DEFAULTS, NAP_DELETE_MISTRA_APPCIP_DEFAULTS};
+  static_assert(sizeof(ops) / sizeof(ops[0]) == 76, "76 node configuration opcodes");
+  for (NB_USHORT op : ops) {
+    if (op == opcode) return true;
+  }
+  return false;
+}
+
