@@ -8,6 +8,7 @@
 #include <strings.h>
 
 #include "platform/base/nba.h"
+#include "vappn/ntlcomn.h"
 #include "vga/store/vgads.h"
 
 namespace vgads {
@@ -138,6 +139,38 @@ bool domain_mode();
 unsigned char *kept_block(const void *entry, std::size_t have, std::size_t fixed, std::size_t var, NB_ULONG *size,
                           const char *file, NB_ULONG line);
 
+
+// Shared by the insertion procedures of the record families (vgadsadd*.cpp).
+// The previous record of a tree whose line is listed, for records whose line
+// may be in no list.
+template <class T>
+T *prev_listed(T *rec, NTL_AVL_NODE T::*node, VGA_VIEWER_ITEM T::*item) {
+  for (T *p = static_cast<T *>(ntl_avl_prev(&(rec->*node))); p; p = static_cast<T *>(ntl_avl_prev(&(p->*node)))) {
+    if (line_listed(&(p->*item))) return p;
+  }
+  return nullptr;
+}
+
+// A record in the tree under the given key, reported when missing.
+inline void *existing_in(NTL_AVL_TREE *tree, const void *key) {
+  void *old = ntl_avl_find(tree, key);
+  VGA_ASSERT_TEXT(old != nullptr, "old_entry != NULL");
+  return old;
+}
+
+// The existing record took the new one's data: the new record goes.
+template <class T>
+void discard(T *record) {
+  drop_handle(record->corr);
+  std::free(record);
+}
+
+inline NB_USHORT ebcdic_blank_tail(const unsigned char *p, std::size_t n) {
+  for (std::size_t i = 0; i < n; ++i) {
+    if (p[i] != NTL_EBCDIC_BLANK) return 0;
+  }
+  return 1;
+}
 }  // namespace vgads
 
 // Destroys a node's list roots, their title lines first.
