@@ -5,8 +5,6 @@
 
 #include <cstdarg>
 
-#include "platform/base/nba.h"
-#include "vga/frame/vgafrm.h"
 
 #define VGA_OPCODE_ROW(name, value, kind) {#name, value, kind},
 const VGA_OPCODE_INFO gvga_opcode_table[] = {
@@ -62,21 +60,3 @@ const unsigned char *vga_entry_walk_next(VGA_ENTRY_WALK *walk, NB_USHORT *length
   return entry;
 }
 
-void vga_verb_failure_record(NB_ULONG site, const void *block, const char *file, NB_ULONG line) {
-  const VERB_CONTROL_BLOCK *vcb = static_cast<const VERB_CONTROL_BLOCK *>(block);
-  if (!nba_exceptions_suppressed()) {
-    nba_pd_print_exception(VGA_PD_VERB_FAILED, site, "x x lx", vcb->opcode, vcb->primary_rc,
-                           vcb->secondary_rc);
-  }
-  vga_set_exit(VGA_EXIT_VERB_FAILED, vcb->opcode, file, line);
-}
-
-void vga_missing_owner_ca(NB_ULONG subcode, NB_USHORT opcode, NB_USHORT length, const void *name) {
-  if (nba_exceptions_suppressed()) return;
-  nba_pd_print_exception(VGA_PD_MISSING_OWNER, subcode, "x ca", opcode, length, name);
-}
-
-void vga_missing_owner_es(NB_ULONG subcode, NB_USHORT opcode, const void *ebcdic_name8) {
-  if (nba_exceptions_suppressed()) return;
-  nba_pd_print_exception(VGA_PD_MISSING_OWNER, subcode, "x es", opcode, 8, ebcdic_name8);
-}

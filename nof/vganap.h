@@ -7,7 +7,7 @@
 
 #include <cstddef>
 
-#include "platform/base/nbtypes.h"
+#include "nof/noftypes.h"
 #include "nof/vgawire.h"
 
 // ---------------------------------------------------------------- common head

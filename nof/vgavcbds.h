@@ -390,4 +390,16 @@ VGA_LAYOUT_FIELDS(VGA_SET_GLOBAL_LOG_TYPE_LAYOUT, VGA_SET_GLOBAL_LOG_TYPE_LAYOUT
                   VGA_SET_GLOBAL_LOG_TYPE_LAYOUT::exception, VGA_SET_GLOBAL_LOG_TYPE_LAYOUT::succinct_audits,
                   VGA_SET_GLOBAL_LOG_TYPE_LAYOUT::succinct_exceptions);
 
+// ---------------------------------------------------------------- configuration servers
+// NAP_ADD_BACKUP (0xF072) and NAP_DELETE_BACKUP (0xF073): the 12-byte common
+// head, the server's 128-character node name, four zero bytes.
+struct VGA_BACKUP_LAYOUT {
+  static constexpr std::size_t size = 144;
+  using server_name = VBytes<12, 128>;
+  using reserved = VU32<140>;
+};
+VGA_LAYOUT_CHECK(VGA_BACKUP_LAYOUT, server_name);
+VGA_LAYOUT_CHECK(VGA_BACKUP_LAYOUT, reserved);
+static_assert(VGA_BACKUP_LAYOUT::server_name::end == 140, "the name ends where the zero word starts");
+
 #endif

@@ -6,7 +6,7 @@
 
 #include "platform/nof/simengine.h"
 #include "nof/vganap.h"
-#include "vga/verbs/vganofbk.h"
+#include "nof/vgavcbds.h"
 
 namespace nofsim {
 namespace {

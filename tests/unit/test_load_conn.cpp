@@ -14,49 +14,6 @@
 
 #include "nof/vgavcbqc.h"
 
-// ---------------------------------------------------------------- layouts
-// The store reads the entries by names of its own, declared beside the query
-// layouts' names (vgavcbqc.h, vgadsent.h).  Where both name a field they must agree.
-#define SAME_FIELD(STORE, QUERY)                                                   \
-  static_assert(STORE::off == QUERY::off && STORE::width == QUERY::width, \
-                #STORE " and " #QUERY " disagree")
-SAME_FIELD(VGA_DLC_ENTRY::name, ::VGA_DLC_DETAIL_ENTRY::dlc_name);
-SAME_FIELD(VGA_DLC_ENTRY::state, ::VGA_DLC_DETAIL_ENTRY::state);
-SAME_FIELD(VGA_DLC_ENTRY::state_bytes, ::VGA_DLC_DETAIL_ENTRY::state_data);
-SAME_FIELD(VGA_DLC_ENTRY::specific_length, ::VGA_DLC_DETAIL_ENTRY::dlc_data_length);
-SAME_FIELD(VGA_DLC_ENTRY::impl_type, ::VGA_DLC_DETAIL_ENTRY::implementation_type);
-SAME_FIELD(VGA_DLC_ENTRY::card_type, ::VGA_DLC_DETAIL_ENTRY::card_type);
-SAME_FIELD(VGA_DLC_ENTRY::dlc_word, ::VGA_DLC_DETAIL_ENTRY::adapter_number);
-static_assert(VGA_DLC_ENTRY::fixed_size == ::VGA_DLC_DETAIL_ENTRY::size, "DLC fixed part");
-SAME_FIELD(VGA_PORT_ENTRY::name, ::VGA_PORT_ENTRY::port_name);
-SAME_FIELD(VGA_PORT_ENTRY::state_bytes, ::VGA_PORT_ENTRY::state_data);
-SAME_FIELD(VGA_PORT_ENTRY::template_name, ::VGA_PORT_ENTRY::dspu_template);
-SAME_FIELD(VGA_PORT_ENTRY::port_specific_length, ::VGA_PORT_ENTRY::port_data_length);
-SAME_FIELD(VGA_PORT_ENTRY::link_specific_length, ::VGA_PORT_ENTRY::link_data_length);
-SAME_FIELD(VGA_LS_ENTRY::name, ::VGA_LS_ENTRY::ls_name);
-SAME_FIELD(VGA_LS_ENTRY::status_bytes, ::VGA_LS_ENTRY::status);
-SAME_FIELD(VGA_LS_ENTRY::kept_byte, ::VGA_LS_ENTRY::activation);
-SAME_FIELD(VGA_LS_ENTRY::adjacent_type, ::VGA_LS_ENTRY::adjacent_cp_type);
-SAME_FIELD(VGA_LS_ENTRY::local_pu, ::VGA_LS_ENTRY::host_link);
-SAME_FIELD(VGA_LS_ENTRY::down_pu, ::VGA_LS_ENTRY::dspu_services);
-SAME_FIELD(VGA_LS_ENTRY::variable_length, ::VGA_LS_ENTRY::var_data_length);
-SAME_FIELD(VGA_PU_ENTRY::name, ::VGA_PU_ENTRY::pu_name);
-SAME_FIELD(VGA_PU_ENTRY::attachment, ::VGA_PU_ENTRY::host_attachment);
-SAME_FIELD(VGA_PU_ENTRY::attachment, ::VGA_PU_ENTRY::dspu_services);
-static_assert(VGA_NAP_DLUR_ATTACHED == ::NAP_DLUR_ATTACHED, "DLUR attachment");
-SAME_FIELD(VGA_DLUR_PU_ENTRY::name, ::VGA_DLUR_PU_ENTRY::pu_name);
-static_assert(VGA_DLUR_DATA_LEN == ::VGA_DLUR_PU_ENTRY::kept_part::width, "kept DLUR data");
-SAME_FIELD(VGA_CN_ENTRY::name, ::VGA_CN_ENTRY::cn_name);
-SAME_FIELD(VGA_DSPU_TEMPLATE_ENTRY::name, ::VGA_DSPU_TEMPLATE_ENTRY::template_name);
-static_assert(VGA_DSLU_RANGE::size == ::VGA_DSPU_RANGE_ENTRY::range::width, "kept LU range");
-static_assert(VGA_DSLU_RANGE::first_lu::off + ::VGA_DSPU_RANGE_ENTRY::range::off ==
-                  ::VGA_DSPU_RANGE_ENTRY::min_nau::off,
-              "a range's first LU");
-SAME_FIELD(VGA_PRIMARY_LINE_ENTRY::name, ::VGA_PRIMARY_LINE_ENTRY::line_name);
-SAME_FIELD(VGA_PRIMARY_LU0_ENTRY::name, ::VGA_PRIMARY_LU0_ENTRY::lu_name);
-SAME_FIELD(VGA_RTP_CONN_ENTRY::name, ::VGA_RTP_CONN_ENTRY::rtp_name);
-SAME_FIELD(VGA_RTP_CONN_ENTRY::partner_name, ::VGA_RTP_CONN_ENTRY::dest_name);
-#undef SAME_FIELD
 
 // ---------------------------------------------------------------- memory
 // The test binary is linked with --wrap=calloc: the store's records come from

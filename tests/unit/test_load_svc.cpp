@@ -13,50 +13,8 @@
 
 #include "nof/vgavcbqs.h"
 
-// ---------------------------------------------------------------- the two descriptions agree
-// Where the store's field aliases (vga/vgadsent.h) and the query layouts
-// (vga/vgavcbqs.h) both name a field of these entries, they name the same
-// bytes.
-#define SAME_BYTES(A, B) static_assert(A::off == B::off && A::width == B::width, #A " and " #B " differ")
-#define SAME_SIZE(A, B) static_assert(A::size == B::size, #A " and " #B " differ in size")
-SAME_BYTES(VGA_TP_DEF_ENTRY::access_list, ::VGA_TP_DEF_ENTRY::security_list);
+// The TP load-information entry's fixed part, as the loader reads it.
 static_assert(VGA_TP_LOAD_INFO_ENTRY::fixed_size == VGA_TP_LOAD_INFO_FIXED_SIZE, "TP load-information fixed part");
-SAME_SIZE(VGA_CLSEC_ENTRY, ::VGA_USERID_PASSWORD_ENTRY);
-SAME_BYTES(VGA_CLSEC_ENTRY::user_id, ::VGA_USERID_PASSWORD_ENTRY::user_id);
-SAME_BYTES(VGA_CLSEC_ENTRY::profile_count, ::VGA_USERID_PASSWORD_ENTRY::profile_count);
-SAME_BYTES(VGA_CLSEC_ENTRY::password, ::VGA_USERID_PASSWORD_ENTRY::password);
-SAME_BYTES(VGA_CLSEC_ENTRY::profiles, ::VGA_USERID_PASSWORD_ENTRY::profiles);
-static_assert(VGA_CLSEC_MAX_PROFILES == VGA_MAX_PROFILES && VGA_CLSEC_PROFILE_LEN == VGA_PROFILE_LEN, "profiles");
-SAME_SIZE(VGA_SLSEC_ENTRY, ::VGA_LU_LU_PASSWORD_ENTRY);
-SAME_BYTES(VGA_SLSEC_ENTRY::partner_name, ::VGA_LU_LU_PASSWORD_ENTRY::partner_name);
-SAME_BYTES(VGA_SLSEC_ENTRY::password, ::VGA_LU_LU_PASSWORD_ENTRY::password);
-SAME_SIZE(VGA_ACCESS_LIST_ENTRY, ::VGA_SECURITY_LIST_ENTRY);
-SAME_BYTES(VGA_ACCESS_LIST_ENTRY::name, ::VGA_SECURITY_LIST_ENTRY::list_name);
-SAME_BYTES(VGA_ACCESS_LIST_ENTRY::definition, ::VGA_SECURITY_LIST_ENTRY::def_data);
-SAME_BYTES(VGA_SECURITY_USER_ENTRY::name, ::VGA_SECURITY_USER_ENTRY::user_name);
-SAME_BYTES(VGA_TN_CLIENT_ENTRY::address, ::VGA_TN_CLIENT_ENTRY::client_address);
-SAME_BYTES(VGA_TN_CLIENT_ENTRY::session_count, ::VGA_TN_CLIENT_ENTRY::num_sessions);
-SAME_SIZE(VGA_TN_SESS_ENTRY, ::VGA_TN_SESSION_ENTRY);
-SAME_BYTES(VGA_TN_SESS_ENTRY::lu2_name, ::VGA_TN_SESSION_ENTRY::printer_lu_name);
-SAME_BYTES(VGA_TN_SESS_ENTRY::number, ::VGA_TN_SESSION_ENTRY::port);
-SAME_BYTES(VGA_TN_SESS_ENTRY::lu_name, ::VGA_TN_SESSION_ENTRY::lu_name);
-// The redirector key's fields lie 4 bytes into the entry.
-static_assert(VGA_TN_REDIRECT_KEY::default_record::off + 4 == ::VGA_TN_REDIRECT_ENTRY::default_record::off, "");
-static_assert(VGA_TN_REDIRECT_KEY::address::off + 4 == ::VGA_TN_REDIRECT_ENTRY::client_address::off, "");
-static_assert(VGA_TN_REDIRECT_KEY::port::off + 4 == ::VGA_TN_REDIRECT_ENTRY::client_port::off, "");
-SAME_SIZE(VGA_MISTRA_APPCIP_ENTRY, ::VGA_MISTRA_SESS_ENTRY);
-SAME_BYTES(VGA_MISTRA_APPCIP_ENTRY::number, ::VGA_MISTRA_SESS_ENTRY::session_id);
-SAME_BYTES(VGA_MISTRA_APPCIP_ENTRY::local_name, ::VGA_MISTRA_SESS_ENTRY::local_lu_name);
-SAME_BYTES(VGA_MISTRA_APPCIP_ENTRY::partner_name, ::VGA_MISTRA_SESS_ENTRY::partner_lu_name);
-static_assert(::VGA_QUERY_MISTRA_DEFAULTS_LAYOUT::defaults::width == VGA_MISTRA_DEFAULTS_LEN, "");
-// The node's kept blocks are the answers' data from offset 12.
-static_assert(VGA_NODE_DEFAULTS::size == ::VGA_QUERY_DEFAULTS_LAYOUT::defaults::width, "");
-static_assert(VGA_NODE_DEFAULTS::mode_name::off + 12 == ::VGA_QUERY_DEFAULTS_LAYOUT::default_mode::off, "");
-static_assert(VGA_NODE_DEFAULTS::value56::off + 12 == ::VGA_QUERY_DEFAULTS_LAYOUT::no_implicit_sessions::off, "");
-static_assert(VGA_NODE_DEFAULTS::value58::off + 12 == ::VGA_QUERY_DEFAULTS_LAYOUT::timeout::off, "");
-static_assert(VGA_TN_DEFAULTS::size == ::VGA_QUERY_TN_DEFAULTS_LAYOUT::defaults::width, "");
-static_assert(VGA_TN_DEFAULTS::value0::off + 12 == ::VGA_QUERY_TN_DEFAULTS_LAYOUT::force_responses::off, "");
-static_assert(VGA_TN_DEFAULTS::value4::off + 12 == ::VGA_QUERY_TN_DEFAULTS_LAYOUT::keepalive_interval::off, "");
 
 namespace {
 

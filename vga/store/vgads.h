@@ -350,6 +350,7 @@ struct VGA_PU {
 
 #define VGA_PU_VCB_LEN 140
 #define VGA_DLUR_DATA_LEN 150
+static_assert(VGA_DLUR_DATA_LEN == ::VGA_DLUR_PU_ENTRY::kept_part::width, "kept DLUR data");
 struct VGA_LOCAL_PU : VGA_PU {
   VGA_VIEWER_ITEM viewer;      // item type 4
   VGA_RECORD_GUI gui_data;
