@@ -15,7 +15,7 @@
 #include "tests/harness/apptest.h"
 #include "tests/harness/simtest.h"
 #include "tests/harness/xombtest.h"
-#include "vga/frame/vgacb.h"
+#include "vga/windows/vgawincb.h"
 #include "vga/store/vgads.h"
 #include "vga/frame/vgadlg.h"
 #include "vga/frame/vgamain.h"
@@ -24,7 +24,7 @@
 #include "vga/verbs/vganofdm.h"
 #include "vga/windows/vgasyswi.h"
 #include "vga/windows/vgawin.h"
-#include "vga/frame/vgawinmn.h"
+#include "vga/windows/vgawinmn.h"
 
 namespace {
 class DomainWindow : public ::testing::Test {

@@ -4,6 +4,7 @@
 #include <map>
 
 #include "vga/frame/vgafrm.h"
+#include "vga/store/vgawinp.h"
 
 // ---------------------------------------------------------------- window side
 int g_lu62_redraws = 0;
@@ -16,17 +17,20 @@ std::map<VGA_DIALOG_DESC *, VGA_USTAD_LIST *> &status_lists() {
 void test_register_status_list(VGA_DIALOG_DESC *dialog, VGA_USTAD_LIST *list) { status_lists()[dialog] = list; }
 void test_forget_status_lists() { status_lists().clear(); }
 
-void vga_update_lu62_viewer(VGA_LU62 *) { ++g_lu62_redraws; }
-// The node window's other update procedures: these tests have no window.
-void vga_update_port_viewer(VGA_PORT *, NB_USHORT) {}
-void vga_update_ls_viewer(VGA_LS *) {}
-void vga_update_local_pu_viewer(VGA_LOCAL_PU *) {}
-void vga_update_deplu_viewer(void *) {}
-void vga_update_down_lu_viewer(VGA_DOWN_LU *) {}
-void vga_update_mode_viewer(VGA_MODE *) {}
-VGA_USTAD_LIST *vga_ustad_list(VGA_DIALOG_DESC *dialog) {
+namespace {
+// The window procedures these tests watch: the LU 6.2 line redraws and the
+// user status lists; the store's other window calls find null entries.
+void count_lu62_redraw(VGA_LU62 *) { ++g_lu62_redraws; }
+VGA_USTAD_LIST *status_list_of(VGA_DIALOG_DESC *dialog) {
   auto it = status_lists().find(dialog);
   return it == status_lists().end() ? nullptr : it->second;
+}
+}  // namespace
+
+void store_install_window_procs() {
+  gvga_window_procs = VGA_WINDOW_PROCS{};
+  gvga_window_procs.update_lu62_viewer = count_lu62_redraw;
+  gvga_window_procs.ustad_list = status_list_of;
 }
 
 namespace {
@@ -46,6 +50,7 @@ void StoreTest::SetUp() {
   vga_set_exit(0, 0, "", 0);
   gvga_supported[VGA_SUPPORT_DOMAIN] = 1;
   handles_before = nba_handle_count();
+  store_install_window_procs();
   gvga_system = vga_init_vga_system();
   ASSERT_NE(gvga_system, nullptr);
 }

@@ -146,6 +146,9 @@ inline std::size_t count_of(NTL_AVL_TREE &tree) {
 // Window-side procedures replaced in the test binary: the LU 6.2 line
 // redraws are counted, and fake user status dialogs get lists.
 extern int g_lu62_redraws;
+// Fills the window-procedure table with the watchers above (StoreTest::SetUp
+// does; other fixtures over the store call it themselves).
+void store_install_window_procs();
 void test_register_status_list(VGA_DIALOG_DESC *dialog, VGA_USTAD_LIST *list);
 void test_forget_status_lists();
 

@@ -8,13 +8,15 @@
 
 #include "tests/harness/xombtest.h"
 #include "vga/frame/vgadlg.h"
+#include "vga/frame/vgamain.h"
 
 TEST(Registry, EveryNameOfTheLayoutsIsRegistered) {
+  vga_install_subsystems();
   std::set<std::string> registered;
-  for (const VGA_CALLBACK_ROW &row : gvga_common_callbacks) registered.insert(row.name);
+  vga_for_each_registered_callback(
+      [](const char *name, void *arg) { static_cast<std::set<std::string> *>(arg)->insert(name); }, &registered);
   registered.insert("vga_activate_action");
   for (const VGA_UID_DESC &row : gvga_uid_desc) {
-    for (NB_USHORT i = 0; i < row.num_callbacks; ++i) registered.insert(row.callbacks[i].name);
     for (NB_USHORT i = 0; i < row.num_actions; ++i) registered.insert(row.actions[i].string);
   }
   std::ifstream in(source_path("uil/CALLBACKS.txt"));
@@ -33,6 +35,7 @@ TEST(Registry, EveryNameOfTheLayoutsIsRegistered) {
 }
 
 TEST(Registry, RowsCarryTheirIndexAndTheRegistryNames) {
+  vga_install_subsystems();
   for (int i = 0; i <= VGA_UID_MAX; ++i) {
     EXPECT_EQ(gvga_uid_desc[i].dialog_id, i);
     EXPECT_NE(gvga_uid_desc[i].get_widgets, nullptr) << gvga_uid_desc[i].uid_name;

@@ -1,6 +1,6 @@
-// Callbacks that the dialog layout file names: the common callbacks of the
-// field filters, the window utilities and the port and link station
-// frameworks.
+// The frame's common callbacks that the dialog layouts name: the field
+// filters.  (The other subsystems declare theirs with their windows and
+// dialogs.)
 #ifndef VGACB_H
 #define VGACB_H
 
@@ -27,37 +27,5 @@ VGA_CALLBACK(vga_check_ip_addr_cb);
 VGA_CALLBACK(vga_check_ip_name_cb);
 VGA_CALLBACK(vga_check_lu_name_template_cb);
 VGA_CALLBACK(vga_check_tp_name_cb);
-
-// Domain-wide windows from the menus.
-VGA_CALLBACK(vga_action_user);
-VGA_CALLBACK(vga_action_lu_pool);
-VGA_CALLBACK(vga_action_cpic);
-VGA_CALLBACK(vga_action_rje);
-
-// The port and link station frameworks.
-VGA_CALLBACK(vga_ptdlg_toggle_hpr_support);
-VGA_CALLBACK(vga_ls_adv_toggle_hpr_support);
-VGA_CALLBACK(vga_ls_act_menu);
-VGA_CALLBACK(vga_ls_toggle);
-VGA_CALLBACK(vga_ls_port_select);
-VGA_CALLBACK(vga_ls_node_select);
-VGA_CALLBACK(vga_ls_appn_menu);
-VGA_CALLBACK(vga_ls_type_menu);
-VGA_CALLBACK(vga_ls_cp_name_change);
-VGA_CALLBACK(vga_ls_adv_cp_cp_sess);
-VGA_CALLBACK(vga_ls_adv_xid_toggle);
-VGA_CALLBACK(vga_ls_adv_verify_cp_toggle);
-VGA_CALLBACK(vga_ls_port_changed);
-VGA_CALLBACK(vga_ptadv_focus);
-// The DSPU template list of the advanced port dialogs (also its list
-// commands Insert, Delete and Return).
-VGA_CALLBACK(vga_dslu_template_add);
-VGA_CALLBACK(vga_dslu_template_delete);
-VGA_CALLBACK(vga_dslu_template_modify);
-VGA_CALLBACK(vga_dslu_template_copy);
-VGA_CALLBACK(vga_dslu_template_disarm);
-
-// The domain window's Logging item, also used by the node window.
-VGA_CALLBACK(vga_sysw_logging);
 
 #endif

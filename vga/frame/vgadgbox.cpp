@@ -264,7 +264,7 @@ void vga_check_exit_ok() {
 
 void vga_exit_confirm_cb(VGA_DIALOG_DESC *desc, NB_ULONG, NB_USHORT answer) {
   vga_close_confirm_dialog(desc);
-  if (answer == VGA_ANSWER_OK && !vga_start_shutdown()) vga_set_exit(VGA_EXIT_ORDERLY, 0, __FILE__, __LINE__);
+  if (answer == VGA_ANSWER_OK && !(gvga_start_shutdown && gvga_start_shutdown())) vga_set_exit(VGA_EXIT_ORDERLY, 0, __FILE__, __LINE__);
 }
 
 char *vga_get_verb_error_message(NB_USHORT opcode, NB_USHORT primary, NB_ULONG secondary, const char **help_key) {

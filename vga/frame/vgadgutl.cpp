@@ -27,20 +27,15 @@
 #include "vga/frame/vgacb.h"
 #include "vga/frame/vgadlg.h"
 #include "vga/frame/vgamain.h"
-#include "vga/windows/vgawin.h"
 
 // ================================================================ registry
 
 #define VGA_ROW(id, name, kind) \
-  {id, name, vga_placeholder_get_widgets, nullptr, nullptr, nullptr, nullptr, nullptr, 0, nullptr, 0, kind, {nullptr, nullptr}, sizeof(VGA_DIALOG_DESC)}
+  {id, name, vga_placeholder_get_widgets, nullptr, nullptr, nullptr, nullptr, nullptr, 0, nullptr, 0, kind, {nullptr, nullptr}, sizeof(VGA_DIALOG_DESC), nullptr}
 
 VGA_UID_DESC gvga_uid_desc[VGA_UID_MAX + 1] = {
-    {VGA_UID_SYSW, "sysw", vga_get_widgets_system_window, vga_sysw_close_proc, nullptr, vga_sysw_zoom_proc,
-     nullptr, gvga_sysw_callbacks, VGA_NUM_SYSW_CALLBACKS, gvga_sysw_actions, VGA_NUM_SYSW_ACTIONS,
-     VGA_KIND_WINDOW, {nullptr, nullptr}, sizeof(VGA_SYSW_DESC)},
-    {VGA_UID_NODEW, "nodew", vga_get_widgets_node_window, vga_nodew_close_proc, vga_nodew_delete_proc,
-     vga_nodew_zoom_proc, vga_nodew_add_proc, gvga_nodew_callbacks, VGA_NUM_NODEW_CALLBACKS, gvga_nodew_actions,
-     VGA_NUM_NODEW_ACTIONS, VGA_KIND_WINDOW, {nullptr, nullptr}, sizeof(VGA_NODEW_DESC)},
+    VGA_ROW(VGA_UID_SYSW, "sysw", VGA_KIND_WINDOW),
+    VGA_ROW(VGA_UID_NODEW, "nodew", VGA_KIND_WINDOW),
     VGA_ROW(VGA_UID_LU62D, "lu62d", VGA_KIND_DIALOG),
     VGA_ROW(VGA_UID_NODED, "noded", VGA_KIND_DIALOG),
     VGA_ROW(VGA_UID_LLC2P, "llc2p", VGA_KIND_DIALOG),
@@ -79,7 +74,7 @@ VGA_UID_DESC gvga_uid_desc[VGA_UID_MAX + 1] = {
     VGA_ROW(VGA_UID_QADVL, "qadvl", VGA_KIND_MODAL),
     {VGA_UID_SHLPD, "shlpd", vga_get_widgets_start_help, vga_shlpd_close_proc, nullptr, nullptr, nullptr,
      gvga_shlpd_callbacks, VGA_NUM_SHLPD_CALLBACKS, nullptr, 0, VGA_KIND_MODAL, {nullptr, nullptr},
-     sizeof(VGA_SHLPD_DESC)},
+     sizeof(VGA_SHLPD_DESC), nullptr},
     VGA_ROW(VGA_UID_USTAD, "ustad", VGA_KIND_DIALOG),
     VGA_ROW(VGA_UID_TNW, "tnw", VGA_KIND_WINDOW),
     VGA_ROW(VGA_UID_TND, "tnd", VGA_KIND_DIALOG),
@@ -90,7 +85,7 @@ VGA_UID_DESC gvga_uid_desc[VGA_UID_MAX + 1] = {
     VGA_ROW(VGA_UID_SLSCD, "slscd", VGA_KIND_DIALOG),
     {VGA_UID_ABOUT, "about", vga_get_widgets_about, vga_about_close_proc, nullptr, nullptr, nullptr,
      gvga_about_callbacks, VGA_NUM_ABOUT_CALLBACKS, nullptr, 0, VGA_KIND_MODAL, {nullptr, nullptr},
-     sizeof(VGA_ABOUT_DESC)},
+     sizeof(VGA_ABOUT_DESC), nullptr},
     VGA_ROW(VGA_UID_PCTXD, "pctxd", VGA_KIND_DIALOG),
     VGA_ROW(VGA_UID_STOPL, "stopl", VGA_KIND_MODAL),
     VGA_ROW(VGA_UID_STRTL, "strtl", VGA_KIND_MODAL),
@@ -137,7 +132,9 @@ VGA_DIALOG_DESC *gvga_first_dialog = nullptr;
 VGA_DIALOG_DESC *gvga_main_dialog = nullptr;
 
 #define VGA_CB(name) {#name, reinterpret_cast<XtPointer>(static_cast<XtCallbackProc>(name))}
-const VGA_CALLBACK_ROW gvga_common_callbacks[VGA_NUM_COMMON_CALLBACKS] = {
+// The frame's own common callbacks; the other subsystems add theirs with
+// vga_add_common_callbacks before the front end starts.
+const VGA_CALLBACK_ROW gvga_frame_callbacks[] = {
     VGA_CB(vga_close_cb),
     VGA_CB(vga_help_cb),
     VGA_CB(vga_check_ebcdic_cb),
@@ -154,41 +151,16 @@ const VGA_CALLBACK_ROW gvga_common_callbacks[VGA_NUM_COMMON_CALLBACKS] = {
     VGA_CB(vga_check_pathname_cb),
     VGA_CB(vga_check_mode_name_cb),
     VGA_CB(vga_all_caps_cb),
-    VGA_CB(vga_ptdlg_toggle_hpr_support),
-    VGA_CB(vga_ls_adv_toggle_hpr_support),
-    VGA_CB(vga_ls_act_menu),
-    VGA_CB(vga_ls_toggle),
-    VGA_CB(vga_ls_port_select),
-    VGA_CB(vga_ls_node_select),
-    VGA_CB(vga_ls_appn_menu),
-    VGA_CB(vga_ls_type_menu),
-    VGA_CB(vga_ls_cp_name_change),
-    VGA_CB(vga_action_user),
-    VGA_CB(vga_action_lu_pool),
-    VGA_CB(vga_action_cpic),
-    VGA_CB(vga_action_rje),
-    VGA_CB(vga_sysw_logging),
     VGA_CB(vga_menu_help_contents),
     VGA_CB(vga_menu_help_index),
     VGA_CB(vga_menu_help_help),
     VGA_CB(vga_menu_help_about),
     VGA_CB(vga_menu_help_web),
-    VGA_CB(vga_raise_sys_window),
-    VGA_CB(vga_ls_adv_cp_cp_sess),
-    VGA_CB(vga_ls_adv_xid_toggle),
-    VGA_CB(vga_ls_adv_verify_cp_toggle),
     VGA_CB(vga_button_push),
     VGA_CB(vga_button_pop),
-    VGA_CB(vga_ls_port_changed),
     VGA_CB(vga_check_ip_addr_cb),
     VGA_CB(vga_check_ip_name_cb),
     VGA_CB(vga_check_lu_name_template_cb),
-    VGA_CB(vga_dslu_template_add),
-    VGA_CB(vga_dslu_template_delete),
-    VGA_CB(vga_dslu_template_modify),
-    VGA_CB(vga_dslu_template_copy),
-    VGA_CB(vga_dslu_template_disarm),
-    VGA_CB(vga_ptadv_focus),
     VGA_CB(vga_check_tp_name_cb),
 };
 #undef VGA_CB
@@ -232,9 +204,60 @@ bool halving_locale() {
 }
 }  // namespace
 
+namespace {
+// The tables of common callbacks, the frame's first.
+struct CALLBACK_TABLE {
+  const VGA_CALLBACK_ROW *rows;
+  NB_USHORT count;
+};
+constexpr int kMaxCallbackTables = 16;
+CALLBACK_TABLE callback_tables[kMaxCallbackTables] = {
+    {gvga_frame_callbacks, static_cast<NB_USHORT>(sizeof gvga_frame_callbacks / sizeof gvga_frame_callbacks[0])}};
+int num_callback_tables = 1;
+}  // namespace
+
+void vga_add_common_callbacks(const VGA_CALLBACK_ROW *rows, NB_USHORT count) {
+  for (int i = 0; i < num_callback_tables; ++i) {
+    if (callback_tables[i].rows == rows) return;  // added already
+  }
+  if (num_callback_tables == kMaxCallbackTables) {
+    V0_ASSERT(num_callback_tables < kMaxCallbackTables);
+    return;
+  }
+  callback_tables[num_callback_tables++] = CALLBACK_TABLE{rows, count};
+}
+
 void vga_register_common_callbacks() {
-  register_names(gvga_common_callbacks, VGA_NUM_COMMON_CALLBACKS);
+  for (int i = 0; i < num_callback_tables; ++i) register_names(callback_tables[i].rows, callback_tables[i].count);
   XtAppAddActions(gvga_app_context, gvga_common_actions, 1);
+}
+
+void vga_for_each_registered_callback(void (*visit)(const char *name, void *arg), void *arg) {
+  for (int i = 0; i < num_callback_tables; ++i) {
+    for (NB_USHORT j = 0; j < callback_tables[i].count; ++j) visit(callback_tables[i].rows[j].name, arg);
+  }
+  for (const VGA_UID_DESC &row : gvga_uid_desc) {
+    for (NB_USHORT j = 0; j < row.num_callbacks; ++j) visit(row.callbacks[j].name, arg);
+  }
+}
+
+void vga_install_dialog_row(const VGA_DIALOG_ROW &row) {
+  if (row.dialog_id > VGA_UID_MAX) {
+    V0_ASSERT(row.dialog_id <= VGA_UID_MAX);
+    return;
+  }
+  VGA_UID_DESC &target = gvga_uid_desc[row.dialog_id];
+  target.get_widgets = row.get_widgets;
+  target.close_proc = row.close_proc;
+  target.delete_proc = row.delete_proc;
+  target.zoom_proc = row.zoom_proc;
+  target.add_proc = row.add_proc;
+  target.callbacks = row.callbacks;
+  target.num_callbacks = row.num_callbacks;
+  target.actions = row.actions;
+  target.num_actions = row.num_actions;
+  target.focus_list = row.focus_list;
+  target.desc_size = row.desc_size;
 }
 
 void vga_check_registry() {
@@ -511,10 +534,6 @@ void vga_raise_dialog(VGA_DIALOG_DESC *desc) {
   if (XtIsRealized(desc->shell)) XRaiseWindow(gvga_display, XtWindow(desc->shell));
 }
 
-void vga_raise_sys_window(Widget, XtPointer, XtPointer) {
-  VGA_DIALOG_DESC *sysw = vga_system_window();
-  if (sysw) vga_raise_dialog(sysw);
-}
 
 void vga_free_dialog_descriptors() {
   for (int ii = VGA_UID_MAX; ii >= 0; --ii) {
@@ -530,3 +549,10 @@ void vga_free_dialog_descriptors() {
   }
 }
 
+void vga_focus_parent_list(VGA_DIALOG_DESC *parent) {
+  if (parent == nullptr || !parent->displayed) return;
+  VGA_FOCUS_PROC focus = gvga_uid_desc[parent->dialog_id].focus_list;
+  if (focus) focus(parent);
+}
+
+void vga_focus_own_list(VGA_DIALOG_DESC *desc) { vga_focus_parent_list(desc); }

@@ -11,8 +11,8 @@
 #include "vga/frame/vgafrmx.h"
 
 // ---------------------------------------------------------------- registry
-#define VGA_NUM_COMMON_CALLBACKS 52
-extern const VGA_CALLBACK_ROW gvga_common_callbacks[VGA_NUM_COMMON_CALLBACKS];
+// The frame's own common callbacks (the filters, help, the help menu).
+extern const VGA_CALLBACK_ROW gvga_frame_callbacks[];
 void vga_register_common_callbacks();
 // Every row carries its index as dialog id; the instance lists start empty.
 void vga_check_registry();
@@ -23,7 +23,6 @@ NB_USHORT vga_close_children(VGA_DIALOG_DESC *desc, NB_USHORT close_self, NB_USH
 void vga_close_cb(Widget w, XtPointer client_data, XtPointer call_data);
 void vga_release_dialog(VGA_DIALOG_DESC *desc);
 void vga_raise_dialog(VGA_DIALOG_DESC *desc);
-void vga_raise_sys_window(Widget w, XtPointer client_data, XtPointer call_data);
 Widget vga_name_widget(Widget w, const char *role, const char *uid_name);
 void vga_check_apply_widget(Widget w, const char *uid_name);
 void vga_put_widget_context(VGA_DIALOG_DESC *desc, const char *widget_name);
@@ -34,6 +33,18 @@ void vga_put_widget_pixmap(VGA_DIALOG_DESC *desc, const char *widget_name, int i
 Widget vga_find_widget(VGA_DIALOG_DESC *desc, const char *name);
 // The descriptor in a widget's user data.
 VGA_DIALOG_DESC *vga_widget_desc(Widget w);
+// Keyboard focus back to a window's list after one of its dialogs or boxes
+// closed (through the row's focus procedure).
+void vga_focus_parent_list(VGA_DIALOG_DESC *parent);
+void vga_focus_own_list(VGA_DIALOG_DESC *desc);
+// Fills a registry row with a subsystem's procedures (at start-up).
+void vga_install_dialog_row(const VGA_DIALOG_ROW &row);
+// Adds a subsystem's table of common callbacks, registered by name with the
+// others when the front end starts (call before vga_initialise_frontend).
+void vga_add_common_callbacks(const VGA_CALLBACK_ROW *rows, NB_USHORT count);
+// Every callback name the program registers: the common callbacks and every
+// registry row's callbacks.
+void vga_for_each_registered_callback(void (*visit)(const char *name, void *arg), void *arg);
 // Frees every descriptor of every row (at exit).
 void vga_free_dialog_descriptors();
 // Placeholder procedures of the rows whose dialogs are not built yet: they
@@ -86,6 +97,31 @@ void vga_create_hourglass();
 void vga_display_hourglass(NB_USHORT on);
 // Whether the busy cursor is meant to be shown now.
 extern bool gvga_hourglass_on;
+
+// ---------------------------------------------------------------- about box and start help
+struct VGA_ABOUT_DESC {
+  VGA_DIALOG_DESC common;
+  Widget version;
+};
+#define VGA_NUM_ABOUT_CALLBACKS 1
+extern const VGA_CALLBACK_ROW gvga_about_callbacks[VGA_NUM_ABOUT_CALLBACKS];
+NB_USHORT vga_get_widgets_about(VGA_DIALOG_DESC *desc);
+NB_USHORT vga_about_close_proc(VGA_DIALOG_DESC *desc, NB_USHORT forced);
+
+struct VGA_SHLPD_DESC {
+  VGA_DIALOG_DESC common;
+  NB_ULONG intro_type;
+  Widget node_label1, node_label2, node_label3, node_label4;
+  Widget cs_label1, cs_label2, cs_label3, cs_label4;
+};
+#define VGA_NUM_SHLPD_CALLBACKS 2
+extern const VGA_CALLBACK_ROW gvga_shlpd_callbacks[VGA_NUM_SHLPD_CALLBACKS];
+NB_USHORT vga_get_widgets_start_help(VGA_DIALOG_DESC *desc);
+NB_USHORT vga_shlpd_close_proc(VGA_DIALOG_DESC *desc, NB_USHORT forced);
+
+// The version stamps.
+const char *oga_verstamp_tvt();
+const char *oga_verstamp();
 
 // ---------------------------------------------------------------- about and start help
 NB_USHORT vga_display_about_box(VGA_DIALOG_DESC *parent);

@@ -4,6 +4,17 @@
 #include "nof/vganap.h"
 #include "vga/frame/vgafrm.h"
 
+struct VGA_SYSTEM;
+
+// The root record of the store.  Its storage is here, with the other
+// program-wide state, because the frame's own dialogs read its window slots
+// (the about box); the store creates, fills and frees it.
+VGA_SYSTEM *gvga_system = nullptr;
+
+// The procedure that starts the orderly shut-down when the user confirms the
+// exit; the program's start-up sets it.
+NB_USHORT (*gvga_start_shutdown)() = nullptr;
+
 NB_LONG gvga_exit_code = 0;
 NB_ULONG gvga_exit_subcode = 0;
 const char *gvga_exit_file = "";

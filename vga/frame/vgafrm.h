@@ -54,6 +54,9 @@ enum : NB_ULONG {
 // The verb-failure record: exception 0x40020002 (site, "x x lx": opcode,
 // primary, secondary) unless exceptions are suppressed, then exit code 164
 // with the opcode as subcode and the given source position.
+// The procedure that starts the orderly shut-down after a confirmed exit
+// (set by the program's start-up); 0 when nothing needs shutting down.
+extern NB_USHORT (*gvga_start_shutdown)();
 void vga_verb_failure_record(NB_ULONG site, const void *vcb, const char *file, NB_ULONG line);
 #define VGA_VERB_FAILURE(site, vcb) vga_verb_failure_record((site), (vcb), __FILE__, __LINE__)
 // The missing-owner record: exception 0x40020004 with "x ca" (opcode, a local

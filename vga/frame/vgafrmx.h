@@ -82,6 +82,8 @@ typedef NB_USHORT (*VGA_CLOSE_PROC)(VGA_DIALOG_DESC *desc, NB_USHORT forced);
 // The list commands of a window (Insert, Delete and Return in its list), called
 // like a callback with the list's drawing widget.
 typedef void (*VGA_LIST_PROC)(Widget w, XtPointer client_data, XtPointer call_data);
+// Gives the keyboard focus to a window's own list (windows with lists).
+typedef void (*VGA_FOCUS_PROC)(VGA_DIALOG_DESC *desc);
 
 struct VGA_CALLBACK_ROW {
   const char *name;
@@ -104,6 +106,24 @@ struct VGA_UID_DESC {
   NB_ULONG kind;  // VGA_KIND_*
   NB_LQE instances;
   std::size_t desc_size;
+  VGA_FOCUS_PROC focus_list;  // null: the dialog has no list to focus
+};
+
+// What a subsystem supplies for the registry row of a dialog it builds
+// (vga_install_dialog_row); the uid name and kind stay the registry's own.
+struct VGA_DIALOG_ROW {
+  NB_USHORT dialog_id;
+  VGA_GET_WIDGETS_PROC get_widgets;
+  VGA_CLOSE_PROC close_proc;
+  VGA_LIST_PROC delete_proc;
+  VGA_LIST_PROC zoom_proc;
+  VGA_LIST_PROC add_proc;
+  const VGA_CALLBACK_ROW *callbacks;
+  NB_USHORT num_callbacks;
+  const XtActionsRec *actions;
+  NB_USHORT num_actions;
+  std::size_t desc_size;
+  VGA_FOCUS_PROC focus_list;
 };
 
 enum : NB_ULONG { VGA_KIND_WINDOW = 0, VGA_KIND_DIALOG = 1, VGA_KIND_MODAL = 2 };

@@ -11,6 +11,7 @@
 #include "vga/frame/vgafrmx.h"
 #include "nof/vganap.h"
 #include "vga/verbs/vganof.h"
+#include "vga/verbs/vganofcn.h"
 
 #include <X11/Xlib.h>
 #include <csignal>
@@ -20,7 +21,9 @@
 #include "vga/frame/vgadlg.h"
 #include "vga/store/vgads.h"
 #include "vga/frame/vgamain.h"
+#include "vga/ports/vgaptcb.h"
 #include "vga/windows/vgawin.h"
+#include "vga/windows/vgawincb.h"
 #include "vga/verbs/vgaqueue.h"
 
 // ================================================================ entry and exit
@@ -29,7 +32,6 @@ NB_USHORT gvga_frontend_ready = 0;
 
 namespace {
 char **extended_argv = nullptr;
-bool shutdown_running = false;
 
 unsigned long add_input(void *app, int source, void *condition, VPM_INPUT_PROC proc, void *client_data) {
   return XtAppAddInput(static_cast<XtAppContext>(app), source, condition,
@@ -48,24 +50,6 @@ int vga_xerror_handler(Display *display, XErrorEvent *event) {
 }
 
 void vga_error_exit_cb(NB_ULONG) { vga_set_exit(VGA_EXIT_ORDERLY, 0, __FILE__, __LINE__); }
-
-// The shut-down chain from its step 4: the SNA network file, then the nodes.
-void continue_shutdown() {
-  if (gvga_system && gvga_system->net_file_target != 0) {
-    vga_free_sna_net_resources(vga_process_shutdown);
-    return;
-  }
-  while (gvga_system) {
-    VGA_NODE *node = static_cast<VGA_NODE *>(AVL_FIRST(gvga_system->node_tree));
-    if (node == nullptr) break;
-    if (node->nof_target != 0) {
-      vga_do_free_node_res(node, 0, vga_process_shutdown);
-      return;
-    }
-    vga_do_free_node_res(node, 0, nullptr);
-  }
-  vga_set_exit(VGA_EXIT_ORDERLY, 0, __FILE__, __LINE__);
-}
 
 // A fatal code, as a line on standard error when no window can show it.
 void fatal_line() {
@@ -144,7 +128,16 @@ NB_USHORT vga_initialise_backend() {
   return 1;
 }
 
+void vga_install_subsystems() {
+  gvga_start_shutdown = vga_start_shutdown;
+  vga_install_windows();
+  vga_install_ports();
+}
+
 NB_USHORT vga_startup(int argc, char **argv) {
+  // 0. Each subsystem's registry rows, callbacks, item types and window
+  // procedures.
+  vga_install_subsystems();
   // 1. Signals.
   gvga_web_temp_pid = 0;
   struct sigaction action;
@@ -284,65 +277,6 @@ void vga_error_exit() {
   gvga_exit_code = 0;
 }
 
-void vga_system_built() {
-  if (gvga_first_dialog == nullptr) return;
-  vga_display_hourglass(0);
-  if (gvga_system->config_file_target == 0) {
-    vga_display_info_dialog(gvga_main_dialog, VMSG(217), "mastercfg", nullptr, 0, "");
-  }
-  if (gvga_read_only) vga_display_info_dialog(gvga_main_dialog, VMSG(608), "readonly", nullptr, 0, "");
-  if (gvga_supported[VGA_SUPPORT_DOMAIN]) {
-    gvga_first_dialog->parent_item = gvga_system;
-    gvga_system->gui_data.system_window = gvga_first_dialog;
-    if (!vga_display_system_window(1)) nba_pd_print_problem(VGA_PD_LAYOUT_FETCH, 4, "s", "sysw");
-    gvga_first_dialog = nullptr;
-    if (!gvga_read_only) {
-      for (VGA_NODE *n = static_cast<VGA_NODE *>(AVL_FIRST(gvga_system->node_tree)); n;
-           n = static_cast<VGA_NODE *>(ntl_avl_next(&n->leaf))) {
-        if (n->node_state == VGA_NODE_STATE_UNCONFIGURED) {
-          vga_display_start_help_dialog(nullptr, VGA_INTRO_TYPE_CS);
-          break;
-        }
-      }
-    }
-    return;
-  }
-  VGA_NODE *first = static_cast<VGA_NODE *>(AVL_FIRST(gvga_system->node_tree));
-  if (first == nullptr) {
-    // No node to show: a client/server installation that appeared meanwhile
-    // cannot be run in this mode; otherwise the placeholder stays.
-    if (vsm_is_client_server()) VGA_SET_EXIT(VGA_EXIT_NO_NODE, 0);
-    gvga_first_dialog = nullptr;
-    return;
-  }
-  gvga_first_dialog->parent_item = first;
-  first->gui_data.node_window = gvga_first_dialog;
-  if (!vga_display_node_window(first, 1)) nba_pd_print_problem(VGA_PD_LAYOUT_FETCH, 5, "s", "nodew");
-  gvga_first_dialog = nullptr;
-}
-
-NB_USHORT vga_start_shutdown() {
-  if (shutdown_running) return 1;
-  shutdown_running = true;
-  gvga_shutting_down = 1;
-  if (gvga_main_dialog) vga_close_children(gvga_main_dialog, 1, 1);
-  vga_purge_verb_queue(0, 0, nullptr, 0, nullptr);
-  if (gvga_system && gvga_system->config_file_target != 0) {
-    vga_free_system_resources(vga_process_shutdown);
-    return 1;
-  }
-  continue_shutdown();
-  return 1;
-}
-
-void vga_process_shutdown(VGA_WORK *work) {
-  const VERB_CONTROL_BLOCK *vcb = static_cast<const VERB_CONTROL_BLOCK *>(work->vcb);
-  if (vcb->primary_rc == VGA_RC_UNSUCCESSFUL && vcb->secondary_rc == VGA_SEC_NODE_SOFTWARE_GONE) {
-    vga_set_exit(VGA_EXIT_ORDERLY, 0, __FILE__, __LINE__);
-    return;
-  }
-  continue_shutdown();
-}
 
 void vga_terminate_frontend() {
   if (gvga_uil_hierarchy) MrmCloseHierarchy(gvga_uil_hierarchy);

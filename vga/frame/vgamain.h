@@ -16,11 +16,12 @@ void vga_main_loop_once();
 int vga_finish();
 
 NB_USHORT vga_initialise_backend();
-void vga_system_built();
 void vga_signal_catcher(int signal_number);
 void vga_add_params_to_command_line(int argc, char **argv, int *new_argc, char ***new_argv);
-NB_USHORT vga_start_shutdown();
-void vga_process_shutdown(VGA_WORK *work);
+// Fills the registry rows, common callbacks, item types and window procedures
+// of every subsystem (the first step of vga_startup; tests of parts of the
+// program call it themselves).
+void vga_install_subsystems();
 void vga_error_exit();
 void vga_terminate_frontend();
 

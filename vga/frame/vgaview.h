@@ -134,7 +134,8 @@ struct VGA_VIEWER_DESC {
   NB_USHORT no_expand_space;          // 1: a flat line starts at its indentation
 };
 
-extern const VGA_VIEWER_DESC gvga_viewer_desc[VGA_VIEWER_NUM_TYPES];
+// The item-type table; each window fills its rows at start-up.
+extern VGA_VIEWER_DESC gvga_viewer_desc[VGA_VIEWER_NUM_TYPES];
 // The table the viewer reads: gvga_viewer_desc, or a test's own copy.
 extern const VGA_VIEWER_DESC *gvga_viewer_types;
 

@@ -16,7 +16,6 @@
 
 #include "platform/base/nba.h"
 #include "vga/frame/vgafrmx.h"
-#include "vga/windows/vganodei.h"
 #include "vga/frame/vgaviewi.h"
 
 static_assert(VGA_VIEWER_NUM_ICONS == VGA_NUM_PIXMAPS, "the viewer indexes the icon sets");
@@ -24,108 +23,6 @@ static_assert(VGA_VIEWER_ICON_PLUS == VGA_ICON_PLUS && VGA_VIEWER_ICON_MINUS == 
                   VGA_VIEWER_ICON_BLANK == VGA_ICON_BLANK,
               "icon numbers");
 static_assert(VGA_VIEWER_TEXT_BUFFER_SIZE > VGA_VIEWER_MAX_TEXT_LENGTH, "room for the terminator");
-
-// ---------------------------------------------------------------- item types
-namespace {
-// Placeholder procedures for the item types whose windows are built later
-// (every row until its window exists): the line shows an empty text with the
-// blank icon, and pressing, releasing, clicking, decorating and updating the
-// buttons do nothing.  A row keeps exactly the procedure slots its window
-// fills, so that which lines the keyboard may select (those with an arm
-// procedure) is already right.  Each window puts its own procedures into its
-// rows when it is built.
-int placeholder_text(void *, char *text) {
-  text[0] = '\0';
-  return 0;
-}
-int placeholder_icon(void *) { return VGA_VIEWER_ICON_BLANK; }
-void placeholder_press(void *, void *) {}
-void placeholder_disarm(VGA_VIEWER_WIDGET, void *, void *) {}
-void placeholder_decor(void *, VGA_VIEWER_WIDGET, int, int, struct _XGC *) {}
-void placeholder_buttons(VGA_DIALOG_DESC *) {}
-}  // namespace
-
-#define P_ARM placeholder_press
-#define P_DIS placeholder_disarm
-#define P_ACT placeholder_press
-#define P_DEC placeholder_decor
-#define P_BUT placeholder_buttons
-// The rows whose windows bring a drag step of their own (modes under an LU,
-// ports, nodes, remote systems) use the default step until then.
-#define P_DRAG nullptr
-#define VROW(icon, arm, disarm, act, drag, decor, buttons, expands, level, no_expand_space)                  \
-  {placeholder_text, placeholder_icon, icon, arm, disarm, act, drag, decor, buttons, expands, level, \
-   no_expand_space}
-
-// The node window's rows: the procedures of vganode2 by kind, with the node
-// window's disarm and button-state procedures.
-#define NROW(text, icon, procs, drag, decor, expands, level, no_expand_space)                                  \
-  {vga_create_##text##_viewer_text, vga_choose_##icon##_viewer_icon, 1, vga_nodew_##procs##_arm_cb,             \
-   vga_nodew_disarm, vga_nodew_##procs##_act_cb, drag, decor, vga_nodew_set_button_states, expands, level, \
-   no_expand_space}
-// The node lines of the domain window.
-#include "vga/windows/vgasyswi.h"
-
-const VGA_VIEWER_DESC gvga_viewer_desc[VGA_VIEWER_NUM_TYPES] = {
-    // icon, arm, disarm, act, drag, decor, buttons, expands, level, no_expand_space
-    NROW(lu62, lu62, lu62, nullptr, vga_nodew_lu62_decor_cb, 1, 0, 1),     // 0 local LU 6.2
-    NROW(mode, mode, mode, vga_nodew_mode_drag_cb, nullptr, 0, 1, 0),  // 1 mode under an LU 6.2
-    NROW(port, port, port, vga_nodew_port_drag_cb, nullptr, 1, 0, 1),  // 2 port
-    NROW(ls, ls, ls, nullptr, nullptr, 1, 1, 0),  // 3 link station with LUs
-    NROW(local_pu, local_pu, local_pu, nullptr, nullptr, 1, 1, 0),  // 4 local PU
-    NROW(deplu, deplu, deplu, nullptr, nullptr, 0, 2, 0),  // 5 LU 0 to 3 or dependent LU 6.2
-    NROW(down_lu, down_lu, down_lu, nullptr, nullptr, 0, 2, 0),  // 6 downstream LU
-    VROW(1, P_ARM, P_DIS, P_ACT, nullptr, nullptr, P_BUT, 1, 0, 1),    // 7 emulator user
-    VROW(1, P_ARM, P_DIS, P_ACT, nullptr, P_DEC, P_BUT, 1, 0, 1),      // 8 LU pool
-    VROW(1, P_ARM, P_DIS, P_ACT, nullptr, nullptr, P_BUT, 0, 0, 1),    // 9 CPI-C side information
-    VROW(1, P_ARM, P_DIS, P_ACT, nullptr, nullptr, P_BUT, 0, 0, 1),    // 10 mode definition
-    {vga_create_node_viewer_text, vga_choose_node_viewer_icon, 1, vga_sysw_node_arm_cb, vga_sysw_node_disarm,
-     vga_sysw_node_act_cb, vga_sysw_node_drag_cb, nullptr, vga_sysw_item_button_states, 0, 0, 1},  // 11 node
-    VROW(1, P_ARM, P_DIS, P_ACT, nullptr, nullptr, P_BUT, 0, 0, 1),    // 12 RJE workstation
-    NROW(ls, ls, ls, nullptr, nullptr, 0, 1, 0),  // 13 link station, flat
-    NROW(rem_sys, rem_sys, rem_sys, vga_nodew_rem_sys_drag_cb, nullptr, 1, 0, 1),  // 14 remote system
-    NROW(rem_plu, rem_plu, rem_plu, nullptr, vga_nodew_rem_plu_decor_cb, 1, 1, 0),  // 15 partner LU with sessions
-    NROW(rem_sess, rem_sess, rem_sess, nullptr, nullptr, 0, 2, 0),  // 16 remote session
-    NROW(rem_plu, rem_plu, rem_plu, nullptr, vga_nodew_rem_plu_decor_cb, 0, 1, 0),  // 17 partner LU, flat
-    VROW(1, P_ARM, P_DIS, P_ACT, nullptr, nullptr, P_BUT, 0, 1, 0),    // 18 user session
-    VROW(0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 0, 0, 0),  // 19 user status line
-    VROW(0, nullptr, nullptr, nullptr, nullptr, P_DEC, nullptr, 0, 0, 0),    // 20 user status title
-    VROW(1, P_ARM, P_DIS, P_ACT, nullptr, nullptr, P_BUT, 0, 0, 1),    // 21 TN3270 session
-    VROW(1, nullptr, nullptr, nullptr, nullptr, P_DEC, nullptr, 0, 0, 1),    // 22 TN3270 session title
-    VROW(1, P_ARM, P_DIS, nullptr, nullptr, nullptr, P_BUT, 0, 1, 0),  // 23 LU in a pool
-    VROW(1, P_ARM, P_DIS, P_ACT, nullptr, nullptr, P_BUT, 0, 0, 1),    // 24 conversation security user
-    VROW(1, nullptr, nullptr, nullptr, nullptr, P_DEC, nullptr, 0, 0, 1),    // 25 session security title
-    VROW(1, P_ARM, P_DIS, P_ACT, nullptr, nullptr, P_BUT, 0, 0, 1),    // 26 session security entry
-    VROW(1, P_ARM, P_DIS, P_ACT, nullptr, nullptr, P_BUT, 0, 0, 1),    // 27 TN3270 association
-    VROW(1, nullptr, nullptr, nullptr, nullptr, P_DEC, nullptr, 0, 0, 1),    // 28 TN3270 association title
-    VROW(1, P_ARM, P_DIS, P_ACT, nullptr, nullptr, P_BUT, 0, 0, 1),    // 29 RTP connection
-    VROW(1, nullptr, nullptr, nullptr, nullptr, P_DEC, nullptr, 0, 0, 1),    // 30 RTP connection title
-    {vga_create_ls_r_title_viewer_text, vga_choose_ls_r_title_viewer_icon, 1, vga_nodew_ls_r_title_arm_cb,
-     vga_nodew_disarm, nullptr, vga_nodew_no_drag_cb, vga_nodew_ls_r_title_decor_cb, vga_nodew_set_button_states, 1, 1,
-     0},  // 31 LS routing title
-    NROW(ls_r, ls_r, ls_r, nullptr, nullptr, 0, 2, 0),  // 32 LS routing entry
-    VROW(1, nullptr, nullptr, nullptr, nullptr, P_DEC, nullptr, 0, 0, 1),    // 33 APPC-over-IP session title
-    VROW(1, P_ARM, P_DIS, nullptr, nullptr, nullptr, nullptr, 0, 0, 1),      // 34 APPC-over-IP session
-    VROW(1, P_ARM, P_DIS, P_ACT, nullptr, nullptr, P_BUT, 0, 0, 1),    // 35 LU range of a DSPU template
-    NROW(primary_line, primary_line, primary_line, nullptr, nullptr, 1, 1, 0),  // 36 primary line
-    NROW(primary_lu0, primary_lu0, primary_lu0, nullptr, nullptr, 0, 2, 0),  // 37 primary LU 0
-    VROW(1, P_ARM, P_DIS, P_ACT, nullptr, nullptr, P_BUT, 0, 0, 1),    // 38 security access list
-    VROW(1, P_ARM, P_DIS, P_ACT, nullptr, nullptr, P_BUT, 0, 0, 1),    // 39 TP definition
-    VROW(1, P_ARM, P_DIS, P_ACT, nullptr, nullptr, P_BUT, 0, 0, 1),    // 40 TP load information
-    VROW(1, P_ARM, P_DIS, P_ACT, nullptr, nullptr, P_BUT, 0, 0, 1),    // 41 TN redirector entry
-    VROW(1, nullptr, nullptr, nullptr, nullptr, P_DEC, nullptr, 0, 0, 1),    // 42 TN redirector title
-};
-#undef VROW
-#undef NROW
-#undef P_ARM
-#undef P_DIS
-#undef P_ACT
-#undef P_DEC
-#undef P_BUT
-#undef P_DRAG
-
-const VGA_VIEWER_DESC *gvga_viewer_types = gvga_viewer_desc;
-NB_USHORT (*gvga_viewer_is_placeholder)(const VGA_VIEWER_ITEM *item) = nullptr;
 
 // ---------------------------------------------------------------- helpers
 using namespace vgaview;

@@ -1,5 +1,5 @@
 // The link station advanced framework.
-#include "vga/frame/vgacb.h"
+#include "vga/ports/vgaptcb.h"
 
 // Placeholders: the advanced link station dialogs are not built yet.
 void vga_ls_adv_toggle_hpr_support(Widget, XtPointer, XtPointer) {}

@@ -1,5 +1,5 @@
 // The link station dialog framework.
-#include "vga/frame/vgacb.h"
+#include "vga/ports/vgaptcb.h"
 
 // Placeholders: the link station dialogs are not built yet.
 void vga_ls_act_menu(Widget, XtPointer, XtPointer) {}

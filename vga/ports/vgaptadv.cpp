@@ -1,5 +1,5 @@
 // The port advanced framework and its DSPU template list.
-#include "vga/frame/vgacb.h"
+#include "vga/ports/vgaptcb.h"
 
 // Placeholders: the advanced port dialogs are not built yet.
 void vga_ptadv_focus(Widget, XtPointer, XtPointer) {}

@@ -1115,15 +1115,6 @@ NB_USHORT vga_is_placeholder_item(const VGA_VIEWER_ITEM *item);
 void vga_start_check_dir(VGA_NODE *node);
 
 // ================================================================ window side
-// Procedures of the windows and dialogs that the store calls.  Those whose
-// windows are not built yet have do-nothing bodies in vgadsutl.cpp, each
-// naming the window that fills it.
-void vga_add_node_window_widget(VGA_NODE *node, struct _WidgetRec *menu);
-void vga_remove_node_window_widget(VGA_NODE *node, struct _WidgetRec *menu);
-struct _WidgetRec *vga_user_window_node_menu(VGA_DIALOG_DESC *user_window);
-void vga_update_node_viewer(VGA_NODE *node);
-void vga_update_lu62_viewer(VGA_LU62 *lu);
-void vga_sysw_set_button_states(VGA_DIALOG_DESC *desc);
-VGA_USTAD_LIST *vga_ustad_list(VGA_DIALOG_DESC *status_dialog);
+// The windows' procedures the store calls: vga/store/vgawinp.h.
 
 #endif

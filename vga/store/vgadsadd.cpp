@@ -11,9 +11,8 @@
 #include "vga/store/vgadsi.h"
 #include "nof/vganap.h"
 #include "vga/frame/vgautil.h"
-#include "vga/windows/vgawin.h"
+#include "vga/store/vgawinp.h"
 
-VGA_SYSTEM *gvga_system = nullptr;
 
 using namespace vgads;
 
@@ -338,17 +337,7 @@ VGA_NODE *vga_insert_vga_node(VGA_NODE *node) {
   make_line(&system->system_viewer_root, &node->viewer, VGA_VIEWER_NODE, node, nullptr,
             prev ? &prev->viewer : nullptr);
 
-  if (domain_mode() && system->gui_data.system_window != nullptr) {
-    vga_add_node_window_widget(node,
-                               reinterpret_cast<VGA_SYSW_DESC *>(system->gui_data.system_window)->window_menu);
-  }
-  if (system->gui_data.user_window != nullptr) {
-    if (Widget menu = vga_user_window_node_menu(system->gui_data.user_window)) vga_add_node_window_widget(node, menu);
-  }
-  for (VGA_NODE *other = first_of<VGA_NODE>(system->node_tree); other; other = next_of<VGA_NODE>(other->leaf)) {
-    if (other == node || other->gui_data.node_window == nullptr) continue;
-    vga_add_node_window_widget(node, reinterpret_cast<VGA_NODEW_DESC *>(other->gui_data.node_window)->window_menu);
-  }
+  VGA_WINDOW_CALL(node_joined, node);
   return node;
 }
 
@@ -378,6 +367,6 @@ void vga_setup_node_roles() {
       node->server_role = VGA_ROLE_NONE;
     }
   }
-  if (system->gui_data.system_window != nullptr) vga_sysw_set_button_states(system->gui_data.system_window);
+  VGA_WINDOW_CALL(system_window_buttons);
 }
 

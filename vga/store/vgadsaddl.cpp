@@ -11,6 +11,7 @@
 #include "vga/store/vgadsi.h"
 #include "nof/vganap.h"
 #include "vga/frame/vgautil.h"
+#include "vga/store/vgawinp.h"
 
 using namespace vgads;
 
@@ -209,7 +210,7 @@ VGA_LU62 *vga_insert_vga_lu62(VGA_LU62 *lu, VGA_NODE *node) {
         std::memcpy(old->vcb, lu->vcb, sizeof old->vcb);
       }
       if (!ntl_avl_insert(&node->lu62_alias_tree, &old->alias_leaf)) V0_ASSERT(FALSE);
-      vga_update_lu62_viewer(old);
+      VGA_WINDOW_CALL(update_lu62_viewer, old);
     }
     discard(lu);
     return old;
@@ -799,7 +800,7 @@ VGA_MODE *vga_insert_vga_mode(VGA_MODE *mode, VGA_PLU *plu) {
     }
     make_line(&lu->parent->lu_viewer_root, &mode->viewer, VGA_VIEWER_LU62_MODE, mode, &lu->viewer, after);
   }
-  vga_update_lu62_viewer(lu);
+  VGA_WINDOW_CALL(update_lu62_viewer, lu);
   return mode;
 }
 

@@ -13,6 +13,7 @@
 #include "vga/store/vgadsi.h"
 #include "nof/vganap.h"
 #include "vga/frame/vgautil.h"
+#include "vga/store/vgawinp.h"
 
 using namespace vgads;
 
@@ -488,7 +489,7 @@ VGA_SNA_NET_NODE *vga_insert_sna_net_node(VGA_SNA_NET_NODE *entry) {
 void vga_add_vga_user_status(VGA_USER *user, const unsigned char *data, const unsigned char *lu_name) {
   VGA_DIALOG_DESC *desc = user->gui_data.status_dialog;
   VGA_ASSERT_TEXT(desc != nullptr, "desc != NULL");
-  VGA_USTAD_LIST *list = desc ? vga_ustad_list(desc) : nullptr;
+  VGA_USTAD_LIST *list = desc ? vga_window_ustad_list(desc) : nullptr;
   if (list == nullptr) return;
   VGA_USER_STATUS *status = alloc_record<VGA_USER_STATUS>();
   if (status == nullptr) return;
@@ -526,7 +527,7 @@ void vga_update_user_sessions(VGA_LU03 *lu, NB_USHORT add) {
     if (user == nullptr) return;
     VGA_REDUCE_COUNT(user->session_count, 1, "user->session_count > 0");
     if (VGA_DIALOG_DESC *desc = user->gui_data.status_dialog) {
-      if (VGA_USTAD_LIST *list = vga_ustad_list(desc)) {
+      if (VGA_USTAD_LIST *list = vga_window_ustad_list(desc)) {
         VGA_USER_STATUS *item = find_status_line(list, lu);
         VGA_ASSERT_TEXT(item != nullptr, "item != NULL");
         if (item) vga_delete_vga_user_status(item, 1);

@@ -11,6 +11,7 @@
 
 #include "platform/base/nba.h"
 #include "vga/store/vgads.h"
+#include "vga/store/vgawinp.h"
 #include "vga/store/vgadsbldi.h"
 #include "vga/frame/vgamain.h"
 #include "nof/vganap.h"
@@ -47,12 +48,12 @@ bool all_clear(const F *flags, int count) {
   return true;
 }
 
-// The end check of the domain: vga_system_built once every flag is clear.
+// The end check of the domain: the windows are told once every flag is clear.
 void system_end_check() {
   if (!all_clear(sys_flags(), VGA_NUM_SYSTEM_FLAGS)) return;
   if (!gvga_build_ended) {
     gvga_build_ended = 1;
-    vga_system_built();
+    VGA_WINDOW_CALL(system_built);
   }
 }
 

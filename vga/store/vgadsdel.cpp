@@ -15,8 +15,8 @@
 #include "vga/frame/vgamain.h"
 #include "nof/vganap.h"
 #include "vga/verbs/vganofcn.h"
-#include "vga/windows/vgawin.h"
 #include "vga/verbs/vgaqueue.h"
+#include "vga/store/vgawinp.h"
 
 using namespace vgads;
 
@@ -190,7 +190,7 @@ void release_mode(VGA_MODE *mode, NB_USHORT redraw_lu) {
   clear_dialog(&mode->gui_data.dialog);
   remove_line(&lu->parent->lu_viewer_root, &mode->viewer, 1);
   leave(&plu->mode_tree, &mode->leaf);
-  if (redraw_lu) vga_update_lu62_viewer(lu);
+  if (redraw_lu) VGA_WINDOW_CALL(update_lu62_viewer, lu);
   free_record(mode);
 }
 
@@ -338,7 +338,7 @@ void vga_delete_vga_lu62(VGA_LU62 *lu, NB_USHORT redraw) {
 void vga_delete_vga_plu(VGA_PLU *plu, NB_USHORT redraw_lu) {
   VGA_LU62 *lu = plu->parent;
   release_plu(plu);
-  if (redraw_lu) vga_update_lu62_viewer(lu);
+  if (redraw_lu) VGA_WINDOW_CALL(update_lu62_viewer, lu);
 }
 
 void vga_delete_vga_mode(VGA_MODE *mode, NB_USHORT redraw) {
@@ -348,7 +348,7 @@ void vga_delete_vga_mode(VGA_MODE *mode, NB_USHORT redraw) {
   clear_dialog(&mode->gui_data.dialog);
   remove_line(&lu->parent->lu_viewer_root, &mode->viewer, redraw);
   leave(&plu->mode_tree, &mode->leaf);
-  if (redraw) vga_update_lu62_viewer(lu);
+  if (redraw) VGA_WINDOW_CALL(update_lu62_viewer, lu);
   free_record(mode);
 }
 
@@ -781,7 +781,7 @@ void vga_delete_vga_user(VGA_USER *user, NB_USHORT redraw) {
     vga_close_children(status, 1, 0);
     // A status dialog that could not be closed loses its lines of this user.
     if (user->gui_data.status_dialog != nullptr) {
-      if (VGA_USTAD_LIST *list = vga_ustad_list(status)) {
+      if (VGA_USTAD_LIST *list = vga_window_ustad_list(status)) {
         for (VGA_USER_STATUS *s = first_of<VGA_USER_STATUS>(list->status_tree); s;) {
           VGA_USER_STATUS *next = next_of<VGA_USER_STATUS>(s->leaf);
           vga_delete_vga_user_status(s, 0);
@@ -843,7 +843,7 @@ void vga_delete_vga_user_session(VGA_USER_SESSION *session, NB_USHORT redraw) {
 void vga_delete_vga_user_status(VGA_USER_STATUS *status, NB_USHORT redraw) {
   VGA_DIALOG_DESC *desc = status->user ? status->user->gui_data.status_dialog : nullptr;
   VGA_ASSERT_TEXT(desc != nullptr, "desc != NULL");
-  VGA_USTAD_LIST *list = desc ? vga_ustad_list(desc) : nullptr;
+  VGA_USTAD_LIST *list = desc ? vga_window_ustad_list(desc) : nullptr;
   if (list != nullptr) {
     remove_line(&list->viewer_root, &status->viewer, redraw);
     leave(&list->status_tree, &status->leaf);
@@ -1037,23 +1037,6 @@ void release_node_records(VGA_NODE *node) {
   }
 }
 
-void remove_from_menus(VGA_NODE *node) {
-  VGA_SYSTEM *system = gvga_system;
-  if (domain_mode() && system->gui_data.system_window != nullptr) {
-    vga_remove_node_window_widget(node,
-                                  reinterpret_cast<VGA_SYSW_DESC *>(system->gui_data.system_window)->window_menu);
-  }
-  if (system->gui_data.user_window != nullptr) {
-    if (Widget menu = vga_user_window_node_menu(system->gui_data.user_window)) {
-      vga_remove_node_window_widget(node, menu);
-    }
-  }
-  for (VGA_NODE *other = first_of<VGA_NODE>(system->node_tree); other; other = next_of<VGA_NODE>(other->leaf)) {
-    if (other == node || other->gui_data.node_window == nullptr) continue;
-    vga_remove_node_window_widget(node,
-                                  reinterpret_cast<VGA_NODEW_DESC *>(other->gui_data.node_window)->window_menu);
-  }
-}
 }  // namespace
 
 void vga_free_node_resources(VGA_NODE *node, NB_USHORT redraw, VGA_COMPLETION_PROC completion) {
@@ -1078,7 +1061,7 @@ void vga_do_free_node_res(VGA_NODE *node, NB_USHORT redraw, VGA_COMPLETION_PROC 
       return;
     }
   }
-  remove_from_menus(node);
+  VGA_WINDOW_CALL(node_leaving, node);
   remove_line(&gvga_system->system_viewer_root, &node->viewer, redraw);
   VGA_NODE *const outer = releasing_node;
   releasing_node = node;
@@ -1141,7 +1124,7 @@ void vga_free_system_resources(VGA_COMPLETION_PROC completion) {
   if (VGA_NODE *master = static_cast<VGA_NODE *>(ntl_avl_find(&system->node_tree, system->master_name))) {
     master->server_role = VGA_ROLE_BACKUP;
     std::memset(system->master_name, 0, sizeof system->master_name);
-    vga_update_node_viewer(master);
+    VGA_WINDOW_CALL(update_node_viewer, master);
   } else {
     std::memset(system->master_name, 0, sizeof system->master_name);
   }

@@ -7,6 +7,7 @@
 #include "vappn/ntlcomn.h"
 #include "vga/store/vgads.h"
 #include "vga/store/vgadsi.h"
+#include "vga/store/vgawinp.h"
 #include "v0/v0.h"
 #include "vga/frame/vgautil.h"
 
@@ -473,23 +474,4 @@ NB_USHORT vga_is_placeholder_item(const VGA_VIEWER_ITEM *item) {
 }
 
 // ================================================================ window side
-// Do-nothing bodies of the window procedures the store calls, until their
-// windows are built.  They are weak so that the window that supplies one
-// replaces it without a clash.
-#define VGA_WINDOW_SIDE __attribute__((weak))
-
-// Filled by the node window (vganodew): adds the node's entry to a Windows menu.
-VGA_WINDOW_SIDE void vga_add_node_window_widget(VGA_NODE *, struct _WidgetRec *) {}
-// Filled by the node window (vganodew): removes the node's entry from a Windows menu.
-VGA_WINDOW_SIDE void vga_remove_node_window_widget(VGA_NODE *, struct _WidgetRec *) {}
-// Filled by the users window (vgauserw): the Windows menu of the users window.
-VGA_WINDOW_SIDE struct _WidgetRec *vga_user_window_node_menu(VGA_DIALOG_DESC *) { return nullptr; }
-// Filled by the domain window (vgasysw): redraws a node's line and its node window.
-VGA_WINDOW_SIDE void vga_update_node_viewer(VGA_NODE *) {}
-// Filled by the node window's item procedures (vganode2): redraws an LU 6.2's line.
-VGA_WINDOW_SIDE void vga_update_lu62_viewer(VGA_LU62 *) {}
-// Filled by the domain window (vgasysw): recomputes its buttons.
-VGA_WINDOW_SIDE void vga_sysw_set_button_states(VGA_DIALOG_DESC *) {}
-// Filled by the user status dialog (vgaustad): its tree of status lines, its
-// list and title line; null while it has none.
-VGA_WINDOW_SIDE VGA_USTAD_LIST *vga_ustad_list(VGA_DIALOG_DESC *) { return nullptr; }
+VGA_WINDOW_PROCS gvga_window_procs = {};

@@ -15,6 +15,7 @@
 #include "vga/verbs/vganofcn.h"
 #include "vga/verbs/vganofdm.h"
 #include "nof/vgavcbin.h"
+#include "vga/store/vgawinp.h"
 
 VGA_UNHANDLED_DISPATCH gvga_unhandled[64];
 NB_ULONG gvga_unhandled_count = 0;
@@ -158,7 +159,7 @@ void vga_process_server_ind(VGA_WORK *, void *block) {
       }
     }
     node->server_role = role;
-    vga_update_node_viewer(node);
+    VGA_WINDOW_CALL(update_node_viewer, node);
     return;
   }
   if (node == nullptr) return;

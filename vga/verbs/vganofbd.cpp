@@ -9,6 +9,7 @@
 #include "vga/verbs/vganofld.h"
 #include "nof/vgavcbcn.h"
 #include "vga/verbs/vgaqueue.h"
+#include "vga/store/vgawinp.h"
 
 namespace {
 // Queues a zeroed block of the given size; 0 (nothing left allocated) when
@@ -90,7 +91,7 @@ bool rc_is(const void *vcb, NB_USHORT primary, NB_ULONG secondary) {
 NB_USHORT vga_process_connect_node(VGA_NODE *node, void *vcb) {
   if (!ok(vcb)) {
     node->node_state = VGA_NODE_STATE_BACK_LEVEL;
-    vga_update_node_viewer(node);
+    VGA_WINDOW_CALL(update_node_viewer, node);
     return 0;
   }
   node->nof_target = VGA_CONNECT_NODE_LAYOUT::target::get(vcb);
@@ -112,7 +113,7 @@ NB_USHORT vga_process_open_config_file(void *vcb) {
     VGA_OPEN_FILE_LAYOUT::node_name::get(vcb, system->master_name);
     if (VGA_NODE *master = static_cast<VGA_NODE *>(ntl_avl_find(&system->node_tree, system->master_name))) {
       master->server_role = VGA_ROLE_MASTER;
-      vga_update_node_viewer(master);
+      VGA_WINDOW_CALL(update_node_viewer, master);
     }
   }
   return 1;

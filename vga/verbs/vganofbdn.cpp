@@ -8,10 +8,10 @@
 #include "vga/frame/vgadlg.h"
 #include "vga/store/vgads.h"
 #include "vga/store/vgadsi.h"
-#include "vga/windows/vgawin.h"
 #include "nof/vganap.h"
 #include "vga/verbs/vganofcn.h"
 #include "vga/verbs/vgaqueue.h"
+#include "vga/store/vgawinp.h"
 
 using namespace vgads;
 
@@ -23,14 +23,6 @@ VGA_DIALOG_DESC *box_parent(VGA_NODE *node) {
   return node->gui_data.node_window ? node->gui_data.node_window : gvga_main_dialog;
 }
 
-void set_tn_server_button(VGA_NODE *node, bool sensitive, bool switch_off) {
-  VGA_DIALOG_DESC *dialog = node->gui_data.trace_dialog;
-  if (dialog == nullptr || dialog->main_widget == nullptr) return;
-  Widget button = XtNameToWidget(dialog->main_widget, "*trcdTNServerButton");
-  if (button == nullptr) return;
-  if (switch_off) XmToggleButtonSetState(button, False, False);
-  XtSetSensitive(button, sensitive ? True : False);
-}
 
 VGA_NODE *node_of(NB_ULONG correlator) { return static_cast<VGA_NODE *>(nba_validate_handle(correlator)); }
 }  // namespace
@@ -61,7 +53,7 @@ NB_USHORT vga_process_query_node(VGA_NODE *node, void *vcb) {
     VGA_VERB_FAILURE(11, vcb);
     result = 0;
   }
-  vga_update_node_viewer(node);
+  VGA_WINDOW_CALL(update_node_viewer, node);
   return result;
 }
 
@@ -75,7 +67,7 @@ NB_USHORT vga_issue_init_node(VGA_NODE *node, VGA_COMPLETION_PROC completion, NB
     return 0;
   }
   node->node_state = VGA_NODE_STATE_STARTING;
-  vga_update_node_viewer(node);
+  VGA_WINDOW_CALL(update_node_viewer, node);
   return 1;
 }
 
@@ -111,14 +103,12 @@ NB_USHORT vga_process_init_node(VGA_NODE *node, void *vcb) {
       unsigned char *e = ls->vcb;
       e[141] = static_cast<unsigned char>((e[864] == 1 ? 1 : 0) + (e[876] == 0 ? 2 : 0));
     }
-    set_tn_server_button(node, true, false);
+    VGA_WINDOW_CALL(tracing_tn_server, node, 1, 0);
   } else if (head->primary_rc == VGA_RC_STATE_CHECK && head->secondary_rc == VGA_SEC_NODE_ACTIVE) {
     node->node_state = VGA_NODE_STATE_ACTIVE;
   } else {
     node->node_state = VGA_NODE_STATE_STOPPED;
-    if (node->gui_data.node_window) {
-      vga_message_node_window(reinterpret_cast<VGA_NODEW_DESC *>(node->gui_data.node_window), 0);
-    }
+    VGA_WINDOW_CALL(node_window_message, node, 0);
     if (head->primary_rc == VGA_RC_STATE_CHECK && head->secondary_rc == VGA_SEC_INIT_CONFIG_FAILED) {
       vga_display_error_dialog(box_parent(node), VMSG(910), "initnodefailedconfig", nullptr, 0, "cs",
                                VGA_NODE_NAME_LENGTH, node->name);
@@ -128,7 +118,7 @@ NB_USHORT vga_process_init_node(VGA_NODE *node, void *vcb) {
     }
     result = 0;
   }
-  vga_update_node_viewer(node);
+  VGA_WINDOW_CALL(update_node_viewer, node);
   return result;
 }
 
@@ -165,7 +155,7 @@ NB_USHORT vga_issue_stop_node(VGA_NODE *node, VGA_COMPLETION_PROC completion) {
     return 0;
   }
   node->node_state = VGA_NODE_STATE_STOPPING;
-  vga_update_node_viewer(node);
+  VGA_WINDOW_CALL(update_node_viewer, node);
   return 1;
 }
 
@@ -271,7 +261,7 @@ void vga_process_stop_node(VGA_WORK *work) {
     vga_delete_vga_mistra_appcip_sess(sess, 1);
   }
   node->trace.tn_server_trace = 0;
-  set_tn_server_button(node, false, true);
+  VGA_WINDOW_CALL(tracing_tn_server, node, 0, 1);
   vga_start_check_dir(node);
-  vga_update_node_viewer(node);
+  VGA_WINDOW_CALL(update_node_viewer, node);
 }

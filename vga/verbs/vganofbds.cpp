@@ -8,9 +8,9 @@
 #include "platform/base/nba.h"
 #include "vga/frame/vgadlg.h"
 #include "vga/store/vgads.h"
+#include "vga/store/vgawinp.h"
 #include "nof/vganap.h"
 #include "vga/verbs/vganofld.h"
-#include "vga/windows/vgawin.h"
 
 #include "nof/vgavcbqs.h"
 
@@ -387,7 +387,7 @@ NB_USHORT vga_process_query_node_limits(VGA_NODE *node, const void *vcb) {
     // told which node, and the build ends without a problem-log record.
     if (head->opcode != NAP_QUERY_NODE_LIMITS) v0_assert(__FILE__, __LINE__, "vcb->opcode == NAP_QUERY_NODE_LIMITS");
     VGA_DIALOG_DESC *window = node->gui_data.node_window;
-    if (window != nullptr) vga_message_node_window(reinterpret_cast<VGA_NODEW_DESC *>(window), 0);
+    VGA_WINDOW_CALL(node_window_message, node, 0);
     VGA_DIALOG_DESC *over = window != nullptr ? window : gvga_main_dialog;
     if (over != nullptr) {
       vga_display_error_dialog(over, VMSG(889), "fileunavailable", nullptr, 0, "cs", VGA_NODE_NAME_LENGTH,

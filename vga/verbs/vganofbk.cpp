@@ -7,6 +7,7 @@
 #include "platform/base/nba.h"
 #include "vga/store/vgads.h"
 #include "nof/vganap.h"
+#include "vga/store/vgawinp.h"
 
 namespace {
 bool answered_ok(const void *vcb) {
@@ -40,7 +41,7 @@ void vga_process_add_backup(VGA_WORK *work) {
   if (node == nullptr) return;
   node->server_role = std::memcmp(node->name, gvga_system->master_name, VGA_NODE_NAME_LENGTH) == 0 ? VGA_ROLE_MASTER
                                                                                                    : VGA_ROLE_BACKUP;
-  vga_update_node_viewer(node);
+  VGA_WINDOW_CALL(update_node_viewer, node);
 }
 
 void vga_process_delete_backup(VGA_WORK *work) {
@@ -59,6 +60,6 @@ void vga_process_delete_backup(VGA_WORK *work) {
   }
   if (VGA_NODE *node = server_node(work->vcb)) {
     node->server_role = VGA_ROLE_NONE;
-    vga_update_node_viewer(node);
+    VGA_WINDOW_CALL(update_node_viewer, node);
   }
 }

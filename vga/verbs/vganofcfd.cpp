@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "vga/verbs/vganofcfi.h"
+#include "vga/store/vgawinp.h"
 
 using namespace vgacf;
 using vgads::first_of;
@@ -52,7 +53,7 @@ void vga_process_def_node(VGA_WORK *work, VGA_NODE **result) {
   vga_init_sna_modes(node);
   vga_init_sna_cos(node);
   node->node_state = VGA_NODE_STATE_STOPPED;
-  vga_update_node_viewer(node);
+  VGA_WINDOW_CALL(update_node_viewer, node);
   if (result) *result = node;
 }
 

@@ -46,4 +46,11 @@ void vga_process_stop_node(VGA_WORK *work);
 
 extern NB_USHORT gvga_read_only;
 
+// ---------------------------------------------------------------- shut-down
+// Starts the orderly shut-down chain (vgashut.cpp); 1 when it runs (or ran
+// already), 0 when nothing was left to close.
+NB_USHORT vga_start_shutdown();
+// The completion of each closing step of the chain.
+void vga_process_shutdown(VGA_WORK *work);
+
 #endif

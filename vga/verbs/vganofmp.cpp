@@ -10,11 +10,10 @@
 #include "nof/vganap.h"
 #include "vga/verbs/vganofcn.h"
 #include "vga/verbs/vganofms.h"
-#include "vga/windows/vganodei.h"
 #include "nof/vgavcbdl.h"
 #include "nof/vgavcbms.h"
-#include "vga/windows/vgawin.h"
 #include "vga/verbs/vgaqueue.h"
+#include "vga/store/vgawinp.h"
 
 using namespace vgads;
 
@@ -55,7 +54,7 @@ NB_USHORT queue(NB_ULONG target, unsigned char *vcb, NB_ULONG correlator, VGA_CO
 const unsigned char *pu_name(const VGA_LOCAL_PU *pu) { return PU_E::pu_name::ptr(pu->vcb); }
 // Through the node window, which also recomputes its buttons.
 void redraw_pu(VGA_LOCAL_PU *pu) {
-  if (line_listed(&pu->viewer)) vga_update_local_pu_viewer(pu);
+  if (line_listed(&pu->viewer)) VGA_WINDOW_CALL(update_local_pu_viewer, pu);
 }
 void set_pu(VGA_LOCAL_PU *pu, NB_UCHAR active) {
   PU_E::state::set(pu->vcb, active);

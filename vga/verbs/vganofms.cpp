@@ -15,11 +15,10 @@
 #include "vga/frame/vgadlg.h"
 #include "vga/store/vgadsi.h"
 #include "nof/vganap.h"
-#include "vga/windows/vganodei.h"
 #include "vga/verbs/vganofcn.h"
 #include "nof/vgavcbms.h"
-#include "vga/windows/vgawin.h"
 #include "vga/verbs/vgaqueue.h"
+#include "vga/store/vgawinp.h"
 
 using namespace vgads;
 
@@ -53,15 +52,15 @@ bool active_or_starting(NB_UCHAR state) { return state == VGA_RES_ACTIVE || stat
 // Lines are redrawn through the node window, which also recomputes its
 // buttons when the line is the selected one.
 void redraw_ls(VGA_LS *ls) {
-  if (line_listed(&ls->viewer)) vga_update_ls_viewer(ls);
+  if (line_listed(&ls->viewer)) VGA_WINDOW_CALL(update_ls_viewer, ls);
 }
 void redraw_port(VGA_PORT *port) {
-  if (line_listed(&port->viewer)) vga_update_port_viewer(port, 0);
+  if (line_listed(&port->viewer)) VGA_WINDOW_CALL(update_port_viewer, port, 0);
   for (VGA_LS *ls = first_of<VGA_LS>(port->ls_tree); ls; ls = next_of<VGA_LS>(ls->leaf)) redraw_ls(ls);
 }
 void set_port_state(VGA_PORT *p, NB_UCHAR s) {
   PORT_E::state::set(p->vcb, s);
-  if (line_listed(&p->viewer)) vga_update_port_viewer(p, 0);
+  if (line_listed(&p->viewer)) VGA_WINDOW_CALL(update_port_viewer, p, 0);
 }
 void set_ls_state(VGA_LS *l, NB_UCHAR s) {
   LS_E::state::set(l->vcb, s);

@@ -17,7 +17,7 @@
 #include "vga/windows/vganodei.h"
 #include "vga/frame/vgautil.h"
 #include "vga/windows/vgawin.h"
-#include "vga/frame/vgawinmn.h"
+#include "vga/windows/vgawinmn.h"
 
 // The window's commands are in vganodecm.cpp, Delete in vganodedl.cpp.  The
 // rule that makes the commands sensitive is here (vga_nodew_set_button_states
@@ -1092,13 +1092,8 @@ void vga_nodew_leave_button(Widget w, XEvent *, String *, Cardinal *) {
 }
 }  // namespace
 
-void vga_focus_parent_list(VGA_DIALOG_DESC *parent) {
-  if (parent == nullptr || !parent->displayed) return;
-  if (parent->dialog_id == VGA_UID_NODEW) {
-    VGA_NODEW_DESC *desc = nodew_desc(parent);
-    Widget list = desc->selected_pane ? desc->selected_pane : desc->link;
-    if (list) XmProcessTraversal(list, XmTRAVERSE_CURRENT);
-  }
+void vga_nodew_focus_list(VGA_DIALOG_DESC *dialog) {
+  VGA_NODEW_DESC *desc = nodew_desc(dialog);
+  Widget list = desc->selected_pane ? desc->selected_pane : desc->link;
+  if (list) XmProcessTraversal(list, XmTRAVERSE_CURRENT);
 }
-
-void vga_focus_own_list(VGA_DIALOG_DESC *desc) { vga_focus_parent_list(desc); }

@@ -10,7 +10,7 @@
 #include <cstring>
 
 #include "platform/base/nba.h"
-#include "vga/frame/vgacb.h"
+#include "vga/windows/vgawincb.h"
 #include "vga/store/vgads.h"
 #include "vga/store/vgadsent.h"
 #include "nof/vganap.h"
@@ -20,12 +20,9 @@
 #include "vga/windows/vgasyswi.h"
 #include "vga/frame/vgautil.h"
 #include "vga/windows/vgawin.h"
-#include "vga/frame/vgawinmn.h"
+#include "vga/windows/vgawinmn.h"
 #include "vga/verbs/vgaqueue.h"
 
-// The node window's refresh of its own contents.  It comes with the node
-// window; until then a node's change redraws only its line here.
-__attribute__((weak)) void vga_update_node_window(VGA_NODE *) {}
 
 namespace {
 VGA_SYSW_DESC *sysw() { return reinterpret_cast<VGA_SYSW_DESC *>(vga_system_window()); }
@@ -554,4 +551,8 @@ NB_USHORT vga_sysw_close_proc(VGA_DIALOG_DESC *dialog, NB_USHORT forced) {
   }
   dialog->parent_item = nullptr;
   return 0;
+}
+
+void vga_raise_sys_window(Widget, XtPointer, XtPointer) {
+  if (VGA_DIALOG_DESC *desc = vga_system_window()) vga_raise_dialog(desc);
 }

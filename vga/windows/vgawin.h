@@ -35,6 +35,10 @@ void vga_sysw_zoom_proc(Widget w, XtPointer client_data, XtPointer call_data);
 void vga_message_system_window(VGA_SYSW_DESC *desc, NB_USHORT message);
 // The open domain window, or null.
 VGA_DIALOG_DESC *vga_system_window();
+// Recomputes the domain window's toolbar and menus from its selection.
+void vga_sysw_set_button_states(VGA_DIALOG_DESC *desc);
+// Redraws a node's line in the domain window and refreshes its node window.
+void vga_update_node_viewer(VGA_NODE *node);
 
 // ---------------------------------------------------------------- node window
 struct VGA_NODEW_DESC {
@@ -67,6 +71,7 @@ extern const XtActionsRec gvga_nodew_actions[VGA_NUM_NODEW_ACTIONS];
 NB_USHORT vga_display_node_window(VGA_NODE *node, NB_USHORT mode);
 NB_USHORT vga_get_widgets_node_window(VGA_DIALOG_DESC *desc);
 NB_USHORT vga_nodew_close_proc(VGA_DIALOG_DESC *desc, NB_USHORT flag);
+void vga_nodew_focus_list(VGA_DIALOG_DESC *desc);
 void vga_nodew_delete_proc(Widget w, XtPointer client_data, XtPointer call_data);
 void vga_nodew_zoom_proc(Widget w, XtPointer client_data, XtPointer call_data);
 void vga_nodew_add_proc(Widget w, XtPointer client_data, XtPointer call_data);
@@ -77,34 +82,8 @@ void vga_clear_node_window(VGA_NODEW_DESC *desc);
 void vga_nodew_set_insensitive(VGA_NODEW_DESC *desc, NB_USHORT message);
 void vga_nodew_swap_colours(Widget w);
 
-// Keyboard focus back to a window's list after one of its dialogs or boxes
-// closed (the node window and the TN server window).
-void vga_focus_parent_list(VGA_DIALOG_DESC *parent);
-void vga_focus_own_list(VGA_DIALOG_DESC *desc);
 
-// ---------------------------------------------------------------- about box, start help
-struct VGA_ABOUT_DESC {
-  VGA_DIALOG_DESC common;
-  Widget version;
-};
-#define VGA_NUM_ABOUT_CALLBACKS 1
-extern const VGA_CALLBACK_ROW gvga_about_callbacks[VGA_NUM_ABOUT_CALLBACKS];
-NB_USHORT vga_get_widgets_about(VGA_DIALOG_DESC *desc);
-NB_USHORT vga_about_close_proc(VGA_DIALOG_DESC *desc, NB_USHORT forced);
-
-struct VGA_SHLPD_DESC {
-  VGA_DIALOG_DESC common;
-  NB_ULONG intro_type;
-  Widget node_label1, node_label2, node_label3, node_label4;
-  Widget cs_label1, cs_label2, cs_label3, cs_label4;
-};
-#define VGA_NUM_SHLPD_CALLBACKS 2
-extern const VGA_CALLBACK_ROW gvga_shlpd_callbacks[VGA_NUM_SHLPD_CALLBACKS];
-NB_USHORT vga_get_widgets_start_help(VGA_DIALOG_DESC *desc);
-NB_USHORT vga_shlpd_close_proc(VGA_DIALOG_DESC *desc, NB_USHORT forced);
-
-// The version stamps.
-const char *oga_verstamp_tvt();
-const char *oga_verstamp();
+// The node window's and domain window's rows of the viewer's item types.
+void vga_install_window_item_types();
 
 #endif

@@ -1,5 +1,5 @@
 // Pick lists: the modal selection list and the host LU chooser.
-#include "vga/frame/vgapopup.h"
+#include "vga/windows/vgapopup.h"
 
 #include <Xm/DialogS.h>
 #include <Xm/List.h>

@@ -1,5 +1,5 @@
 // The node entries of a Windows menu.
-#include "vga/frame/vgawinmn.h"
+#include "vga/windows/vgawinmn.h"
 
 #include <X11/IntrinsicP.h>
 #include <X11/CoreP.h>
@@ -103,4 +103,34 @@ int vga_get_node_number_from_widget(Widget entry) {
   XtFree(text);
   XmStringFree(label);
   return number;
+}
+
+Widget (*gvga_user_window_node_menu)(VGA_DIALOG_DESC *user_window) = nullptr;
+
+namespace {
+// Every open Windows menu but the node's own window's.
+template <class Visit>
+void each_windows_menu(VGA_NODE *node, Visit visit) {
+  VGA_SYSTEM *system = gvga_system;
+  if (system == nullptr) return;
+  if (gvga_supported[VGA_SUPPORT_DOMAIN] && system->gui_data.system_window != nullptr) {
+    visit(reinterpret_cast<VGA_SYSW_DESC *>(system->gui_data.system_window)->window_menu);
+  }
+  if (system->gui_data.user_window != nullptr && gvga_user_window_node_menu != nullptr) {
+    if (Widget menu = gvga_user_window_node_menu(system->gui_data.user_window)) visit(menu);
+  }
+  for (VGA_NODE *other = static_cast<VGA_NODE *>(AVL_FIRST(system->node_tree)); other;
+       other = static_cast<VGA_NODE *>(ntl_avl_next(&other->leaf))) {
+    if (other == node || other->gui_data.node_window == nullptr) continue;
+    visit(reinterpret_cast<VGA_NODEW_DESC *>(other->gui_data.node_window)->window_menu);
+  }
+}
+}  // namespace
+
+void vga_windows_menus_node_joined(VGA_NODE *node) {
+  each_windows_menu(node, [node](Widget menu) { vga_add_node_window_widget(node, menu); });
+}
+
+void vga_windows_menus_node_leaving(VGA_NODE *node) {
+  each_windows_menu(node, [node](Widget menu) { vga_remove_node_window_widget(node, menu); });
 }
