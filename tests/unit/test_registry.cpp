@@ -1,35 +1,51 @@
-// Every callback and action name the dialog layout file uses is registered
-// by the program, so every fetch resolves every name.
+// The dialog registry: its rows, and the names the program registers with
+// the layout reader.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <set>
+#include <map>
 #include <string>
+#include <vector>
 
 #include "tests/harness/xombtest.h"
 #include "vga/frame/vgadlg.h"
 
-TEST(Registry, EveryNameOfTheLayoutsIsRegistered) {
-  std::set<std::string> registered;
-  for (const VGA_CALLBACK_ROW &row : gvga_common_callbacks) registered.insert(row.name);
-  registered.insert("vga_activate_action");
+namespace {
+struct Visited {
+  std::vector<std::string> names;
+};
+void visit_name(const char *name, void *arg) { static_cast<Visited *>(arg)->names.push_back(name); }
+}  // namespace
+
+// The walk the layout checks rely on: the common table, then each row's
+// table in row order.
+TEST(Registry, EveryRegisteredNameIsVisitedInTableOrder) {
+  Visited v;
+  vga_for_each_registered_callback(visit_name, &v);
+  std::size_t expected = VGA_NUM_COMMON_CALLBACKS;
+  for (const VGA_UID_DESC &row : gvga_uid_desc) expected += row.num_callbacks;
+  ASSERT_EQ(v.names.size(), expected);
+  EXPECT_EQ(v.names.front(), "vga_close_cb");
+  EXPECT_EQ(v.names[VGA_NUM_COMMON_CALLBACKS - 1], "vga_check_tp_name_cb");
+  EXPECT_EQ(v.names[VGA_NUM_COMMON_CALLBACKS], "vga_sysw_start");  // the first row's first
+  vga_for_each_registered_callback(nullptr, nullptr);  // nothing to call: nothing happens
+}
+
+// A name registered twice must stand for one procedure: the layout reader
+// keeps the last registration, so another procedure would take over the name
+// for every tree.
+TEST(Registry, ANameStandsForOneProcedure) {
+  std::map<std::string, XtPointer> seen;
+  auto check = [&seen](const VGA_CALLBACK_ROW &cb, const char *table) {
+    ASSERT_NE(cb.name, nullptr) << table;
+    EXPECT_NE(cb.name[0], '\0') << table;
+    EXPECT_NE(cb.proc, nullptr) << cb.name;
+    auto [it, fresh] = seen.emplace(cb.name, cb.proc);
+    EXPECT_TRUE(fresh || it->second == cb.proc) << cb.name << " in " << table << " names another procedure";
+  };
+  for (const VGA_CALLBACK_ROW &cb : gvga_common_callbacks) check(cb, "the common table");
   for (const VGA_UID_DESC &row : gvga_uid_desc) {
-    for (NB_USHORT i = 0; i < row.num_callbacks; ++i) registered.insert(row.callbacks[i].name);
-    for (NB_USHORT i = 0; i < row.num_actions; ++i) registered.insert(row.actions[i].string);
+    for (NB_USHORT i = 0; row.callbacks && i < row.num_callbacks; ++i) check(row.callbacks[i], row.uid_name);
   }
-  std::ifstream in(source_path("uil/CALLBACKS.txt"));
-  ASSERT_TRUE(in.good());
-  std::string name;
-  int count = 0;
-  while (in >> name) {
-    if (name[0] == '#') {
-      std::getline(in, name);
-      continue;
-    }
-    ++count;
-    EXPECT_TRUE(registered.count(name)) << name << " is named by the layouts but not registered";
-  }
-  EXPECT_GT(count, 0);
 }
 
 TEST(Registry, RowsCarryTheirIndexAndTheRegistryNames) {

@@ -530,3 +530,11 @@ void vga_free_dialog_descriptors() {
   }
 }
 
+
+void vga_for_each_registered_callback(void (*visit)(const char *name, void *arg), void *arg) {
+  if (visit == nullptr) return;
+  for (const VGA_CALLBACK_ROW &cb : gvga_common_callbacks) visit(cb.name, arg);
+  for (const VGA_UID_DESC &row : gvga_uid_desc) {
+    for (NB_USHORT i = 0; row.callbacks && i < row.num_callbacks; ++i) visit(row.callbacks[i].name, arg);
+  }
+}

@@ -16,6 +16,10 @@ extern const VGA_CALLBACK_ROW gvga_common_callbacks[VGA_NUM_COMMON_CALLBACKS];
 void vga_register_common_callbacks();
 // Every row carries its index as dialog id; the instance lists start empty.
 void vga_check_registry();
+// Calls visit with every name the program registers with the layout reader:
+// the common callbacks, then the callbacks of each registry row in row order
+// (a name two rows register is visited for each).
+void vga_for_each_registered_callback(void (*visit)(const char *name, void *arg), void *arg);
 
 NB_USHORT vga_get_dialog(NB_USHORT dialog_id, VGA_DIALOG_DESC *parent, void *parent_item, VGA_DIALOG_DESC **desc);
 void vga_display_dialog(VGA_DIALOG_DESC *desc);
