@@ -133,15 +133,16 @@ TEST_F(UilLayout, IncludesOneFileForEachRowOfTheRegistry) {
   }
 }
 
-// A file's own values and lists begin with its uid name, so that two files
-// never declare the same name; the shared ones are in the module.
+// A file's own values and lists begin with its uid name and '_' ("tnd_..."
+// cannot be "tndfd_..."), so that two files never declare the same name; the
+// shared ones are in the module.
 TEST_F(UilLayout, AFilesOwnValuesAndListsBeginWithItsName) {
   for (const auto *declared : {&m().value_file, &m().list_file}) {
     for (const auto &[name, file] : *declared) {
       if (file == "xombdlg.uil") continue;
       ASSERT_EQ(file.compare(0, 8, "dialogs/"), 0) << name << " in " << file;
-      std::string uid_name = file.substr(8, file.size() - 8 - 4);
-      EXPECT_EQ(name.compare(0, uid_name.size(), uid_name), 0) << name << " in " << file;
+      std::string prefix = file.substr(8, file.size() - 8 - 4) + "_";
+      EXPECT_EQ(name.compare(0, prefix.size(), prefix), 0) << name << " in " << file;
     }
   }
 }
