@@ -1,7 +1,8 @@
 // The help services: help dialogs and quick-help dialogs that show the
 // topics of help volumes.  Topics live in readable files under a help
-// directory ($XOMBRELAY_HELP_DIR, else the built-in one): one file per volume,
-// "<volume>.hlp", holding topics keyed by location (see help/README.md).
+// directory ($XOMBRELAY_HELP_DIR, else the built-in one): a folder of files
+// "<volume>/*.hlp" or one file "<volume>.hlp" per volume, holding topics keyed
+// by location (see help/README.md).
 #ifndef XOMHELP_H
 #define XOMHELP_H
 

@@ -1,6 +1,7 @@
 // The topic store: the parser of volume files and the cache of volumes.
 #include "platform/help/xomhelp_store.h"
 
+#include <dirent.h>
 #include <sys/stat.h>
 
 #include <cerrno>
@@ -280,7 +281,7 @@ void end_topic(Parser *p) {
     } else if (t->text_length == 0) {
       reason = "the topic has no text";
     } else if (xomhelp_volume_topic(v, t->location)) {
-      reason = "a topic of this location comes earlier in the file";
+      reason = "a topic of this location comes earlier in the volume";
     } else if (v->num_topics >= XOMHELP_MAX_TOPICS) {
       reason = "the volume holds too many topics";
     }
@@ -387,23 +388,24 @@ CachedVolume *g_cache = nullptr;
 
 char g_directory[512];
 
-}  // namespace
-
-void xomhelp_set_diagnostic_proc(XomHelpDiagnosticProc proc, void *data) {
-  g_diag_proc = proc;
-  g_diag_data = data;
-}
-
-XomHelpVolume *xomhelp_parse_volume(const char *volume_name, const char *file_name, std::FILE *in) {
+XomHelpVolume *new_volume(const char *volume_name) {
   auto *volume = static_cast<XomHelpVolume *>(std::calloc(1, sizeof(XomHelpVolume)));
   if (!volume) return nullptr;
   std::snprintf(volume->name, sizeof volume->name, "%s", volume_name ? volume_name : "");
   volume->found = true;
+  return volume;
+}
+
+// Adds the topics of one file to a volume; *topics_capacity is the room of
+// the volume's topic array, kept across the files of a volume.  False only
+// when memory runs out.
+bool parse_file(XomHelpVolume *volume, int *topics_capacity, const char *file_name, std::FILE *in) {
   Parser p;
   std::memset(&p, 0, sizeof p);
-  p.file_name = file_name ? file_name : volume->name;
+  p.file_name = file_name;
   p.state = State::outside;
   p.volume = volume;
+  p.topics_capacity = *topics_capacity;
   char buffer[XOMHELP_MAX_LINE + 2];
   while (std::fgets(buffer, sizeof buffer, in)) {
     ++p.line_number;
@@ -430,7 +432,88 @@ XomHelpVolume *xomhelp_parse_volume(const char *volume_name, const char *file_na
     mark_bad(&p, "the file ends inside the topic");
     end_topic(&p);
   }
-  if (p.out_of_memory) {
+  *topics_capacity = p.topics_capacity;
+  return !p.out_of_memory;
+}
+
+// A file of a volume folder: "<name>.hlp", not hidden.
+bool volume_file_name(const char *name) {
+  std::size_t n = std::strlen(name);
+  return name[0] != '.' && n > 4 && std::strcmp(name + n - 4, ".hlp") == 0;
+}
+
+int compare_names(const void *a, const void *b) {
+  return std::strcmp(*static_cast<char *const *>(a), *static_cast<char *const *>(b));
+}
+
+// Reads every file of a volume folder into the volume, in name order.  False
+// only when memory runs out.
+bool read_volume_folder(XomHelpVolume *volume, const char *folder) {
+  DIR *dir = opendir(folder);
+  if (!dir) {
+    diagnose("%s: help volume not read: %s", folder, std::strerror(errno));
+    return true;
+  }
+  char **names = nullptr;
+  int count = 0;
+  int room = 0;
+  bool ok = true;
+  while (struct dirent *entry = readdir(dir)) {
+    if (!volume_file_name(entry->d_name)) continue;
+    if (count == room) {
+      int grown_room = room ? room * 2 : 64;
+      auto *grown = static_cast<char **>(std::realloc(names, static_cast<std::size_t>(grown_room) * sizeof(char *)));
+      if (!grown) {
+        ok = false;
+        break;
+      }
+      names = grown;
+      room = grown_room;
+    }
+    names[count] = strdup(entry->d_name);
+    if (!names[count]) {
+      ok = false;
+      break;
+    }
+    ++count;
+  }
+  closedir(dir);
+  if (ok && count > 1) std::qsort(names, static_cast<std::size_t>(count), sizeof(char *), compare_names);
+  int capacity = 0;
+  for (int i = 0; ok && i < count; ++i) {
+    char path[600];
+    int n = std::snprintf(path, sizeof path, "%s/%s", folder, names[i]);
+    if (n < 0 || n >= static_cast<int>(sizeof path)) {
+      diagnose("%s/%s: help file not read: the path is too long", folder, names[i]);
+      continue;
+    }
+    struct stat st;
+    if (stat(path, &st) != 0 || !S_ISREG(st.st_mode)) continue;
+    std::FILE *in = std::fopen(path, "r");
+    if (!in) {
+      diagnose("%s: help file not read: %s", path, std::strerror(errno));
+      continue;
+    }
+    ok = parse_file(volume, &capacity, path, in);
+    std::fclose(in);
+  }
+  for (int i = 0; i < count; ++i) std::free(names[i]);
+  std::free(names);
+  return ok;
+}
+
+}  // namespace
+
+void xomhelp_set_diagnostic_proc(XomHelpDiagnosticProc proc, void *data) {
+  g_diag_proc = proc;
+  g_diag_data = data;
+}
+
+XomHelpVolume *xomhelp_parse_volume(const char *volume_name, const char *file_name, std::FILE *in) {
+  XomHelpVolume *volume = new_volume(volume_name);
+  if (!volume) return nullptr;
+  int capacity = 0;
+  if (!parse_file(volume, &capacity, file_name ? file_name : volume->name, in)) {
     xomhelp_free_volume(volume);
     return nullptr;
   }
@@ -475,23 +558,34 @@ const XomHelpVolume *xomhelp_volume(const char *volume_name) {
   if (!volume_name) return nullptr;
   int length = static_cast<int>(strnlen(volume_name, XOMHELP_NAME_SIZE));
   if (!valid_volume_name(volume_name, length)) return nullptr;
+  // The volume's folder, or else its file with ".hlp" appended.
   char path[600];
-  int n = std::snprintf(path, sizeof path, "%s/%s.hlp", xomhelp_directory(), volume_name);
-  if (n < 0 || n >= static_cast<int>(sizeof path)) return nullptr;
+  int n = std::snprintf(path, sizeof path, "%s/%s", xomhelp_directory(), volume_name);
+  if (n < 0 || n + 4 >= static_cast<int>(sizeof path)) return nullptr;
   for (CachedVolume *c = g_cache; c; c = c->next) {
     if (std::strcmp(c->path, path) == 0) return c->volume;
   }
   auto *entry = static_cast<CachedVolume *>(std::calloc(1, sizeof(CachedVolume)));
   if (!entry) return nullptr;
   std::snprintf(entry->path, sizeof entry->path, "%s", path);
-  std::FILE *in = std::fopen(path, "r");
-  if (in) {
-    entry->volume = xomhelp_parse_volume(volume_name, path, in);
-    std::fclose(in);
+  struct stat st;
+  if (stat(path, &st) == 0 && S_ISDIR(st.st_mode)) {
+    entry->volume = new_volume(volume_name);
+    if (entry->volume && !read_volume_folder(entry->volume, path)) {
+      xomhelp_free_volume(entry->volume);
+      entry->volume = nullptr;
+    }
   } else {
-    diagnose("%s: help volume not read: %s", path, std::strerror(errno));
-    entry->volume = static_cast<XomHelpVolume *>(std::calloc(1, sizeof(XomHelpVolume)));
-    if (entry->volume) std::snprintf(entry->volume->name, sizeof entry->volume->name, "%s", volume_name);
+    std::strcat(path, ".hlp");
+    std::FILE *in = std::fopen(path, "r");
+    if (in) {
+      entry->volume = xomhelp_parse_volume(volume_name, path, in);
+      std::fclose(in);
+    } else {
+      diagnose("%s: help volume not read: %s", path, std::strerror(errno));
+      entry->volume = static_cast<XomHelpVolume *>(std::calloc(1, sizeof(XomHelpVolume)));
+      if (entry->volume) std::snprintf(entry->volume->name, sizeof entry->volume->name, "%s", volume_name);
+    }
   }
   if (!entry->volume) {
     std::free(entry);

@@ -1,6 +1,7 @@
-// The topic store of the help services: reads help volumes ("<dir>/<volume>.hlp",
-// the format is described in help/README.md), keeps what it read, and formats
-// and prints topics.  No X headers here, so that tests of the store need no X.
+// The topic store of the help services: reads help volumes (the folder
+// "<dir>/<volume>" of ".hlp" files, or the one file "<dir>/<volume>.hlp"; the
+// format is described in help/README.md), keeps what it read, and formats and
+// prints topics.  No X headers here, so that tests of the store need no X.
 #ifndef XOMHELP_STORE_H
 #define XOMHELP_STORE_H
 
@@ -66,8 +67,11 @@ void xomhelp_free_volume(XomHelpVolume *volume);
 const XomHelpTopic *xomhelp_volume_topic(const XomHelpVolume *volume, const char *location);
 
 // The volume of that name from the help directory, read on first use and
-// kept; a volume whose file is missing is kept as not found (a diagnostic
-// says so once).  Null for a name that cannot be a volume (empty, too long,
+// kept.  A volume is the folder "<dir>/<volume>", whose files "*.hlp" (not
+// hidden ones) are read in name order into the one volume; without such a
+// folder it is the file "<dir>/<volume>.hlp".  A location that an earlier
+// file of the volume holds is skipped with a diagnostic.  A volume with
+// neither is kept as not found (a diagnostic says so once).  Null for a name that cannot be a volume (empty, too long,
 // or with characters other than letters, digits, '_', '-' and '.', or
 // starting with '.').
 const XomHelpVolume *xomhelp_volume(const char *volume_name);

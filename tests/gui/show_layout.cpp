@@ -1,13 +1,14 @@
 // show_layout: shows the windows and dialogs of xombdlg.uid for a look at
-// their layout, without the program.  Every name of uil/CALLBACKS.txt is
-// registered as a callback and as an action that does nothing.  The domain
+// their layout, without the program.  Every name the program registers (its
+// callbacks and the actions of the registry rows) is registered as a callback
+// and as an action that does nothing.  The domain
 // window and the node window are fetched into application shells, the about
 // box, both forms of the start help dialog and one placeholder into dialog
 // shells.  The toolbar icons, the server icon, the pane keys and the logo get
 // stand-in pixmaps (the program gives them the real icons), and the lists draw
 // a few sample lines, so that the sizes are close to the real ones.
 //
-// Usage: show_layout <xombdlg.uid> <CALLBACKS.txt> <geometry file>
+// Usage: show_layout <xombdlg.uid> <geometry file>
 // Once everything is mapped it writes the geometry file (one line per
 // window: name, window id, x, y, width, height; then the menu bar cascades
 // with their root positions) and keeps running until it is killed; the
@@ -23,9 +24,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
+#include <ctime>
+#include <set>
 #include <string>
 #include <vector>
+
+#include "vga/frame/vgadlg.h"
+#include "vga/frame/vgamain.h"
 
 namespace {
 
@@ -198,18 +203,18 @@ void report_window(std::FILE *out, const char *name, Widget w) {
 }  // namespace
 
 int main(int argc, char **argv) {
-  if (argc != 4) {
-    std::fprintf(stderr, "usage: show_layout <xombdlg.uid> <CALLBACKS.txt> <geometry file>\n");
+  if (argc != 3) {
+    std::fprintf(stderr, "usage: show_layout <xombdlg.uid> <geometry file>\n");
     return 2;
   }
-  std::ifstream list(argv[2]);
-  for (std::string line; std::getline(list, line);) {
-    if (!line.empty()) names.push_back(line);
+  vga_install_subsystems();
+  std::set<std::string> registered;
+  vga_for_each_registered_callback(
+      [](const VGA_CALLBACK_ROW &row, void *arg) { static_cast<std::set<std::string> *>(arg)->insert(row.name); }, &registered);
+  for (const VGA_UID_DESC &row : gvga_uid_desc) {
+    for (NB_USHORT i = 0; row.actions && i < row.num_actions; ++i) registered.insert(row.actions[i].string);
   }
-  if (names.empty()) {
-    std::fprintf(stderr, "show_layout: no names in %s\n", argv[2]);
-    return 1;
-  }
+  names.assign(registered.begin(), registered.end());
 
   MrmInitialize();
   XtSetLanguageProc(nullptr, nullptr, nullptr);
@@ -297,7 +302,7 @@ int main(int argc, char **argv) {
     dump_tree(nodew, 0);
   }
 
-  std::FILE *out = std::fopen(argv[3], "w");
+  std::FILE *out = std::fopen(argv[2], "w");
   if (!out) return 1;
   report_window(out, "sysw", sysw);
   report_window(out, "nodew", nodew);

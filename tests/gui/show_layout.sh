@@ -25,7 +25,7 @@ for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
 
 geometry="$out/geometry.txt"
 rm -f "$geometry"
-"$build/tests/show_layout" "$build/uid/xombdlg.uid" "$source_dir/uil/CALLBACKS.txt" "$geometry" &
+"$build/tests/show_layout" "$build/uid/xombdlg.uid" "$geometry" &
 app_pid=$!
 for _ in $(seq 100); do [ -s "$geometry" ] && break; sleep 0.1; done
 [ -s "$geometry" ] || { echo "show_layout did not start" >&2; exit 1; }

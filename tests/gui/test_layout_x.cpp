@@ -31,7 +31,6 @@
 #include <array>
 #include <cstring>
 #include <ctime>
-#include <fstream>
 #include <map>
 #include <set>
 #include <string>
@@ -39,7 +38,8 @@
 #include <vector>
 
 #include "tests/harness/xombtest.h"
-#include "vga/frame/vgafrmx.h"
+#include "vga/frame/vgadlg.h"
+#include "vga/frame/vgamain.h"
 
 namespace {
 
@@ -47,7 +47,9 @@ XtAppContext app;
 Display *dpy;
 Widget base_shell;
 MrmHierarchy hierarchy;
-std::vector<std::string> names;  // uil/CALLBACKS.txt
+// Every name the program registers: its callbacks and the actions of the
+// registry rows, each registered here both ways.
+std::vector<std::string> names;
 std::vector<std::string> warnings;
 
 struct Call {
@@ -69,7 +71,7 @@ template <std::size_t I>
 void record_action(Widget w, XEvent *, String *, Cardinal *) {
   calls.push_back({names[I], XtName(w), ""});
 }
-constexpr std::size_t kMaxNames = 128;
+constexpr std::size_t kMaxNames = 1024;
 template <std::size_t... I>
 constexpr std::array<XtCallbackProc, sizeof...(I)> callback_table(std::index_sequence<I...>) {
   return {record_callback<I>...};
@@ -203,11 +205,15 @@ void dispatch_button(Widget w, int type) {
 class LayoutX : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    std::ifstream list(source_path("uil/CALLBACKS.txt"));
-    for (std::string line; std::getline(list, line);) {
-      if (!line.empty()) names.push_back(line);
+    vga_install_subsystems();
+  std::set<std::string> registered;
+    vga_for_each_registered_callback(
+        [](const VGA_CALLBACK_ROW &row, void *arg) { static_cast<std::set<std::string> *>(arg)->insert(row.name); }, &registered);
+    for (const VGA_UID_DESC &row : gvga_uid_desc) {
+      for (NB_USHORT i = 0; row.actions && i < row.num_actions; ++i) registered.insert(row.actions[i].string);
     }
-    ASSERT_LE(names.size(), kMaxNames);
+    names.assign(registered.begin(), registered.end());
+    ASSERT_LE(names.size(), kMaxNames) << "more registered names than recording procedures: raise kMaxNames";
     MrmInitialize();
     XtToolkitInitialize();
     app = XtCreateApplicationContext();
@@ -680,13 +686,11 @@ TEST_F(LayoutX, StartHelpDialogShowsEitherForm) {
   XtDestroyWidget(f.shell);
 }
 
-// The placeholders close like every dialog does.
+// The placeholders, the rows whose dialogs are not built yet, close like
+// every dialog does.
 TEST_F(LayoutX, PlaceholdersHaveACloseButton) {
-  const std::set<std::string> built = {"sysw", "nodew", "about", "shlpd"};
-  int placeholders = 0;
   for (const VGA_UID_DESC &row : gvga_uid_desc) {
-    if (built.count(row.uid_name)) continue;
-    ++placeholders;
+    if (row.get_widgets != vga_placeholder_get_widgets) continue;
     Fetched f = fetch(row.uid_name, row.kind);
     ASSERT_EQ(f.status, static_cast<Cardinal>(MrmSUCCESS)) << row.uid_name;
     std::string uid = row.uid_name;
@@ -697,7 +701,6 @@ TEST_F(LayoutX, PlaceholdersHaveACloseButton) {
     EXPECT_EQ(names_of(activate(close)), Names{"vga_close_cb"}) << uid;
     XtDestroyWidget(f.shell);
   }
-  EXPECT_EQ(placeholders, VGA_UID_MAX + 1 - 4);
 }
 
 }  // namespace

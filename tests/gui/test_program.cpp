@@ -110,7 +110,8 @@ TEST_F(Program, EveryRowFetchesItsLayoutOrSaysItIsNotBuilt) {
     XtDestroyWidget(parent);
   }
   // Rows whose dialogs are not built open nothing and say so.
-  for (NB_USHORT id : {VGA_UID_LU62D, VGA_UID_TPW, VGA_UID_TNEXL}) {
+  for (NB_USHORT id = 0; id <= VGA_UID_MAX; ++id) {
+    if (gvga_uid_desc[id].get_widgets != vga_placeholder_get_widgets) continue;
     VGA_DIALOG_DESC *d = nullptr;
     EXPECT_EQ(vga_get_dialog(id, gvga_main_dialog, nullptr, &d), 0);
     EXPECT_EQ(d, nullptr);

@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <fstream>
+#include <list>
 #include <sstream>
 
 namespace {
@@ -10,9 +11,10 @@ struct Token {
   enum Kind { ident, number, string, punct, end } kind;
   std::string text;
   int line;
+  const std::string *file;  // the name of the file it comes from, kept by the reader
 };
 
-std::vector<Token> tokenize(const std::string &src, std::vector<std::string> &errors) {
+std::vector<Token> tokenize(const std::string &src, const std::string *file, std::vector<std::string> &errors) {
   std::vector<Token> out;
   int line = 1;
   std::size_t i = 0;
@@ -37,29 +39,71 @@ std::vector<Token> tokenize(const std::string &src, std::vector<std::string> &er
       while (i < src.size() && src[i] != c) {
         if (src[i] == '\\' && i + 1 < src.size()) ++i;
         if (src[i] == '\n') {
-          errors.push_back("line " + std::to_string(line) + ": string runs past the end of the line");
+          errors.push_back(*file + ":" + std::to_string(line) + ": string runs past the end of the line");
           ++line;
         }
         ++i;
       }
       ++i;
-      out.push_back({Token::string, src.substr(start, i - start), line});
+      out.push_back({Token::string, src.substr(start, i - start), line, file});
     } else if (std::isalpha(static_cast<unsigned char>(c)) || c == '_' || c == '$') {
       std::size_t start = i;
       while (i < src.size() && (std::isalnum(static_cast<unsigned char>(src[i])) || src[i] == '_' || src[i] == '$')) ++i;
-      out.push_back({Token::ident, src.substr(start, i - start), line});
+      out.push_back({Token::ident, src.substr(start, i - start), line, file});
     } else if (std::isdigit(static_cast<unsigned char>(c)) || (c == '-' && i + 1 < src.size() &&
                                                                std::isdigit(static_cast<unsigned char>(src[i + 1])))) {
       std::size_t start = i++;
       while (i < src.size() && (std::isdigit(static_cast<unsigned char>(src[i])) || src[i] == '.')) ++i;
-      out.push_back({Token::number, src.substr(start, i - start), line});
+      out.push_back({Token::number, src.substr(start, i - start), line, file});
     } else {
-      out.push_back({Token::punct, std::string(1, c), line});
+      out.push_back({Token::punct, std::string(1, c), line, file});
       ++i;
     }
   }
-  out.push_back({Token::end, "", line});
+  out.push_back({Token::end, "", line, file});
   return out;
+}
+
+bool read_text(const std::string &path, std::string &text) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  std::stringstream all;
+  all << in.rdbuf();
+  text = all.str();
+  return true;
+}
+
+// The tokens of a file with the files it includes in their place.  Names are
+// kept in names (a list, so that the tokens' pointers stay valid).
+void tokens_with_includes(const std::string &folder, const std::string &name, int depth, std::list<std::string> &names,
+                          std::vector<Token> &out, UilModule &module) {
+  names.push_back(name);
+  const std::string *file = &names.back();
+  std::string text;
+  if (!read_text(folder + "/" + name, text)) {
+    module.errors.push_back("cannot read " + folder + "/" + name);
+    return;
+  }
+  std::vector<Token> tokens = tokenize(text, file, module.errors);
+  tokens.pop_back();  // its end
+  for (std::size_t i = 0; i < tokens.size(); ++i) {
+    const Token &t = tokens[i];
+    bool include = t.kind == Token::ident && t.text == "include" && i + 3 < tokens.size() &&
+                   tokens[i + 1].kind == Token::ident && tokens[i + 1].text == "file" &&
+                   tokens[i + 2].kind == Token::string && tokens[i + 3].text == ";";
+    if (!include) {
+      out.push_back(t);
+      continue;
+    }
+    std::string included = tokens[i + 2].text.substr(1, tokens[i + 2].text.size() - 2);
+    if (depth >= 8) {
+      module.errors.push_back(*file + ":" + std::to_string(t.line) + ": includes nested too deep");
+      return;
+    }
+    module.included.push_back(included);
+    tokens_with_includes(folder, included, depth + 1, names, out, module);
+    i += 3;
+  }
 }
 
 // One argument entry of an arguments body: an included list or a definition.
@@ -137,7 +181,8 @@ class Reader {
     return false;
   }
   void fail(const std::string &what) {
-    m_.errors.push_back("line " + std::to_string(peek().line) + ": " + what + " (at '" + peek().text + "')");
+    m_.errors.push_back(*peek().file + ":" + std::to_string(peek().line) + ": " + what + " (at '" + peek().text +
+                        "')");
   }
 
   // Tokens up to the ';' that ends a definition (outside parentheses), joined.
@@ -159,6 +204,8 @@ class Reader {
 
   void read_procedure() {
     if (peek().kind != Token::ident) return fail("procedure name expected");
+    if (m_.procedure_file.count(peek().text)) return fail("procedure " + peek().text + " declared twice");
+    m_.procedure_file[peek().text] = *peek().file;
     m_.procedures.push_back(next().text);
     if (accept("(")) {
       while (!at_end() && !accept(")")) next();
@@ -168,6 +215,8 @@ class Reader {
 
   void read_value() {
     if (peek().kind != Token::ident) return fail("value name expected");
+    if (m_.value_file.count(peek().text)) return fail("value " + peek().text + " declared twice");
+    m_.value_file[peek().text] = *peek().file;
     std::string name = next().text;
     if (!accept(":")) return fail("':' expected after value " + name);
     bool table = peek().kind == Token::ident && peek().text == "translation_table";
@@ -259,6 +308,8 @@ class Reader {
   }
 
   void read_list() {
+    if (m_.list_file.count(peek().text)) return fail("list " + peek().text + " declared twice");
+    m_.list_file[peek().text] = *peek().file;
     std::string name = next().text;
     if (!accept(":")) return fail("':' expected after list " + name);
     std::string kind = next().text;
@@ -270,6 +321,7 @@ class Reader {
   void read_object() {
     UilObject object;
     object.line = peek().line;
+    object.file = *peek().file;
     object.name = next().text;
     if (!accept(":")) return fail("':' expected after object " + object.name);
     if (accept_ident("private")) {
@@ -335,14 +387,14 @@ class Reader {
 
 UilModule read_uil_module(const std::string &path) {
   UilModule module;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    module.errors.push_back("cannot read " + path);
-    return module;
-  }
-  std::stringstream text;
-  text << in.rdbuf();
-  std::vector<Token> tokens = tokenize(text.str(), module.errors);
+  std::size_t slash = path.rfind('/');
+  std::string folder = slash == std::string::npos ? "." : path.substr(0, slash);
+  std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  std::list<std::string> names;
+  std::vector<Token> tokens;
+  tokens_with_includes(folder, name, 0, names, tokens, module);
+  if (!module.errors.empty()) return module;
+  tokens.push_back({Token::end, "", tokens.empty() ? 0 : tokens.back().line, &names.front()});
   Reader reader(std::move(tokens), module);
   reader.run();
   return module;

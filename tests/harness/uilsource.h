@@ -1,8 +1,10 @@
 // A reader of the UIL source of the dialog layouts, for the layout tests.  It
-// knows the subset of UIL that uil/xombdlg.uil is written in: the procedure,
-// value, list and object sections; objects with arguments, callbacks and
-// controls that name their children (no in-line children); argument lists
-// included by name; translation tables.
+// knows the subset of UIL that uil/xombdlg.uil and the files it includes are
+// written in: the procedure, value, list and object sections; objects with
+// arguments, callbacks and controls that name their children (no in-line
+// children); argument lists included by name; translation tables; "include
+// file 'name';" at the level of the sections, the name taken relative to the
+// module's folder (as uil -I<that folder> does).
 #ifndef UILSOURCE_H
 #define UILSOURCE_H
 
@@ -27,11 +29,15 @@ struct UilObject {
   // winning: name -> the value's tokens joined by single blanks (strings keep
   // their quotes).
   std::map<std::string, std::string> arguments;
+  std::string file;  // where it is declared: "xombdlg.uil", "dialogs/sysw.uil"
   int line = 0;
 };
 
 struct UilModule {
-  std::vector<std::string> procedures;  // declared in the procedure section
+  std::vector<std::string> procedures;  // declared in the procedure sections
+  std::vector<std::string> included;    // the names of the included files, in order
+  // The file each procedure, value and argument list is declared in.
+  std::map<std::string, std::string> procedure_file, value_file, list_file;
   std::map<std::string, UilObject> objects;
   std::vector<std::string> object_order;  // as declared
   // Translation table values: value name -> the action names their strings use.

@@ -1,35 +1,119 @@
-// The help volumes of help/: every dialog of the registry and every help key
-// the frame and windows use has a topic with a title and a text, the volumes
-// read without a fault, and their links lead somewhere.
+// The help volumes of help/: every dialog of the registry, every help key and
+// help location the program's code and dialog layouts name has a topic with a
+// title and a text, the volumes read without a fault, and their links lead
+// somewhere.  The names are taken from the registry, the sources and the
+// layouts, so a new dialog needs no list here.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <dirent.h>
-#include <fstream>
-#include <sstream>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "platform/help/xomhelp.h"
 #include "platform/help/xomhelp_store.h"
+#include "tests/harness/uilsource.h"
 #include "tests/harness/xombtest.h"
-#include "vga/frame/vgafrmx.h"
+#include "vga/frame/vgadlg.h"
 
 namespace {
 
-// The help keys of the message boxes of the frame, the domain window and the
-// node window, and the help locations of the node window's panes.  Extend the
-// list when a dialog brings keys of its own.
-const char *const kHelpKeys[] = {
-    "notavailable",     "_hometopic",       "fatalerror",       "confirmexit",       "mastercfg",         "readonly",
-    "dlgfail",          "dslud",            "tasknode",          "systemshutdown",    "verbfailed",
-    "nohprconn",        "confirmdelbackup", "cantdellastbackup", "backlevelnode",     "confirmstopnode",
-    "connectivitypane", "localluspane",     "remotesystemspane",
-    "fileunavailable",
-    // The store's update end and its name-clash checks.
-    "updatefail",       "lu32a",
-};
+// The literals inside the parentheses that follow from position at (to the
+// parenthesis that closes them, or to the end of the statement).
+void literals_until_close(const std::string &text, std::size_t at, std::vector<std::string> *out) {
+  int depth = 0;
+  for (std::size_t p = at; p < text.size(); ++p) {
+    char c = text[p];
+    if (c == '(') {
+      ++depth;
+    } else if (c == ')') {
+      if (--depth < 0) return;
+    } else if (c == ';' || c == '{') {
+      return;
+    } else if (c == '"') {
+      std::size_t end = text.find('"', p + 1);
+      if (end == std::string::npos) return;
+      out->push_back(text.substr(p + 1, end - p - 1));
+      p = end;
+    }
+  }
+}
+
+std::size_t skip_space(const std::string &text, std::size_t p) {
+  while (p < text.size() && (text[p] == ' ' || text[p] == '\n' || text[p] == '\t')) ++p;
+  return p;
+}
+
+// The quoted text at p (after blanks), or npos.
+std::size_t literal_at(const std::string &text, std::size_t p, std::string *literal) {
+  p = skip_space(text, p);
+  if (p >= text.size() || text[p] != '"') return std::string::npos;
+  std::size_t end = text.find('"', p + 1);
+  if (end == std::string::npos) return std::string::npos;
+  *literal = text.substr(p + 1, end - p - 1);
+  return end;
+}
+
+// The help keys and locations a source names, in the forms the program writes
+// them:
+//   VMSG(n), "key"                 a message box and its help key
+//   help_key = "key"               the help key a procedure hands back
+//   vga_help_cb, ... "location"    the help location of a help callback
+//   vga_display_help_topic(..., "location", ...)
+std::vector<std::string> help_names_in(const std::string &text) {
+  std::vector<std::string> out;
+  std::string literal;
+  for (std::size_t at = text.find("VMSG("); at != std::string::npos; at = text.find("VMSG(", at + 1)) {
+    std::size_t close = text.find(')', at);
+    if (close == std::string::npos) break;
+    std::size_t p = skip_space(text, close + 1);
+    if (p >= text.size() || text[p] != ',') continue;
+    if (literal_at(text, p + 1, &literal) != std::string::npos) out.push_back(literal);
+  }
+  for (std::size_t at = text.find("help_key ="); at != std::string::npos; at = text.find("help_key =", at + 1)) {
+    if (literal_at(text, at + 10, &literal) != std::string::npos) out.push_back(literal);
+  }
+  for (std::size_t at = text.find("vga_help_cb"); at != std::string::npos; at = text.find("vga_help_cb", at + 1)) {
+    std::size_t p = skip_space(text, at + 11);
+    if (p < text.size() && text[p] == ',') literals_until_close(text, p, &out);
+  }
+  const std::string show = "vga_display_help_topic(";
+  for (std::size_t at = text.find(show); at != std::string::npos; at = text.find(show, at + 1)) {
+    literals_until_close(text, at + show.size(), &out);
+  }
+  return out;
+}
+
+// The forms above, and look-alikes that name no help.
+TEST(HelpNames, AreFoundInEveryFormTheCodeWritesThem) {
+  struct Case {
+    const char *text;
+    std::vector<std::string> names;
+  } cases[] = {
+      {"vga_display_error_dialog(desc, VMSG(607), \"readonly\", nullptr, 0, \"s\", \"sna\");", {"readonly"}},
+      {"info(node,\n       VMSG(215),\n       \"tasknode\");", {"tasknode"}},
+      {"vga_msg(VMSG(212)), \"x\"", {}},  // after the call, not after the number
+      {"nb_sprintf(t, n, \"%s\", vga_msg(VMSG(212)));", {}},
+      {"if (help_key) *help_key = \"verbfailed\";", {"verbfailed"}},
+      {"m.help_key = help_key;", {}},
+      {"XtAddCallback(p, XmNhelpCallback, vga_help_cb, const_cast<char *>(\"localluspane\"));", {"localluspane"}},
+      {"XtAddCallback(w, XmNhelpCallback, vga_help_cb, const_cast<char *>(row.uid_name));", {}},
+      {"VGA_CB(vga_help_cb),\n    VGA_CB(vga_check_ebcdic_cb),", {}},
+      {"void vga_help_cb(Widget w, XtPointer client_data, XtPointer) {\n  f(\"no\");", {}},
+      {"vga_display_help_topic(w, nullptr, cs ? VGA_HOME_TOPIC : \"tasknode\", 1, VGA_HELP_TOPIC);", {"tasknode"}},
+      {"Widget vga_display_help_topic(Widget, const char *volume, const char *location, NB_USHORT full, int kind) "
+       "{\n  nb_sprintf(t, n, \"%s\", x);",
+       {}},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(help_names_in(c.text), c.names);
+  }
+}
 
 struct Diagnostics {
   std::vector<std::string> lines;
@@ -61,7 +145,7 @@ class HelpVolumes : public ::testing::Test {
 
 TEST_F(HelpVolumes, ReadWithoutAFault) {
   Diagnostics diag;
-  for (const char *name : {"Help4Ombrelay", "Help4Help"}) {
+  for (const char *name : {VGA_HELP_VOLUME, VGA_HELP_HELP_VOLUME}) {
     SCOPED_TRACE(name);
     const XomHelpVolume *v = xomhelp_volume(name);
     ASSERT_NE(nullptr, v);
@@ -73,57 +157,81 @@ TEST_F(HelpVolumes, ReadWithoutAFault) {
 }
 
 TEST_F(HelpVolumes, HoldATopicForEveryDialogOfTheRegistry) {
-  ASSERT_EQ(87, VGA_UID_COUNT);
-  for (int id = 0; id < VGA_UID_COUNT; ++id) {
-    SCOPED_TRACE(gvga_uid_desc[id].uid_name);
-    ASSERT_NE('\0', gvga_uid_desc[id].uid_name[0]);
-    expect_topic("Help4Ombrelay", gvga_uid_desc[id].uid_name);
+  for (const VGA_UID_DESC &row : gvga_uid_desc) {
+    SCOPED_TRACE(row.uid_name);
+    ASSERT_NE('\0', row.uid_name[0]);
+    expect_topic(VGA_HELP_VOLUME, row.uid_name);
   }
 }
 
-TEST_F(HelpVolumes, HoldATopicForEveryHelpKey) {
-  for (const char *key : kHelpKeys) {
-    SCOPED_TRACE(key);
-    expect_topic("Help4Ombrelay", key);
+// Each row's topic is in the file of its short name, so that a dialog's help
+// has one place; the other files of the volume are the general ones ("_...").
+TEST_F(HelpVolumes, KeepEachDialogsTopicInTheFileOfItsName) {
+  const std::string folder = source_path("help/" VGA_HELP_VOLUME);
+  std::set<std::string> expected;
+  for (const VGA_UID_DESC &row : gvga_uid_desc) {
+    std::string file = std::string(row.uid_name) + ".hlp";
+    expected.insert(file);
+    SCOPED_TRACE(file);
+    std::FILE *in = std::fopen((folder + "/" + file).c_str(), "r");
+    ASSERT_NE(nullptr, in);
+    XomHelpVolume *v = xomhelp_parse_volume(VGA_HELP_VOLUME, file.c_str(), in);
+    std::fclose(in);
+    ASSERT_NE(nullptr, v);
+    EXPECT_NE(nullptr, xomhelp_volume_topic(v, row.uid_name));
+    xomhelp_free_volume(v);
   }
-  expect_topic("Help4Help", "_hometopic");
+  for (const auto &entry : std::filesystem::directory_iterator(folder)) {
+    std::string file = entry.path().filename().string();
+    EXPECT_TRUE(expected.count(file) || (file[0] == '_' && entry.path().extension() == ".hlp"))
+        << file << " is neither a dialog's file nor a general one";
+  }
 }
 
-// Every help key the program's boxes name in its code: the quoted text that
-// follows a message number (VMSG(n), "key").
-TEST_F(HelpVolumes, HoldATopicForEveryHelpKeyTheCodeUses) {
-  std::vector<std::string> keys;
+TEST_F(HelpVolumes, HoldTheHomeTopics) {
+  expect_topic(VGA_HELP_VOLUME, VGA_HOME_TOPIC);
+  expect_topic(VGA_HELP_HELP_VOLUME, VGA_HOME_TOPIC);
+}
+
+// Every help key and help location the program's code names (see
+// help_names_in for the forms).
+TEST_F(HelpVolumes, HoldATopicForEveryHelpKeyAndLocationTheCodeNames) {
+  std::set<std::string> names;
   for (const std::string &file : program_sources()) {
-    if (file.compare(file.size() - 4, 4, ".cpp") != 0) continue;
     std::ifstream in(file);
     std::stringstream all;
     all << in.rdbuf();
-    const std::string text = all.str();
-    for (std::size_t at = text.find("VMSG("); at != std::string::npos; at = text.find("VMSG(", at + 1)) {
-      std::size_t close = text.find(')', at);
-      if (close == std::string::npos) break;
-      std::size_t p = close + 1;
-      while (p < text.size() && (text[p] == ' ' || text[p] == '\n')) ++p;
-      if (p >= text.size() || text[p] != ',') continue;
-      ++p;
-      while (p < text.size() && (text[p] == ' ' || text[p] == '\n')) ++p;
-      if (p >= text.size() || text[p] != '"') continue;
-      std::size_t end = text.find('"', p + 1);
-      if (end == std::string::npos) break;
-      keys.push_back(text.substr(p + 1, end - p - 1));
-    }
+    for (const std::string &name : help_names_in(all.str())) names.insert(name);
   }
-  EXPECT_FALSE(keys.empty());
-  for (const std::string &key : keys) {
-    SCOPED_TRACE(key);
-    expect_topic("Help4Ombrelay", key.c_str());
+  // The forms the frame uses are all there.
+  for (const char *name : {"dlgfail", "verbfailed", "connectivitypane", "tasknode"}) {
+    EXPECT_EQ(names.count(name), 1u) << name << " was not found in the code";
+  }
+  for (const std::string &name : names) {
+    SCOPED_TRACE(name);
+    expect_topic(VGA_HELP_VOLUME, name.c_str());
+  }
+}
+
+// Every help location the dialog layouts give a help callback.
+TEST_F(HelpVolumes, HoldATopicForEveryHelpLocationTheLayoutsName) {
+  UilModule module = read_uil_module(source_path("uil/xombdlg.uil"));
+  ASSERT_EQ(module.errors, std::vector<std::string>{});
+  for (const auto &[name, object] : module.objects) {
+    for (const UilCallback &cb : object.callbacks) {
+      if (cb.procedure != "vga_help_cb") continue;
+      std::string location = uil_string_value(cb.argument);
+      SCOPED_TRACE(name);
+      ASSERT_FALSE(location.empty()) << "a help callback without its location: " << cb.argument;
+      expect_topic(VGA_HELP_VOLUME, location.c_str());
+    }
   }
 }
 
 TEST_F(HelpVolumes, LinkToTopicsThatExistAndToManualPages) {
   int manual_pages = 0;
   int topic_links = 0;
-  for (const char *name : {"Help4Ombrelay", "Help4Help"}) {
+  for (const char *name : {VGA_HELP_VOLUME, VGA_HELP_HELP_VOLUME}) {
     const XomHelpVolume *v = xomhelp_volume(name);
     ASSERT_NE(nullptr, v);
     for (int i = 0; i < v->num_topics; ++i) {

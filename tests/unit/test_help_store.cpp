@@ -299,6 +299,64 @@ TEST_F(HelpDirectory, KeepsWhatItReadUntilToldToForget) {
   EXPECT_STREQ("New", title);
 }
 
+// A volume that is a folder: its "*.hlp" files in name order, as one volume.
+TEST_F(HelpDirectory, ReadsEveryFileOfAVolumeFolderInNameOrder) {
+  make_dir("tests/data/help-store/Vol");
+  make_dir("tests/data/help-store/Vol/inner.hlp");  // a folder, not a file of the volume
+  write_file(dir + "/Vol/b.hlp", "topic b1\ntitle B1\ntext\nB1.\nend\n");
+  write_file(dir + "/Vol/a.hlp", "# first\ntopic a1\ntitle A1\ntext\nA1.\nend\ntopic a2\ntitle A2\ntext\nA2.\nend\n");
+  write_file(dir + "/Vol/.c.hlp", "topic hidden\ntitle Hidden\ntext\nH.\nend\n");
+  write_file(dir + "/Vol/notes.txt", "topic notes\ntitle Notes\ntext\nN.\nend\n");
+  write_file(dir + "/Vol/inner.hlp/x.hlp", "topic inner\ntitle Inner\ntext\nI.\nend\n");
+  Diagnostics diag;
+  const XomHelpVolume *v = xomhelp_volume("Vol");
+  ASSERT_NE(nullptr, v);
+  EXPECT_TRUE(v->found);
+  EXPECT_STREQ("Vol", v->name);
+  EXPECT_EQ("a1 a2 b1", locations(v));
+  EXPECT_EQ(0, v->num_skipped);
+  EXPECT_EQ(std::vector<std::string>{}, diag.lines);
+  char title[XOMHELP_TITLE_SIZE];
+  ASSERT_TRUE(xomhelp_find_topic("Vol", "b1", title, sizeof title, nullptr, 0));
+  EXPECT_STREQ("B1", title);
+}
+
+// Faults name the file of the folder and its line; a location that an
+// earlier file holds is skipped, the rest of both files is read.
+TEST_F(HelpDirectory, FaultsInAVolumeFolderNameTheirFile) {
+  make_dir("tests/data/help-store/Vol");
+  write_file(dir + "/Vol/a.hlp", "topic same\ntitle First\ntext\nFirst.\nend\n");
+  write_file(dir + "/Vol/b.hlp",
+             "topic b1\ntitle B1\ntext\nB1.\nend\n\ntopic same\ntitle Second\ntext\nSecond.\nend\n"
+             "topic nolink\ntitle N\nlink 7 - x\ntext\nN.\nend\ntopic b2\ntitle B2\ntext\nB2.\nend\n");
+  Diagnostics diag;
+  const XomHelpVolume *v = xomhelp_volume("Vol");
+  ASSERT_NE(nullptr, v);
+  EXPECT_EQ("same b1 b2", locations(v));
+  EXPECT_EQ(2, v->num_skipped);
+  EXPECT_STREQ("First", xomhelp_volume_topic(v, "same")->title);
+  ASSERT_EQ(2u, diag.lines.size());
+  EXPECT_EQ(0u, diag.lines[0].find(dir + "/Vol/b.hlp:7: topic \"same\" skipped: ")) << diag.lines[0];
+  EXPECT_NE(std::string::npos, diag.lines[0].find("comes earlier in the volume")) << diag.lines[0];
+  EXPECT_EQ(0u, diag.lines[1].find(dir + "/Vol/b.hlp:14: topic \"nolink\" skipped: ")) << diag.lines[1];
+}
+
+// The folder is the volume when both it and "<volume>.hlp" exist; an empty
+// folder is a volume without topics.
+TEST_F(HelpDirectory, AVolumeFolderComesBeforeAVolumeFile) {
+  make_dir("tests/data/help-store/Vol");
+  write_file(dir + "/Vol.hlp", "topic file\ntitle File\ntext\nF.\nend\n");
+  write_file(dir + "/Vol/f.hlp", "topic folder\ntitle Folder\ntext\nF.\nend\n");
+  make_dir("tests/data/help-store/Empty");
+  Diagnostics diag;
+  EXPECT_EQ("folder", locations(xomhelp_volume("Vol")));
+  const XomHelpVolume *empty = xomhelp_volume("Empty");
+  ASSERT_NE(nullptr, empty);
+  EXPECT_TRUE(empty->found);
+  EXPECT_EQ(0, empty->num_topics);
+  EXPECT_EQ(std::vector<std::string>{}, diag.lines);
+}
+
 TEST_F(HelpDirectory, FallsBackToTheBuiltInDirectoryWithoutTheSetting) {
   unsetenv("XOMBRELAY_HELP_DIR");
   // The build passes the source tree's help folder; it exists here.

@@ -1,12 +1,15 @@
-// The dialog layout file against the program: the objects it exports are
-// exactly the rows of the dialog registry, each of a kind that fits its row;
-// the callback and action names it uses are listed in uil/CALLBACKS.txt and
-// are names the program registers for that window; mnemonics can be typed.
+// The dialog layout files against the program: the module includes one file
+// per row of the dialog registry and each file holds that row's tree; the
+// objects exported are exactly the registry rows, each of a kind that fits
+// its row; every procedure the layouts declare is registered by the program
+// and every registered name is declared, in the file of the row that
+// registers it; each tree uses only the names registered for it; the
+// placeholder layouts are the rows not built yet; mnemonics can be typed.
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <array>
 #include <cctype>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <set>
@@ -15,65 +18,21 @@
 
 #include "tests/harness/uilsource.h"
 #include "tests/harness/xombtest.h"
-#include "vga/frame/vgafrmx.h"
+#include "vga/frame/vgadlg.h"
+#include "vga/frame/vgamain.h"
 
 namespace {
-
-// The callbacks the program registers at start for every dialog (the common
-// table) and the per-window tables, registered when the window's row is first
-// used.
-constexpr std::array<const char *, 52> kCommonCallbacks = {
-    "vga_close_cb", "vga_help_cb", "vga_check_ebcdic_cb", "vga_check_ebcdic_lower_cb", "vga_check_ebcdic_ae_cb",
-    "vga_check_ebcdic_ae_pwd_cb", "vga_check_hex_cb", "vga_check_hex_pwd_cb", "vga_check_num_cb",
-    "vga_check_signed_num_cb", "vga_check_alphanum_cb", "vga_check_caps_alphanum_cb", "vga_check_filename_cb",
-    "vga_check_pathname_cb", "vga_check_mode_name_cb", "vga_all_caps_cb", "vga_ptdlg_toggle_hpr_support",
-    "vga_ls_adv_toggle_hpr_support", "vga_ls_act_menu", "vga_ls_toggle", "vga_ls_port_select", "vga_ls_node_select",
-    "vga_ls_appn_menu", "vga_ls_type_menu", "vga_ls_cp_name_change", "vga_action_user", "vga_action_lu_pool",
-    "vga_action_cpic", "vga_action_rje", "vga_sysw_logging", "vga_menu_help_contents", "vga_menu_help_index",
-    "vga_menu_help_help", "vga_menu_help_about", "vga_menu_help_web", "vga_raise_sys_window",
-    "vga_ls_adv_cp_cp_sess", "vga_ls_adv_xid_toggle", "vga_ls_adv_verify_cp_toggle", "vga_button_push",
-    "vga_button_pop", "vga_ls_port_changed", "vga_check_ip_addr_cb", "vga_check_ip_name_cb",
-    "vga_check_lu_name_template_cb", "vga_dslu_template_add", "vga_dslu_template_delete",
-    "vga_dslu_template_modify", "vga_dslu_template_copy", "vga_dslu_template_disarm", "vga_ptadv_focus",
-    "vga_check_tp_name_cb"};
-
-constexpr std::array<const char *, 7> kSyswCallbacks = {"vga_sysw_start",  "vga_sysw_stop",       "vga_sysw_zoom",
-                                                        "vga_sysw_tracing", "vga_sysw_disarm",     "vga_sysw_add_backup",
-                                                        "vga_sysw_del_backup"};
-constexpr std::array<const char *, 2> kSyswActions = {"vga_sysw_enter_button", "vga_sysw_leave_button"};
-
-constexpr std::array<const char *, 41> kNodewCallbacks = {
-    "vga_nodew_server", "vga_nodew_server_arm_cb", "vga_nodew_add_items", "vga_nodew_plu_def",
-    "vga_nodew_wildcard_def", "vga_nodew_alias_def", "vga_nodew_ls_routing_def", "vga_nodew_dir",
-    "vga_nodew_mode_cos", "vga_nodew_tp_def", "vga_nodew_cn", "vga_nodew_tracing", "vga_nodew_start",
-    "vga_nodew_stop", "vga_nodew_zoom", "vga_nodew_status", "vga_nodew_copy", "vga_nodew_delete",
-    "vga_nodew_disarm", "vga_nodew_select_top_pane", "vga_nodew_select_middle_pane", "vga_nodew_select_bottom_pane",
-    "vga_nodew_add_dlur_pu", "vga_nodew_add_dslu", "vga_nodew_add_3270_lu", "vga_nodew_add_3270_printer",
-    "vga_nodew_add_rje_lu", "vga_nodew_add_lu0", "vga_nodew_rje_wkstn", "vga_nodew_tn_server", "vga_nodew_mistra",
-    "vga_nodew_primary_line", "vga_nodew_primary_lu0", "vga_nodew_secondary_lu0", "vga_nodew_hpr",
-    "vga_nodew_add_indep_local_lu", "vga_nodew_add_dep_local_lu", "vga_nodew_add_remote_system",
-    "vga_nodew_cl_security", "vga_nodew_sl_security", "vga_nodew_node_params"};
-constexpr std::array<const char *, 2> kNodewActions = {"vga_nodew_enter_button", "vga_nodew_leave_button"};
-
-constexpr std::array<const char *, 1> kAboutCallbacks = {"vga_about_easter_egg"};
-constexpr std::array<const char *, 2> kShlpdCallbacks = {"vga_shlpd_yes", "vga_shlpd_no"};
 
 // The actions of a push button's own translations.
 const std::set<std::string> kPushButtonActions = {"Arm",    "Activate", "Disarm",  "ArmAndActivate", "Enter",
                                                   "Leave",  "Help",     "BtnDown", "BtnUp",          "MultiArm",
                                                   "MultiActivate", "ButtonTakeFocus", "ProcessDrag", "Select"};
 
-template <std::size_t N>
-void add_all(std::set<std::string> &to, const std::array<const char *, N> &names) {
-  to.insert(names.begin(), names.end());
-}
-
 class UilLayout : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
+    vga_install_subsystems();
     module_ = new UilModule(read_uil_module(source_path("uil/xombdlg.uil")));
-    std::ifstream list(source_path("uil/CALLBACKS.txt"));
-    for (std::string line; std::getline(list, line);) listed_.push_back(line);
   }
   static void TearDownTestSuite() {
     delete module_;
@@ -87,6 +46,33 @@ class UilLayout : public ::testing::Test {
     std::map<std::string, NB_ULONG> out;
     for (const VGA_UID_DESC &row : gvga_uid_desc) out[row.uid_name] = row.kind;
     return out;
+  }
+
+  // The file of a row's tree.
+  static std::string file_of_row(const std::string &uid_name) { return "dialogs/" + uid_name + ".uil"; }
+
+  static std::set<std::string> common_callbacks() {
+    std::set<std::string> out;
+    vga_for_each_common_callback(
+        [](const VGA_CALLBACK_ROW &cb, void *arg) { static_cast<std::set<std::string> *>(arg)->insert(cb.name); }, &out);
+    return out;
+  }
+  // The names a row registers for its own tree when it is first used.
+  static std::set<std::string> row_callbacks(const VGA_UID_DESC &row) {
+    std::set<std::string> out;
+    for (NB_USHORT i = 0; row.callbacks && i < row.num_callbacks; ++i) out.insert(row.callbacks[i].name);
+    return out;
+  }
+  static std::set<std::string> row_actions(const VGA_UID_DESC &row) {
+    std::set<std::string> out;
+    for (NB_USHORT i = 0; row.actions && i < row.num_actions; ++i) out.insert(row.actions[i].string);
+    return out;
+  }
+  static const VGA_UID_DESC *row_named(const std::string &uid_name) {
+    for (const VGA_UID_DESC &row : gvga_uid_desc) {
+      if (uid_name == row.uid_name) return &row;
+    }
+    return nullptr;
   }
 
   // The root an object belongs to, by following the controls lists upward.
@@ -119,17 +105,51 @@ class UilLayout : public ::testing::Test {
   }
 
   static UilModule *module_;
-  static std::vector<std::string> listed_;
 };
 
 UilModule *UilLayout::module_ = nullptr;
-std::vector<std::string> UilLayout::listed_;
+
+void collect_name(const VGA_CALLBACK_ROW &row, void *arg) {
+  static_cast<std::vector<std::string> *>(arg)->push_back(row.name);
+}
 
 TEST_F(UilLayout, ReadsTheFile) {
   EXPECT_EQ(m().errors, std::vector<std::string>{});
   EXPECT_GT(m().objects.size(), 87u);
   // Mrm looks the names up as the program spells them.
   EXPECT_EQ(m().module_settings.count("names = case_sensitive"), 1u);
+}
+
+// One file per row, each named by its uid name and holding that row's tree,
+// and no file in the folder that the module leaves out.
+TEST_F(UilLayout, IncludesOneFileForEachRowOfTheRegistry) {
+  std::set<std::string> expected;
+  for (const VGA_UID_DESC &row : gvga_uid_desc) expected.insert(file_of_row(row.uid_name));
+  std::set<std::string> included(m().included.begin(), m().included.end());
+  EXPECT_EQ(included.size(), m().included.size()) << "a file is included twice";
+  EXPECT_EQ(included, expected);
+  std::set<std::string> in_folder;
+  for (const auto &entry : std::filesystem::directory_iterator(source_path("uil/dialogs"))) {
+    in_folder.insert("dialogs/" + entry.path().filename().string());
+  }
+  EXPECT_EQ(in_folder, expected);
+  for (const auto &[name, object] : m().objects) {
+    EXPECT_EQ(object.file, file_of_row(root_of(name))) << name << " is not in the file of its tree";
+  }
+}
+
+// A file's own values and lists begin with its uid name and '_' ("tnd_..."
+// cannot be "tndfd_..."), so that two files never declare the same name; the
+// shared ones are in the module.
+TEST_F(UilLayout, AFilesOwnValuesAndListsBeginWithItsName) {
+  for (const auto *declared : {&m().value_file, &m().list_file}) {
+    for (const auto &[name, file] : *declared) {
+      if (file == "xombdlg.uil") continue;
+      ASSERT_EQ(file.compare(0, 8, "dialogs/"), 0) << name << " in " << file;
+      std::string prefix = file.substr(8, file.size() - 8 - 4) + "_";
+      EXPECT_EQ(name.compare(0, prefix.size(), prefix), 0) << name << " in " << file;
+    }
+  }
 }
 
 TEST_F(UilLayout, ExportsExactlyTheRegistryRows) {
@@ -189,64 +209,72 @@ TEST_F(UilLayout, WidgetNamesBeginWithTheirDialogsName) {
   }
 }
 
-TEST_F(UilLayout, CallbacksTxtListsEveryNameUsedAndNoOther) {
-  std::set<std::string> used;
-  for (const auto &[name, object] : m().objects) {
-    for (const UilCallback &cb : object.callbacks) used.insert(cb.procedure);
-    for (const std::string &action : actions_of(object)) {
-      if (!kPushButtonActions.count(action)) used.insert(action);
+// Both ways: every procedure declared is a name the program registers, the
+// common callbacks in the module and a row's own in the row's file; and every
+// name the program registers is declared.
+TEST_F(UilLayout, DeclaresExactlyTheRegisteredNamesWhereTheyAreRegistered) {
+  const std::set<std::string> common = common_callbacks();
+  for (const std::string &procedure : m().procedures) {
+    const std::string &file = m().procedure_file.at(procedure);
+    if (common.count(procedure)) {
+      EXPECT_EQ(file, "xombdlg.uil") << "the common callback " << procedure << " is declared in " << file;
+      continue;
+    }
+    std::set<std::string> files;
+    for (const VGA_UID_DESC &row : gvga_uid_desc) {
+      if (row_callbacks(row).count(procedure)) files.insert(file_of_row(row.uid_name));
+    }
+    EXPECT_FALSE(files.empty()) << procedure << " (" << file << ") is not registered by the program";
+    if (!files.empty()) {
+      EXPECT_EQ(files.count(file), 1u) << procedure << " is declared in " << file;
     }
   }
-  std::set<std::string> listed(listed_.begin(), listed_.end());
-  EXPECT_EQ(listed.size(), listed_.size()) << "a name is listed twice";
-  for (const std::string &line : listed_) {
-    EXPECT_FALSE(line.empty() || std::isspace(static_cast<unsigned char>(line.back())) ||
-                 std::isspace(static_cast<unsigned char>(line.front())))
-        << "'" << line << "'";
-  }
-  EXPECT_EQ(listed, used);
-  // Every procedure used is declared (uil insists on it too).
-  std::set<std::string> declared(m().procedures.begin(), m().procedures.end());
-  for (const auto &[name, object] : m().objects) {
-    for (const UilCallback &cb : object.callbacks) EXPECT_EQ(declared.count(cb.procedure), 1u) << cb.procedure;
-  }
+  std::vector<std::string> registered;
+  vga_for_each_registered_callback(collect_name, &registered);
+  ASSERT_GT(registered.size(), common_callbacks().size());
+  const std::set<std::string> declared(m().procedures.begin(), m().procedures.end());
+  for (const std::string &name : registered) EXPECT_EQ(declared.count(name), 1u) << name << " is not declared";
 }
 
-TEST_F(UilLayout, ListedNamesAreNamesTheProgramRegisters) {
-  std::set<std::string> known;
-  add_all(known, kCommonCallbacks);
-  add_all(known, kSyswCallbacks);
-  add_all(known, kSyswActions);
-  add_all(known, kNodewCallbacks);
-  add_all(known, kNodewActions);
-  add_all(known, kAboutCallbacks);
-  add_all(known, kShlpdCallbacks);
-  ASSERT_EQ(known.size(), 52u + 7 + 2 + 41 + 2 + 1 + 2);
-  for (const std::string &name : listed_) EXPECT_EQ(known.count(name), 1u) << name;
-}
-
-// A window's own table is registered when the window is first made, so a tree
-// may use only the common callbacks and the names of its own row.
+// A row's own names are registered when its tree is first made, so a tree
+// may use only the common callbacks and the names of its own row; and the
+// procedures it calls are declared (uil insists on it too).
 TEST_F(UilLayout, EachTreeUsesOnlyTheNamesRegisteredForIt) {
-  std::set<std::string> common;
-  add_all(common, kCommonCallbacks);
-  std::map<std::string, std::set<std::string>> own_callbacks, own_actions;
-  add_all(own_callbacks["sysw"], kSyswCallbacks);
-  add_all(own_actions["sysw"], kSyswActions);
-  add_all(own_callbacks["nodew"], kNodewCallbacks);
-  add_all(own_actions["nodew"], kNodewActions);
-  add_all(own_callbacks["about"], kAboutCallbacks);
-  add_all(own_callbacks["shlpd"], kShlpdCallbacks);
+  const std::set<std::string> common = common_callbacks();
+  const std::set<std::string> declared(m().procedures.begin(), m().procedures.end());
+  int callbacks = 0;
+  int actions = 0;
   for (const auto &[name, object] : m().objects) {
     std::string root = root_of(name);
+    const VGA_UID_DESC *row = row_named(root);
+    ASSERT_NE(row, nullptr) << name << " is in " << root << ", which is no registry row";
+    const std::set<std::string> own_callbacks = row_callbacks(*row);
+    const std::set<std::string> own_actions = row_actions(*row);
     for (const UilCallback &cb : object.callbacks) {
-      EXPECT_TRUE(common.count(cb.procedure) || own_callbacks[root].count(cb.procedure))
+      ++callbacks;
+      EXPECT_TRUE(common.count(cb.procedure) || own_callbacks.count(cb.procedure))
           << name << " in " << root << " calls " << cb.procedure;
+      EXPECT_EQ(declared.count(cb.procedure), 1u) << cb.procedure;
     }
     for (const std::string &action : actions_of(object)) {
-      EXPECT_TRUE(kPushButtonActions.count(action) || own_actions[root].count(action))
+      ++actions;
+      EXPECT_TRUE(kPushButtonActions.count(action) || own_actions.count(action))
           << name << " in " << root << " binds the action " << action;
     }
+  }
+  EXPECT_GT(callbacks, 0);
+  EXPECT_GT(actions, 0);
+}
+
+// A row whose dialog is not built yet has the placeholder layout, and a row
+// that is built no longer has it.
+TEST_F(UilLayout, PlaceholderLayoutsAreTheRowsNotBuiltYet) {
+  for (const VGA_UID_DESC &row : gvga_uid_desc) {
+    bool placeholder_row = row.get_widgets == vga_placeholder_get_widgets;
+    std::string uid = row.uid_name;
+    EXPECT_EQ(m().objects.count(uid + "PlaceholderLabel") == 1, placeholder_row)
+        << uid << (placeholder_row ? " is not built but its layout is no placeholder"
+                                   : " is built but its layout is still the placeholder");
   }
 }
 

@@ -232,12 +232,18 @@ void vga_register_common_callbacks() {
   XtAppAddActions(gvga_app_context, gvga_common_actions, 1);
 }
 
-void vga_for_each_registered_callback(void (*visit)(const char *name, void *arg), void *arg) {
+void vga_for_each_common_callback(void (*visit)(const VGA_CALLBACK_ROW &row, void *arg), void *arg) {
+  if (visit == nullptr) return;
   for (int i = 0; i < num_callback_tables; ++i) {
-    for (NB_USHORT j = 0; j < callback_tables[i].count; ++j) visit(callback_tables[i].rows[j].name, arg);
+    for (NB_USHORT j = 0; j < callback_tables[i].count; ++j) visit(callback_tables[i].rows[j], arg);
   }
+}
+
+void vga_for_each_registered_callback(void (*visit)(const VGA_CALLBACK_ROW &row, void *arg), void *arg) {
+  if (visit == nullptr) return;
+  vga_for_each_common_callback(visit, arg);
   for (const VGA_UID_DESC &row : gvga_uid_desc) {
-    for (NB_USHORT j = 0; j < row.num_callbacks; ++j) visit(row.callbacks[j].name, arg);
+    for (NB_USHORT j = 0; row.callbacks && j < row.num_callbacks; ++j) visit(row.callbacks[j], arg);
   }
 }
 

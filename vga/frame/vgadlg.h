@@ -42,9 +42,13 @@ void vga_install_dialog_row(const VGA_DIALOG_ROW &row);
 // Adds a subsystem's table of common callbacks, registered by name with the
 // others when the front end starts (call before vga_initialise_frontend).
 void vga_add_common_callbacks(const VGA_CALLBACK_ROW *rows, NB_USHORT count);
-// Every callback name the program registers: the common callbacks and every
-// registry row's callbacks.
-void vga_for_each_registered_callback(void (*visit)(const char *name, void *arg), void *arg);
+// Calls visit with every name and procedure the program registers with the
+// layout reader: the common callbacks table by table (the frame's first),
+// then the callbacks of each registry row in row order (a name two rows
+// register is visited for each).  The subsystems must have been installed.
+void vga_for_each_registered_callback(void (*visit)(const VGA_CALLBACK_ROW &row, void *arg), void *arg);
+// The common callbacks alone (every tree may name them).
+void vga_for_each_common_callback(void (*visit)(const VGA_CALLBACK_ROW &row, void *arg), void *arg);
 // Frees every descriptor of every row (at exit).
 void vga_free_dialog_descriptors();
 // Placeholder procedures of the rows whose dialogs are not built yet: they

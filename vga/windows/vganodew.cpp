@@ -264,14 +264,14 @@ NB_USHORT vga_get_widgets_node_window(VGA_DIALOG_DESC *dialog) {
                 nullptr);
 
   // 9. Help on the panes.
-  struct {
-    Widget pane;
-    const char *location;
-  } helps[] = {{desc->top_pane, "connectivitypane"},
-               {desc->middle_pane, "localluspane"},
-               {desc->bottom_pane, "remotesystemspane"}};
-  for (auto &h : helps) {
-    if (h.pane) XtAddCallback(h.pane, XmNhelpCallback, vga_help_cb, const_cast<char *>(h.location));
+  if (desc->top_pane) {
+    XtAddCallback(desc->top_pane, XmNhelpCallback, vga_help_cb, const_cast<char *>("connectivitypane"));
+  }
+  if (desc->middle_pane) {
+    XtAddCallback(desc->middle_pane, XmNhelpCallback, vga_help_cb, const_cast<char *>("localluspane"));
+  }
+  if (desc->bottom_pane) {
+    XtAddCallback(desc->bottom_pane, XmNhelpCallback, vga_help_cb, const_cast<char *>("remotesystemspane"));
   }
   return 1;
 }
