@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "platform/base/nba.h"
+#include "vga/frame/vgadlg.h"
 #include "vga/store/vgads.h"
 #include "vga/windows/vgawin.h"
 
@@ -17,9 +18,7 @@ void about_help(Widget w, XtPointer client_data, XtPointer call_data) {
 }
 }  // namespace
 
-#define VGA_CB(name) {#name, reinterpret_cast<XtPointer>(static_cast<XtCallbackProc>(name))}
 const VGA_CALLBACK_ROW gvga_about_callbacks[VGA_NUM_ABOUT_CALLBACKS] = {VGA_CB(vga_about_easter_egg)};
-#undef VGA_CB
 
 NB_USHORT vga_get_widgets_about(VGA_DIALOG_DESC *dialog) {
   VGA_ABOUT_DESC *desc = reinterpret_cast<VGA_ABOUT_DESC *>(dialog);

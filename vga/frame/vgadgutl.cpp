@@ -131,7 +131,6 @@ VGA_UID_DESC gvga_uid_desc[VGA_UID_MAX + 1] = {
 VGA_DIALOG_DESC *gvga_first_dialog = nullptr;
 VGA_DIALOG_DESC *gvga_main_dialog = nullptr;
 
-#define VGA_CB(name) {#name, reinterpret_cast<XtPointer>(static_cast<XtCallbackProc>(name))}
 // The frame's own common callbacks; the other subsystems add theirs with
 // vga_add_common_callbacks before the front end starts.
 const VGA_CALLBACK_ROW gvga_frame_callbacks[] = {
@@ -163,7 +162,6 @@ const VGA_CALLBACK_ROW gvga_frame_callbacks[] = {
     VGA_CB(vga_check_lu_name_template_cb),
     VGA_CB(vga_check_tp_name_cb),
 };
-#undef VGA_CB
 
 namespace {
 // The names registered with the layout reader, for the layout checks.

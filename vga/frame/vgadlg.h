@@ -11,6 +11,9 @@
 #include "vga/frame/vgafrmx.h"
 
 // ---------------------------------------------------------------- registry
+// One row of a callback table: the procedure under its own name, checked to
+// be a callback procedure where the table is written.
+#define VGA_CB(name) {#name, reinterpret_cast<XtPointer>(static_cast<XtCallbackProc>(name))}
 // The frame's own common callbacks (the filters, help, the help menu).
 extern const VGA_CALLBACK_ROW gvga_frame_callbacks[];
 void vga_register_common_callbacks();

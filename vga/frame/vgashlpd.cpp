@@ -1,5 +1,6 @@
 // The start help dialog: introduces an unconfigured domain or node.
 #include "platform/base/nba.h"
+#include "vga/frame/vgadlg.h"
 #include "vga/store/vgads.h"
 #include "vga/windows/vgawin.h"
 
@@ -20,9 +21,7 @@ void vga_shlpd_no(Widget w, XtPointer, XtPointer) {
 }
 }  // namespace
 
-#define VGA_CB(name) {#name, reinterpret_cast<XtPointer>(static_cast<XtCallbackProc>(name))}
 const VGA_CALLBACK_ROW gvga_shlpd_callbacks[VGA_NUM_SHLPD_CALLBACKS] = {VGA_CB(vga_shlpd_yes), VGA_CB(vga_shlpd_no)};
-#undef VGA_CB
 
 NB_USHORT vga_get_widgets_start_help(VGA_DIALOG_DESC *dialog) {
   VGA_SHLPD_DESC *desc = reinterpret_cast<VGA_SHLPD_DESC *>(dialog);

@@ -7,7 +7,6 @@
 void vga_ptdlg_toggle_hpr_support(Widget, XtPointer, XtPointer) {}
 
 namespace {
-#define VGA_CB(name) {#name, reinterpret_cast<XtPointer>(static_cast<XtCallbackProc>(name))}
 const VGA_CALLBACK_ROW port_callbacks[] = {
     VGA_CB(vga_ptdlg_toggle_hpr_support), VGA_CB(vga_ls_adv_toggle_hpr_support), VGA_CB(vga_ls_act_menu),
     VGA_CB(vga_ls_toggle), VGA_CB(vga_ls_port_select), VGA_CB(vga_ls_node_select), VGA_CB(vga_ls_appn_menu),
@@ -16,7 +15,6 @@ const VGA_CALLBACK_ROW port_callbacks[] = {
     VGA_CB(vga_dslu_template_add), VGA_CB(vga_dslu_template_delete), VGA_CB(vga_dslu_template_modify),
     VGA_CB(vga_dslu_template_copy), VGA_CB(vga_dslu_template_disarm), VGA_CB(vga_ptadv_focus),
 };
-#undef VGA_CB
 }  // namespace
 
 void vga_install_ports() {

@@ -1114,6 +1114,10 @@ NB_USHORT vga_is_placeholder_item(const VGA_VIEWER_ITEM *item);
 // Reads a node's directory again and files what changed (vgadschk.cpp).
 void vga_start_check_dir(VGA_NODE *node);
 
+// The dialog that boxes about a node go over: its node window, or the main
+// dialog while it is closed.
+VGA_DIALOG_DESC *vga_node_box_parent(VGA_NODE *node);
+
 // ================================================================ window side
 // The windows' procedures the store calls: vga/store/vgawinp.h.
 

@@ -5,6 +5,7 @@
 
 #include "platform/base/nba.h"
 #include "vappn/ntlcomn.h"
+#include "vga/frame/vgafrmx.h"
 #include "vga/store/vgads.h"
 #include "vga/store/vgadsi.h"
 #include "vga/store/vgawinp.h"
@@ -471,6 +472,10 @@ NB_USHORT vga_is_placeholder_item(const VGA_VIEWER_ITEM *item) {
     return (sys->parent != nullptr && sys->parent->network_fake_rem_sys == sys) ? 1 : 0;
   }
   return 0;
+}
+
+VGA_DIALOG_DESC *vga_node_box_parent(VGA_NODE *node) {
+  return node != nullptr && node->gui_data.node_window ? node->gui_data.node_window : gvga_main_dialog;
 }
 
 // ================================================================ window side

@@ -17,15 +17,10 @@ namespace {
 template <typename Fill>
 NB_USHORT queue_new(std::size_t size, NB_USHORT opcode, NB_ULONG target, NB_ULONG correlator,
                     VGA_COMPLETION_PROC completion, Fill fill) {
-  void *vcb = vga_alloc_vcb(size);
+  unsigned char *vcb = vga_new_verb(opcode, size);
   if (vcb == nullptr) return 0;
-  vga_vcb(vcb)->opcode = opcode;
   fill(vcb);
-  if (!vga_queue_verb(target, vcb, correlator, completion)) {
-    vga_free_vcb(vcb);
-    return 0;
-  }
-  return 1;
+  return vga_send_verb(vcb, target, correlator, completion);
 }
 
 void no_fields(void *) {}

@@ -18,10 +18,6 @@ using namespace vgads;
 namespace {
 const VERB_CONTROL_BLOCK *head_of(const void *vcb) { return static_cast<const VERB_CONTROL_BLOCK *>(vcb); }
 
-// Boxes about a node go over its node window, or the main dialog when it is closed.
-VGA_DIALOG_DESC *box_parent(VGA_NODE *node) {
-  return node->gui_data.node_window ? node->gui_data.node_window : gvga_main_dialog;
-}
 
 
 VGA_NODE *node_of(NB_ULONG correlator) { return static_cast<VGA_NODE *>(nba_validate_handle(correlator)); }
@@ -29,14 +25,8 @@ VGA_NODE *node_of(NB_ULONG correlator) { return static_cast<VGA_NODE *>(nba_vali
 
 // ---------------------------------------------------------------- query node
 NB_USHORT vga_issue_query_node(VGA_NODE *node, VGA_COMPLETION_PROC completion) {
-  void *vcb = vga_alloc_vcb(VGA_NODE_DATA_LEN);
-  if (vcb == nullptr) return 0;
-  vga_vcb(vcb)->opcode = VGA_OPC_QUERY_NODE;
-  if (!vga_queue_verb(node->nof_target, vcb, node->corr, completion)) {
-    vga_free_vcb(vcb);
-    return 0;
-  }
-  return 1;
+  return vga_send_verb(vga_new_verb(VGA_OPC_QUERY_NODE, VGA_NODE_DATA_LEN), node->nof_target, node->corr,
+                       completion);
 }
 
 NB_USHORT vga_process_query_node(VGA_NODE *node, void *vcb) {
@@ -59,11 +49,7 @@ NB_USHORT vga_process_query_node(VGA_NODE *node, void *vcb) {
 
 // ---------------------------------------------------------------- starting
 NB_USHORT vga_issue_init_node(VGA_NODE *node, VGA_COMPLETION_PROC completion, NB_ULONG correlator) {
-  void *vcb = vga_alloc_vcb(VGA_VCB_OWN_FIELDS);
-  if (vcb == nullptr) return 0;
-  vga_vcb(vcb)->opcode = NAP_INIT_NODE;
-  if (!vga_queue_verb(node->nof_target, vcb, correlator, completion)) {
-    vga_free_vcb(vcb);
+  if (!vga_send_verb(vga_new_verb(NAP_INIT_NODE, VGA_VCB_OWN_FIELDS), node->nof_target, correlator, completion)) {
     return 0;
   }
   node->node_state = VGA_NODE_STATE_STARTING;
@@ -110,10 +96,10 @@ NB_USHORT vga_process_init_node(VGA_NODE *node, void *vcb) {
     node->node_state = VGA_NODE_STATE_STOPPED;
     VGA_WINDOW_CALL(node_window_message, node, 0);
     if (head->primary_rc == VGA_RC_STATE_CHECK && head->secondary_rc == VGA_SEC_INIT_CONFIG_FAILED) {
-      vga_display_error_dialog(box_parent(node), VMSG(910), "initnodefailedconfig", nullptr, 0, "cs",
+      vga_display_error_dialog(vga_node_box_parent(node), VMSG(910), "initnodefailedconfig", nullptr, 0, "cs",
                                VGA_NODE_NAME_LENGTH, node->name);
     } else if (head->primary_rc != VGA_RC_UNSUCCESSFUL) {
-      vga_display_error_dialog(box_parent(node), VMSG(909), "initnodefailed", nullptr, 0, "cs",
+      vga_display_error_dialog(vga_node_box_parent(node), VMSG(909), "initnodefailed", nullptr, 0, "cs",
                                VGA_NODE_NAME_LENGTH, node->name);
     }
     result = 0;
@@ -146,14 +132,10 @@ void vga_stop_node_confirm_cb(VGA_DIALOG_DESC *box, NB_ULONG node_handle, NB_USH
 }
 
 NB_USHORT vga_issue_stop_node(VGA_NODE *node, VGA_COMPLETION_PROC completion) {
-  unsigned char *vcb = static_cast<unsigned char *>(vga_alloc_vcb(16));
+  unsigned char *vcb = vga_new_verb(NAP_STOP_NODE, 16);
   if (vcb == nullptr) return 0;
-  vga_vcb(vcb)->opcode = NAP_STOP_NODE;
   vcb[12] = 1;
-  if (!vga_queue_verb(node->nof_target, vcb, node->corr, completion)) {
-    vga_free_vcb(vcb);
-    return 0;
-  }
+  if (!vga_send_verb(vcb, node->nof_target, node->corr, completion)) return 0;
   node->node_state = VGA_NODE_STATE_STOPPING;
   VGA_WINDOW_CALL(update_node_viewer, node);
   return 1;
@@ -244,7 +226,7 @@ void vga_process_stop_node(VGA_WORK *work) {
   const VERB_CONTROL_BLOCK *head = head_of(work->vcb);
   if (head->primary_rc != NAP_OK && head->primary_rc != NAP_INDICATION) {
     if (head->primary_rc != VGA_RC_UNSUCCESSFUL) {
-      vga_display_error_dialog(box_parent(node), VMSG(932), "stopnodefail", nullptr, 0, "cs", VGA_NODE_NAME_LENGTH,
+      vga_display_error_dialog(vga_node_box_parent(node), VMSG(932), "stopnodefail", nullptr, 0, "cs", VGA_NODE_NAME_LENGTH,
                                node->name);
     }
     return;

@@ -143,14 +143,7 @@ NB_USHORT node_list(NB_USHORT opcode, VGA_NODE *node, const void *prev, NB_UCHAR
 // A query answered in its own block.
 NB_USHORT single(NB_USHORT opcode, std::size_t size, NB_ULONG target, NB_ULONG correlator,
                  VGA_COMPLETION_PROC completion) {
-  void *block = vga_alloc_vcb(size);
-  if (block == nullptr) return 0;
-  vga_vcb(block)->opcode = opcode;
-  if (!vga_queue_verb(target, block, correlator, completion)) {
-    vga_free_vcb(block);
-    return 0;
-  }
-  return 1;
+  return vga_send_verb(vga_new_verb(opcode, size), target, correlator, completion);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The processors of the add and delete backup verbs, for the program's own
 // verbs and for the copies another administrator's verbs send.
 #include "vga/verbs/vganofbk.h"
+#include "vga/verbs/vgaqueue.h"
 
 #include <cstring>
 
@@ -62,4 +63,11 @@ void vga_process_delete_backup(VGA_WORK *work) {
     node->server_role = VGA_ROLE_NONE;
     VGA_WINDOW_CALL(update_node_viewer, node);
   }
+}
+
+NB_USHORT vga_issue_backup(NB_USHORT opcode, VGA_NODE *node, VGA_COMPLETION_PROC completion) {
+  unsigned char *vcb = vga_new_verb(opcode, VGA_BACKUP_LAYOUT::size);
+  if (vcb == nullptr) return 0;
+  VGA_BACKUP_LAYOUT::server_name::set(vcb, node->name);
+  return vga_send_verb(vcb, gvga_system->net_file_target, node->corr, completion);
 }

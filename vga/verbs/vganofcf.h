@@ -172,6 +172,9 @@ void vga_process_set_global_log_type(VGA_WORK *work);
 // ---------------------------------------------------------------- delete builders
 NB_USHORT vga_issue_del_dlc(VGA_DLC *dlc, NB_ULONG corr, VGA_COMPLETION_PROC proc);
 NB_USHORT vga_issue_del_port(VGA_PORT *port, NB_ULONG corr, VGA_COMPLETION_PROC proc);
+// NAP_DELETE_CN for the network of a port: the port alone when another port
+// of the node is in the same network, else the whole network.
+NB_USHORT vga_issue_del_cn(VGA_PORT *port, NB_ULONG corr, VGA_COMPLETION_PROC proc);
 NB_USHORT vga_issue_del_ls(VGA_LS *ls, NB_ULONG corr, VGA_COMPLETION_PROC proc);
 NB_USHORT vga_issue_del_internal_pu(VGA_LOCAL_PU *pu, VGA_COMPLETION_PROC proc);
 NB_USHORT vga_issue_del_dspu_template(VGA_DSPU_TEMPLATE *tmpl, VGA_DIALOG_DESC *dialog, VGA_COMPLETION_PROC proc);

@@ -14,19 +14,9 @@ using vgads::next_of;
 
 namespace {
 
-// A zeroed block of the verb's size with its opcode, or null.
-unsigned char *new_verb(NB_USHORT opcode, std::size_t size) {
-  unsigned char *block = static_cast<unsigned char *>(vga_alloc_vcb(size));
-  if (block != nullptr) static_cast<VERB_CONTROL_BLOCK *>(static_cast<void *>(block))->opcode = opcode;
-  return block;
-}
-
-// Queues the block; a block the queue refused is freed.
+unsigned char *new_verb(NB_USHORT opcode, std::size_t size) { return vga_new_verb(opcode, size); }
 NB_USHORT send(unsigned char *block, NB_ULONG target, NB_ULONG corr, VGA_COMPLETION_PROC proc) {
-  if (block == nullptr) return 0;
-  if (vga_queue_verb(target, block, corr, proc)) return 1;
-  vga_free_vcb(block);
-  return 0;
+  return vga_send_verb(block, target, corr, proc);
 }
 
 NB_USHORT del_name8(NB_USHORT opcode, const void *name, NB_ULONG target, NB_ULONG corr, VGA_COMPLETION_PROC proc) {
@@ -322,4 +312,26 @@ NB_USHORT vga_issue_del_user(VGA_USER *user, VGA_USER_SESSION *session, NB_ULONG
     V::session_types::set(b, 0);
   }
   return send(b, config_target(), corr, proc);
+}
+
+// The verb that takes a port out of its connection network: the port alone
+// when another port of the node is in the same network, else the network.
+NB_USHORT vga_issue_del_cn(VGA_PORT *port, NB_ULONG corr, VGA_COMPLETION_PROC proc) {
+  using V = VGA_DEL_CN_LAYOUT;
+  VGA_NODE *node = vga_port_node(port);
+  if (port->cn == nullptr || node == nullptr) return 0;
+  unsigned char *b = new_verb(NAP_DELETE_CN, V::size);
+  if (b == nullptr) return 0;
+  V::cn_name::set(b, VGA_CN_ENTRY::cn_name::ptr(port->cn->vcb));
+  bool shared = false;
+  for (VGA_PORT *p = first_of<VGA_PORT>(node->port_tree); p; p = next_of<VGA_PORT>(p->node_leaf)) {
+    if (p != port && p->cn == port->cn) shared = true;
+  }
+  if (shared) {
+    V::num_ports::set(b, 1);
+    std::memcpy(b + V::port_offset, port->name, V::port_len);
+  } else {
+    V::num_ports::set(b, 0);
+  }
+  return send(b, node->nof_target, corr, proc);
 }

@@ -26,28 +26,15 @@ bool is_code(const VERB_CONTROL_BLOCK *h, NB_USHORT primary, NB_ULONG secondary)
   return h->primary_rc == primary && h->secondary_rc == secondary;
 }
 
-VGA_DIALOG_DESC *box_parent(VGA_NODE *node) {
-  return node->gui_data.node_window ? node->gui_data.node_window : gvga_main_dialog;
-}
 
 void fatal_if_not(NB_USHORT queued, const char *file, NB_ULONG line) {
   if (!queued) vga_set_exit(VGA_EXIT_FATAL, 0, file, line);
 }
 #define VGA_MUST_QUEUE(call) fatal_if_not((call), __FILE__, __LINE__)
 
-unsigned char *new_block(std::size_t size, NB_USHORT opcode) {
-  unsigned char *vcb = static_cast<unsigned char *>(vga_alloc_vcb(size));
-  if (vcb) vga_vcb(vcb)->opcode = opcode;
-  return vcb;
-}
-
+unsigned char *new_block(std::size_t size, NB_USHORT opcode) { return vga_new_verb(opcode, size); }
 NB_USHORT queue(NB_ULONG target, unsigned char *vcb, NB_ULONG correlator, VGA_COMPLETION_PROC completion) {
-  if (vcb == nullptr) return 0;
-  if (!vga_queue_verb(target, vcb, correlator, completion)) {
-    vga_free_vcb(vcb);
-    return 0;
-  }
-  return 1;
+  return vga_send_verb(vcb, target, correlator, completion);
 }
 
 // ---------------------------------------------------------------- PU helpers
@@ -154,7 +141,7 @@ NB_USHORT vga_process_start_internal_pu(VGA_LOCAL_PU *pu, void *vcb) {
   if (is_code(h, VGA_RC_STATE_CHECK, VGA_SEC_PU_NOT_DLUR)) return 0;
   set_pu(pu, 0);
   if (h->primary_rc == VGA_RC_UNSUCCESSFUL) return 0;
-  VGA_DIALOG_DESC *parent = box_parent(pu->parent);
+  VGA_DIALOG_DESC *parent = vga_node_box_parent(pu->parent);
   for (const PuFailure &f : kPuFailures) {
     if (is_code(h, f.primary, f.secondary)) {
       vga_display_error_dialog(parent, f.message, "startpufail", nullptr, 0, "es", 8, pu_name(pu));
@@ -184,7 +171,7 @@ void vga_nodew_stop_pu(VGA_LOCAL_PU *pu) {
   nba_ebcdic_to_local(name, sizeof name);
   int length = sizeof name;
   while (length > 0 && (name[length - 1] == ' ' || name[length - 1] == '\0')) --length;
-  vga_display_confirm_dialog(box_parent(pu->parent), VMSG(907), "confirmstoppu", vga_stop_pu_confirm_cb, pu->corr, 0,
+  vga_display_confirm_dialog(vga_node_box_parent(pu->parent), VMSG(907), "confirmstoppu", vga_stop_pu_confirm_cb, pu->corr, 0,
                              0, "cs", length, name);
 }
 
@@ -209,7 +196,7 @@ void vga_nodew_stop_pu_cb(VGA_WORK *work) {
       h->primary_rc == VGA_RC_UNSUCCESSFUL) {
     return;
   }
-  vga_display_error_dialog(box_parent(pu->parent), VMSG(934), "stoppufail", nullptr, 0, "es x lx", 8, pu_name(pu),
+  vga_display_error_dialog(vga_node_box_parent(pu->parent), VMSG(934), "stoppufail", nullptr, 0, "es x lx", 8, pu_name(pu),
                            static_cast<int>(h->primary_rc), h->secondary_rc);
 }
 
@@ -223,7 +210,7 @@ void vga_nodew_deact_lu_lu_mode_sessions(VGA_MODE *mode) {
   if (mode->act_sess_count == 0) return;
   VGA_PLU *plu = mode->parent;
   VGA_LU62 *lu = plu->parent;
-  vga_display_confirm_dialog(box_parent(lu->parent), VMSG(901), "confirmdeactlulumode",
+  vga_display_confirm_dialog(vga_node_box_parent(lu->parent), VMSG(901), "confirmdeactlulumode",
                              vga_deact_lu_lu_mode_confirm_cb, mode->corr, 0, 0, "es es es", 8, lu_name(lu), 17,
                              plu->name, 8, mode->name);
 }
@@ -242,7 +229,7 @@ void vga_deact_lu_lu_mode_confirm_cb(VGA_DIALOG_DESC *box, NB_ULONG mode_handle,
 
 void vga_nodew_deact_all_lu_sessions(VGA_LU62 *lu) {
   if (lu->act_sess_count == 0) return;
-  vga_display_confirm_dialog(box_parent(lu->parent), VMSG(902), "confirmdeactallsess",
+  vga_display_confirm_dialog(vga_node_box_parent(lu->parent), VMSG(902), "confirmdeactallsess",
                              vga_deact_all_lu_sessions_confirm_cb, lu->corr, 0, 0, "es", 8, lu_name(lu));
 }
 
@@ -289,7 +276,7 @@ void vga_nodew_deact_session_cb(VGA_WORK *work) {
     return;
   }
   VGA_LU62 *lu = lu_of_mode(mode);
-  vga_display_error_dialog(box_parent(lu->parent), VMSG(908), "deactsessfail", nullptr, 0, "es x lx", 8, lu_name(lu),
+  vga_display_error_dialog(vga_node_box_parent(lu->parent), VMSG(908), "deactsessfail", nullptr, 0, "es x lx", 8, lu_name(lu),
                            static_cast<int>(h->primary_rc), h->secondary_rc);
 }
 
@@ -316,7 +303,7 @@ void vga_nodew_activate_session_cb(VGA_WORK *work) {
   if (h->opcode != NAP_ACTIVATE_SESSION) v0_assert(__FILE__, __LINE__, "vcb->opcode == NAP_ACTIVATE_SESSION");
   VGA_LU62 *lu = static_cast<VGA_LU62 *>(nba_validate_handle(work->corr));
   if (lu == nullptr || h->primary_rc == NAP_OK || h->primary_rc == VGA_RC_UNSUCCESSFUL) return;
-  VGA_DIALOG_DESC *parent = box_parent(lu->parent);
+  VGA_DIALOG_DESC *parent = vga_node_box_parent(lu->parent);
   for (const SessFailure &f : kSessFailures) {
     if (h->primary_rc == f.primary && (f.any_secondary || h->secondary_rc == f.secondary)) {
       vga_display_error_dialog(parent, f.message, "actsessfail", nullptr, 0, "es", 8, lu_name(lu));
@@ -345,7 +332,7 @@ void vga_define_downstream_lu_cb(VGA_WORK *work) {
   if (h->opcode != NAP_DEFINE_DOWNSTREAM_LU) v0_assert(__FILE__, __LINE__, "vcb->opcode == NAP_DEFINE_DOWNSTREAM_LU");
   VGA_DOWN_LU *lu = static_cast<VGA_DOWN_LU *>(nba_validate_handle(work->corr));
   if (lu == nullptr || h->primary_rc == NAP_OK || is_code(h, VGA_RC_STATE_CHECK, VGA_SEC_DSLU_ACTIVE)) return;
-  VGA_DIALOG_DESC *parent = box_parent(lu->parent->parent);
+  VGA_DIALOG_DESC *parent = vga_node_box_parent(lu->parent->parent);
   const unsigned char *name = VGA_DOWNSTREAM_LU_ENTRY::lu_name::ptr(lu->vcb);
   if (is_code(h, VGA_RC_STATE_CHECK, VGA_SEC_DSLU_NO_HOST_LU)) {
     vga_display_error_dialog(parent, VMSG(890), "actdownlufail", nullptr, 0, "es", 8, name);

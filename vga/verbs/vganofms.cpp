@@ -37,10 +37,6 @@ VGA_NODE *node_of_dlc(const VGA_DLC *dlc) { return dlc->parent; }
 VGA_NODE *node_of_port(const VGA_PORT *port) { return port->parent->parent; }
 VGA_NODE *node_of_ls(const VGA_LS *ls) { return node_of_port(ls->parent); }
 
-// Boxes about a resource go over its node's window, or the main dialog when it is closed.
-VGA_DIALOG_DESC *box_parent(VGA_NODE *node) {
-  return node->gui_data.node_window ? node->gui_data.node_window : gvga_main_dialog;
-}
 
 NB_UCHAR dlc_state(const VGA_DLC *d) { return DLC_E::state::get(d->vcb); }
 NB_UCHAR port_state(const VGA_PORT *p) { return PORT_E::state::get(p->vcb); }
@@ -88,19 +84,9 @@ bool qllc_pvc(const VGA_LS *ls) {
 }
 
 // A zeroed block of a management verb with its opcode, or null.
-unsigned char *new_block(std::size_t size, NB_USHORT opcode) {
-  unsigned char *vcb = static_cast<unsigned char *>(vga_alloc_vcb(size));
-  if (vcb) vga_vcb(vcb)->opcode = opcode;
-  return vcb;
-}
-
+unsigned char *new_block(std::size_t size, NB_USHORT opcode) { return vga_new_verb(opcode, size); }
 NB_USHORT queue(VGA_NODE *node, unsigned char *vcb, NB_ULONG correlator, VGA_COMPLETION_PROC completion) {
-  if (vcb == nullptr) return 0;
-  if (!vga_queue_verb(node->nof_target, vcb, correlator, completion)) {
-    vga_free_vcb(vcb);
-    return 0;
-  }
-  return 1;
+  return vga_send_verb(vcb, node->nof_target, correlator, completion);
 }
 
 void fatal_if_not(NB_USHORT queued, const char *file, NB_ULONG line) {
@@ -251,7 +237,7 @@ NB_USHORT vga_process_start_dlc(VGA_DLC *dlc, void *vcb) {
   }
   if (is_code(h, VGA_RC_PARAMETER_CHECK, VGA_SEC_DLC_NO_CHANGE)) return 0;
   set_dlc_state(dlc, VGA_RES_INACTIVE);
-  VGA_DIALOG_DESC *parent = box_parent(node_of_dlc(dlc));
+  VGA_DIALOG_DESC *parent = vga_node_box_parent(node_of_dlc(dlc));
   if (is_code(h, VGA_RC_STATE_CHECK, VGA_SEC_DLC_ADAPTER_MISSING)) {
     vga_display_error_dialog(parent, VMSG(912), "startdlcfail", nullptr, 0, "cs", 8, dlc->name);
   } else if (h->primary_rc != VGA_RC_UNSUCCESSFUL) {
@@ -271,7 +257,7 @@ NB_USHORT vga_process_stop_dlc(VGA_DLC *dlc, void *vcb) {
       is_code(h, VGA_RC_PARAMETER_CHECK, VGA_SEC_DLC_NO_CHANGE) || h->primary_rc == VGA_RC_UNSUCCESSFUL) {
     return 0;
   }
-  vga_display_error_dialog(box_parent(node_of_dlc(dlc)), VMSG(930), "stopdlcfail", nullptr, 0, "cs x lx", 8,
+  vga_display_error_dialog(vga_node_box_parent(node_of_dlc(dlc)), VMSG(930), "stopdlcfail", nullptr, 0, "cs x lx", 8,
                            dlc->name, static_cast<int>(h->primary_rc), h->secondary_rc);
   return 0;
 }
@@ -285,7 +271,7 @@ NB_USHORT vga_process_start_port(VGA_PORT *port, void *vcb) {
   } else if (is_code(h, VGA_RC_PARAMETER_CHECK, VGA_SEC_PORT_NO_CHANGE)) {
     return 0;
   } else {
-    VGA_DIALOG_DESC *parent = box_parent(node_of_port(port));
+    VGA_DIALOG_DESC *parent = vga_node_box_parent(node_of_port(port));
     VGA_DLC *dlc = port->parent;
     if (is_code(h, VGA_RC_STATE_CHECK, VGA_SEC_PORT_STOPPING)) {
       PORT_E::state::set(port->vcb, VGA_RES_STOPPING);
@@ -354,7 +340,7 @@ NB_USHORT vga_process_start_ls(VGA_LS *ls, void *vcb) {
   set_pu_pending(ls, 0);
   redraw_ls(ls);
   if (h->primary_rc != VGA_RC_UNSUCCESSFUL) {
-    VGA_DIALOG_DESC *parent = box_parent(node_of_ls(ls));
+    VGA_DIALOG_DESC *parent = vga_node_box_parent(node_of_ls(ls));
     const LsFailure *known = nullptr;
     for (const LsFailure &f : kLsFailures) {
       if (is_code(h, f.primary, f.secondary)) known = &f;
@@ -521,7 +507,7 @@ void vga_nodew_start_ls(VGA_LS *ls) {
   if ((dlc_type == 2 || dlc_type == 6 || dlc_type == 7) && LS_E::address_length::get(ls->vcb) == 0) {
     // Without a destination address only the remote station can bring the link up.
     if (bits & VGA_LS_ACT_REMOTE) {
-      vga_display_info_dialog(box_parent(node), VMSG(900), "cantstartlsemptymac", nullptr, 0, "cs", 8, ls->name);
+      vga_display_info_dialog(vga_node_box_parent(node), VMSG(900), "cantstartlsemptymac", nullptr, 0, "cs", 8, ls->name);
     } else {
       vga_nodew_init_start_ls(ls, 1);
     }
@@ -542,7 +528,7 @@ void vga_nodew_start_ls(VGA_LS *ls) {
 void vga_nodew_stop_port(VGA_PORT *port) {
   NB_UCHAR state = port_state(port);
   if (state == VGA_RES_INACTIVE || state == VGA_RES_STOPPING) return;
-  vga_display_confirm_dialog(box_parent(node_of_port(port)), VMSG(906), "confirmstopport", vga_stop_port_confirm_cb,
+  vga_display_confirm_dialog(vga_node_box_parent(node_of_port(port)), VMSG(906), "confirmstopport", vga_stop_port_confirm_cb,
                              port->corr, 0, 0, "cs", 8, port->name);
 }
 
@@ -580,13 +566,13 @@ void vga_nodew_stop_port_cb(VGA_WORK *work) {
       h->primary_rc == VGA_RC_UNSUCCESSFUL) {
     return;
   }
-  vga_display_error_dialog(box_parent(node_of_port(port)), VMSG(933), "stopportfail", nullptr, 0, "cs x lx", 8,
+  vga_display_error_dialog(vga_node_box_parent(node_of_port(port)), VMSG(933), "stopportfail", nullptr, 0, "cs x lx", 8,
                            port->name, static_cast<int>(h->primary_rc), h->secondary_rc);
 }
 
 // ---------------------------------------------------------------- stopping a link station
 void vga_nodew_stop_ls(VGA_LS *ls) {
-  VGA_DIALOG_DESC *parent = box_parent(node_of_ls(ls));
+  VGA_DIALOG_DESC *parent = vga_node_box_parent(node_of_ls(ls));
   NB_UCHAR state = ls_state(ls);
   if (LS_E::dynamic::get(ls->vcb) == 1) {
     vga_display_confirm_dialog(parent, VMSG(904), "confirmstopdynamicls", vga_disable_ls_confirm_cb, ls->corr, 0, 0,
@@ -638,6 +624,6 @@ void vga_nodew_stop_ls_cb(VGA_WORK *work) {
       is_code(h, VGA_RC_PARAMETER_CHECK, VGA_SEC_LS_STOP_NO_CHANGE) || h->primary_rc == VGA_RC_UNSUCCESSFUL) {
     return;
   }
-  vga_display_error_dialog(box_parent(node_of_ls(ls)), VMSG(931), "stoplsfail", nullptr, 0, "cs x lx", 8, ls->name,
+  vga_display_error_dialog(vga_node_box_parent(node_of_ls(ls)), VMSG(931), "stoplsfail", nullptr, 0, "cs x lx", 8, ls->name,
                            static_cast<int>(h->primary_rc), h->secondary_rc);
 }

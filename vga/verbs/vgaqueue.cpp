@@ -203,6 +203,19 @@ void vga_free_querybuf(void *vcb) {
 
 void *vga_alloc_vcb(std::size_t size) { return std::calloc(1, size); }
 
+unsigned char *vga_new_verb(NB_USHORT opcode, std::size_t size) {
+  unsigned char *block = static_cast<unsigned char *>(vga_alloc_vcb(size));
+  if (block != nullptr) static_cast<VERB_CONTROL_BLOCK *>(static_cast<void *>(block))->opcode = opcode;
+  return block;
+}
+
+NB_USHORT vga_send_verb(void *vcb, NB_ULONG target, NB_ULONG correlator, VGA_COMPLETION_PROC proc) {
+  if (vcb == nullptr) return 0;
+  if (vga_queue_verb(target, vcb, correlator, proc)) return 1;
+  vga_free_vcb(vcb);
+  return 0;
+}
+
 void vga_free_vcb(void *vcb) {
   if (vcb == nullptr) return;
   vga_free_querybuf(vcb);

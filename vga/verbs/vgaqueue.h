@@ -39,6 +39,13 @@ unsigned char *vga_get_querybuf(NB_ULONG size);
 void vga_free_querybuf(void *vcb);
 // Allocates a zeroed verb block of the given size, or null.
 void *vga_alloc_vcb(std::size_t size);
+// A zeroed verb block of the given size with its opcode set, or null when
+// memory ran out.
+unsigned char *vga_new_verb(NB_USHORT opcode, std::size_t size);
+// Queues a block (null is refused); a block the queue refuses is freed.
+// 1 queued; 0 when memory ran out or the queue refused it, with nothing left
+// allocated (the caller then sets exit code 1).
+NB_USHORT vga_send_verb(void *vcb, NB_ULONG target, NB_ULONG correlator, VGA_COMPLETION_PROC proc);
 // Frees a verb block and the buffer it owns by the verb table's rule.
 void vga_free_vcb(void *vcb);
 

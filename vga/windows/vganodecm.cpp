@@ -27,13 +27,8 @@ VGA_NODEW_DESC *desc_of_widget(Widget w) {
   VGA_DIALOG_DESC *dialog = w ? vga_widget_desc(w) : nullptr;
   return dialog && dialog->dialog_id == VGA_UID_NODEW ? reinterpret_cast<VGA_NODEW_DESC *>(dialog) : nullptr;
 }
-// The box of a node's command goes over its window, else over the main window.
-VGA_DIALOG_DESC *box_parent(VGA_NODE *node) {
-  VGA_NODEW_DESC *desc = vga_nodew_of(node);
-  return desc ? &desc->common : gvga_main_dialog;
-}
 void info(VGA_NODE *node, NB_USHORT message, const char *help_key) {
-  vga_display_info_dialog(box_parent(node), message, help_key, nullptr, 0, "");
+  vga_display_info_dialog(vga_node_box_parent(node), message, help_key, nullptr, 0, "");
 }
 
 // Opening a dialog or window: those are built by later work, so the request
@@ -116,7 +111,7 @@ VGA_LU62 *selected_ls_routing_lu(VGA_NODEW_DESC *desc) {
 // Start and Stop refuse while the tool is read-only.
 bool refused_read_only(VGA_NODE *node) {
   if (!gvga_read_only) return false;
-  vga_display_error_dialog(box_parent(node), VMSG(607), "readonly", nullptr, 0, "s", "sna");
+  vga_display_error_dialog(vga_node_box_parent(node), VMSG(607), "readonly", nullptr, 0, "s", "sna");
   return true;
 }
 

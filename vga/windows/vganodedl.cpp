@@ -30,34 +30,6 @@
 using vgads::first_of;
 using vgads::next_of;
 
-// The verb that takes a port out of its connection network: the port alone
-// when another port of the node is in the same network, else the network.
-NB_USHORT vga_issue_del_cn(VGA_PORT *port, NB_ULONG corr, VGA_COMPLETION_PROC proc) {
-  using V = VGA_DEL_CN_LAYOUT;
-  VGA_NODE *node = vga_port_node(port);
-  if (port->cn == nullptr || node == nullptr) return 0;
-  unsigned char *b = static_cast<unsigned char *>(vga_alloc_vcb(V::size));
-  if (b == nullptr) {
-    VGA_SET_EXIT(VGA_EXIT_FATAL, 0);
-    return 0;
-  }
-  static_cast<VERB_CONTROL_BLOCK *>(static_cast<void *>(b))->opcode = NAP_DELETE_CN;
-  V::cn_name::set(b, VGA_CN_ENTRY::cn_name::ptr(port->cn->vcb));
-  bool shared = false;
-  for (VGA_PORT *p = first_of<VGA_PORT>(node->port_tree); p; p = next_of<VGA_PORT>(p->node_leaf)) {
-    if (p != port && p->cn == port->cn) shared = true;
-  }
-  if (shared) {
-    V::num_ports::set(b, 1);
-    std::memcpy(b + V::port_offset, port->name, V::port_len);
-  } else {
-    V::num_ports::set(b, 0);
-  }
-  if (vga_queue_verb(node->nof_target, b, corr, proc)) return 1;
-  vga_free_vcb(b);
-  return 0;
-}
-
 namespace {
 
 // ---------------------------------------------------------------- families

@@ -42,8 +42,4 @@ void vga_nodew_delete_rem_plu(VGA_NODE *node, VGA_REM_PLU *plu, NB_USHORT ask);
 // its directory entry (type 244).  Non-zero when the verb was queued.
 NB_USHORT vga_delete_rem_sys_proc(VGA_REM_SYS *sys);
 
-// NAP_DELETE_CN for the network of a port: the port alone when another port
-// of the node is in the same network, else the whole network.
-NB_USHORT vga_issue_del_cn(VGA_PORT *port, NB_ULONG corr, VGA_COMPLETION_PROC proc);
-
 #endif

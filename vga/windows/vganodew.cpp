@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/base/nba.h"
+#include "vga/frame/vgadlg.h"
 #include "vga/store/vgads.h"
 #include "vga/windows/vganodecm.h"
 #include "vga/windows/vganodedl.h"
@@ -34,7 +35,6 @@ void vga_nodew_resize_top_sash(Widget, XtPointer, XtPointer);
 void vga_nodew_resize_bottom_sash(Widget, XtPointer, XtPointer);
 }  // namespace
 
-#define VGA_CB(name) {#name, reinterpret_cast<XtPointer>(static_cast<XtCallbackProc>(name))}
 const VGA_CALLBACK_ROW gvga_nodew_callbacks[VGA_NUM_NODEW_CALLBACKS] = {
     VGA_CB(vga_nodew_server),
     VGA_CB(vga_nodew_server_arm_cb),
@@ -78,7 +78,6 @@ const VGA_CALLBACK_ROW gvga_nodew_callbacks[VGA_NUM_NODEW_CALLBACKS] = {
     VGA_CB(vga_nodew_sl_security),
     VGA_CB(vga_nodew_node_params),
 };
-#undef VGA_CB
 
 const XtActionsRec gvga_nodew_actions[VGA_NUM_NODEW_ACTIONS] = {
     {const_cast<char *>("vga_nodew_enter_button"), vga_nodew_enter_button},

@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "platform/base/nba.h"
+#include "vga/frame/vgadlg.h"
 #include "vga/windows/vgawincb.h"
 #include "vga/store/vgads.h"
 #include "vga/store/vgadsent.h"
@@ -86,20 +87,6 @@ void set_window_height(VGA_DIALOG_DESC *desc, Widget upper, Widget lower, int ex
 }
 
 // ---------------------------------------------------------------- backup servers
-// The add and delete backup verbs: 144 bytes, the node's 128-character name
-// at offset 12.
-NB_USHORT issue_backup_verb(NB_USHORT opcode, VGA_NODE *node, VGA_COMPLETION_PROC completion) {
-  void *vcb = vga_alloc_vcb(VGA_BACKUP_LAYOUT::size);
-  if (vcb == nullptr) return 0;
-  vga_vcb(vcb)->opcode = opcode;
-  VGA_BACKUP_LAYOUT::server_name::set(vcb, node->name);
-  if (!vga_queue_verb(gvga_system->net_file_target, vcb, node->corr, completion)) {
-    vga_free_vcb(vcb);
-    return 0;
-  }
-  return 1;
-}
-
 void show_verb_failure(VGA_WORK *work) {
   const VERB_CONTROL_BLOCK *head = vga_vcb(work->vcb);
   const char *help_key = nullptr;
@@ -137,7 +124,7 @@ void vga_sysw_del_backup_confirm_cb(VGA_DIALOG_DESC *box, NB_ULONG node_handle, 
   vga_close_confirm_dialog(box);
   VGA_NODE *node = node_of(node_handle);
   if (node == nullptr || node->server_role == VGA_ROLE_NONE || answer != VGA_ANSWER_OK) return;
-  if (!issue_backup_verb(NAP_DELETE_BACKUP, node, vga_sysw_del_backup_cb)) VGA_SET_EXIT(VGA_EXIT_FATAL, 0);
+  if (!vga_issue_backup(NAP_DELETE_BACKUP, node, vga_sysw_del_backup_cb)) VGA_SET_EXIT(VGA_EXIT_FATAL, 0);
 }
 
 // ---------------------------------------------------------------- commands
@@ -179,7 +166,7 @@ void vga_sysw_disarm(Widget, XtPointer, XtPointer) {
 void vga_sysw_add_backup(Widget, XtPointer, XtPointer) {
   VGA_NODE *node = selected_node();
   if (node == nullptr || gvga_system->net_file_target == 0) return;
-  if (!issue_backup_verb(NAP_ADD_BACKUP, node, vga_sysw_add_backup_cb)) VGA_SET_EXIT(VGA_EXIT_FATAL, 0);
+  if (!vga_issue_backup(NAP_ADD_BACKUP, node, vga_sysw_add_backup_cb)) VGA_SET_EXIT(VGA_EXIT_FATAL, 0);
 }
 
 void vga_sysw_del_backup(Widget, XtPointer, XtPointer) {
@@ -241,12 +228,10 @@ void vga_sysw_leave_button(Widget, XEvent *, String *, Cardinal *) {
 Widget find(VGA_DIALOG_DESC *desc, const char *name) { return vga_find_widget(desc, name); }
 }  // namespace
 
-#define VGA_CB(name) {#name, reinterpret_cast<XtPointer>(static_cast<XtCallbackProc>(name))}
 const VGA_CALLBACK_ROW gvga_sysw_callbacks[VGA_NUM_SYSW_CALLBACKS] = {
     VGA_CB(vga_sysw_start),   VGA_CB(vga_sysw_stop),       VGA_CB(vga_sysw_zoom),      VGA_CB(vga_sysw_tracing),
     VGA_CB(vga_sysw_disarm),  VGA_CB(vga_sysw_add_backup), VGA_CB(vga_sysw_del_backup),
 };
-#undef VGA_CB
 
 const XtActionsRec gvga_sysw_actions[VGA_NUM_SYSW_ACTIONS] = {
     {const_cast<char *>("vga_sysw_enter_button"), vga_sysw_enter_button},

@@ -94,12 +94,10 @@ void install_window_procs() {
   // The user status dialog fills ustad_list when it is built.
 }
 
-#define VGA_CB(name) {#name, reinterpret_cast<XtPointer>(static_cast<XtCallbackProc>(name))}
 const VGA_CALLBACK_ROW window_callbacks[] = {
     VGA_CB(vga_action_user), VGA_CB(vga_action_lu_pool), VGA_CB(vga_action_cpic),
     VGA_CB(vga_action_rje),  VGA_CB(vga_sysw_logging),   VGA_CB(vga_raise_sys_window),
 };
-#undef VGA_CB
 }  // namespace
 
 void vga_install_windows() {
