@@ -3,6 +3,7 @@
 // documented offsets), the split at 100 sessions, batches of two dialogs at
 // once, a verb block that cannot be had, and what the node software keeps.
 #include "tests/unit/store_test.h"
+#include "tests/harness/callocfail.h"
 
 #include <X11/Intrinsic.h>
 
@@ -20,21 +21,9 @@
 #include "nof/vgavcbcn.h"
 #include "vga/verbs/vgaqueue.h"
 
-// The binary is linked with --wrap=calloc: verb blocks come from calloc, and
-// a test can make the next call of one size fail.
-extern "C" void *__real_calloc(std::size_t count, std::size_t size);
-namespace {
-std::size_t g_fail_size = 0;
-int g_fail_times = 0;
-}  // namespace
-extern "C" void *__wrap_calloc(std::size_t count, std::size_t size) {
-  if (g_fail_times > 0 && count * size == g_fail_size) {
-    --g_fail_times;
-    return nullptr;
-  }
-  return __real_calloc(count, size);
-}
-
+// The binary is built with xomb_wrap_calloc: verb blocks come from calloc,
+// and a test can make the next call of one size fail
+// (tests/harness/callocfail.h).
 namespace {
 
 NB_USHORT get16(const std::vector<unsigned char> &b, std::size_t off) {
@@ -122,7 +111,7 @@ class UpdateTest : public StoreTest {
     nofsim::clear_received();
   }
   void TearDown() override {
-    g_fail_times = 0;
+    calloc_fail_none();
     nofsim::stop_holding();
     nofsim::release();
     nofsim::clear_scripts();
@@ -561,11 +550,10 @@ TEST_F(UpdateTest, UpdateOutOfMemoryReturnsWhatItQueued) {
   VGA_USER *user = user_with_sessions("alice", 150, "OLDLU");
   ASSERT_EQ(vga_mark_sessions(VGA_MARK_3270, node, nullptr), 1);
   // The block of the second verb (50 sessions) cannot be had.
-  g_fail_size = 132 + 112 * 50;
-  g_fail_times = 1;
+  calloc_fail_size(132 + 112 * 50);
   vga_init_update_batch(&g_batches[1]);
   const NB_LONG queued = vga_update_sessions(new_lu, nullptr, nullptr, 1, update_done<1>);
-  g_fail_times = 0;
+  calloc_fail_none();
   EXPECT_EQ(queued, 1);
   EXPECT_EQ(gvga_exit_code, VGA_EXIT_FATAL);
   EXPECT_EQ(received_of(0xF041).size(), 1u);
@@ -583,11 +571,10 @@ TEST_F(UpdateTest, UpdateOutOfMemoryReturnsWhatItQueued) {
   dl.ebc(2, "BRLU002", 8).u8(240, 2).ebc(241, "BRPU", 8).ebc(249, "OLDLU", 8);
   ASSERT_NE(vga_insert_vga_down_lu(vga_init_vga_down_lu(dpu, dl.data()), dpu), nullptr);
   ASSERT_EQ(vga_mark_dslus(node), 1);
-  g_fail_size = 96;
-  g_fail_times = 1;
+  calloc_fail_size(96);
   vga_init_update_batch(&g_batches[2]);
   const NB_LONG dq = vga_update_dslus(new_lu, node, 2, update_done<2>);
-  g_fail_times = 0;
+  calloc_fail_none();
   EXPECT_EQ(dq, 1);
   EXPECT_EQ(gvga_exit_code, VGA_EXIT_FATAL);
   g_batches[2].outstanding += dq;

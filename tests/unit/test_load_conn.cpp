@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "tests/unit/store_test.h"
+#include "tests/harness/callocfail.h"
 #include "nof/vganap.h"
 #include "vga/verbs/vganofbdc.h"
 #include "nof/vgawire.h"
@@ -59,27 +60,10 @@ SAME_FIELD(VGA_RTP_CONN_ENTRY::partner_name, ::VGA_RTP_CONN_ENTRY::dest_name);
 #undef SAME_FIELD
 
 // ---------------------------------------------------------------- memory
-// The test binary is linked with --wrap=calloc: the store's records come from
-// calloc, and a test can make the next calls of one size fail.
-extern "C" void *__real_calloc(std::size_t count, std::size_t size);
+// The test binary is built with xomb_wrap_calloc: the store's records come
+// from calloc, and a test can make the next calls of one size fail
+// (tests/harness/callocfail.h).
 namespace {
-std::size_t g_fail_size = 0;
-int g_fail_times = 0;
-}  // namespace
-extern "C" void *__wrap_calloc(std::size_t count, std::size_t size) {
-  if (g_fail_times > 0 && count * size == g_fail_size) {
-    --g_fail_times;
-    return nullptr;
-  }
-  return __real_calloc(count, size);
-}
-
-namespace {
-void fail_calloc(std::size_t size, int times = 1) {
-  g_fail_size = size;
-  g_fail_times = times;
-}
-
 // ---------------------------------------------------------------- answers
 // A list answer: opcode at 0, primary_rc at 4, secondary_rc at 8, buf_ptr at
 // 16, buf_size at 24, num_entries at 32, total_num_entries at 34,
@@ -243,7 +227,7 @@ class LoadConnTest : public StoreTest {
     ASSERT_NE(node, nullptr);
   }
   void TearDown() override {
-    g_fail_times = 0;
+    calloc_fail_none();
     StoreTest::TearDown();
   }
   // The exit state a test provoked, then cleared.
@@ -982,7 +966,7 @@ TEST_F(LoadConnTest, AConstructorOutOfMemoryEndsTheLoaderWithExitCode1) {
   Answer a(0x2107);
   a.add(dlc_at("DLC1", 0)).add(dlc_at("DLC2", 0)).add(dlc_at("DLC3", 0));
   VGA_DLC *last = sentinel<VGA_DLC>();
-  fail_calloc(sizeof(VGA_DLC));
+  calloc_fail_size(sizeof(VGA_DLC));
   EXPECT_EQ(vga_process_query_dlc(node, a.vcb(), &last), 1);
   expect_exit(1, 0);
   EXPECT_EQ(last, nullptr);
@@ -993,7 +977,7 @@ TEST_F(LoadConnTest, AConstructorOutOfMemoryEndsTheLoaderWithExitCode1) {
   load_ports({{"PORT1", "DLC1"}});
   Answer l(0x210B);
   l.add(ls_at("LS1", "PORT1")).add(ls_at("LS2", "PORT1"));
-  fail_calloc(1000);
+  calloc_fail_size(1000);
   VGA_LS *ls_last = sentinel<VGA_LS>();
   EXPECT_EQ(vga_process_query_ls(node, l.vcb(), &ls_last), 1);
   expect_exit(1, 0);
@@ -1010,7 +994,7 @@ TEST_F(LoadConnTest, AnImpliedPuOutOfMemoryEndsTheLoaderWithExitCode1) {
   Entry down = ls_at("LS2", "PORT1");
   down.u8(877, 1).ebc(878, "DPU2", 8);
   a.add(host).add(down).add(ls_at("LS3", "PORT1"));
-  fail_calloc(sizeof(VGA_LOCAL_PU));
+  calloc_fail_size(sizeof(VGA_LOCAL_PU));
   VGA_LS *last = sentinel<VGA_LS>();
   EXPECT_EQ(vga_process_query_ls(node, a.vcb(), &last), 1);
   expect_exit(1, 0);
@@ -1021,7 +1005,7 @@ TEST_F(LoadConnTest, AnImpliedPuOutOfMemoryEndsTheLoaderWithExitCode1) {
 
   Answer b(0x210B);
   b.add(down).add(ls_at("LS3", "PORT1"));
-  fail_calloc(sizeof(VGA_DOWN_PU));
+  calloc_fail_size(sizeof(VGA_DOWN_PU));
   EXPECT_EQ(vga_process_query_ls(node, b.vcb(), &last), 1);
   expect_exit(1, 0);
   EXPECT_NE(find_ls(node, "LS2"), nullptr);
@@ -1034,7 +1018,7 @@ TEST_F(LoadConnTest, AnImpliedPuOutOfMemoryEndsTheLoaderWithExitCode1) {
 TEST_F(LoadConnTest, ARangeOutOfMemoryEndsItsTemplatesRangesOnly) {
   Answer a(0x20FE);
   a.add(dspu_at("TMPL1", {{1, 1, "H1"}, {2, 2, "H2"}})).add(dspu_at("TMPL2", {{3, 3, "H3"}}));
-  fail_calloc(sizeof(VGA_DSLU_TEMPLATE));
+  calloc_fail_size(sizeof(VGA_DSLU_TEMPLATE));
   VGA_DSPU_TEMPLATE *last = nullptr;
   EXPECT_EQ(vga_process_query_dspu_template(node, a.vcb(), &last), 1);
   expect_exit(1, 0);
@@ -1047,7 +1031,7 @@ TEST_F(LoadConnTest, ARangeOutOfMemoryEndsItsTemplatesRangesOnly) {
   EXPECT_EQ(count_of(t2->dslu_tree), 1u);
 
   Entry e = dspu_at("TMPL2", {{7, 7, "H7"}});
-  fail_calloc(sizeof(VGA_DSLU_TEMPLATE));
+  calloc_fail_size(sizeof(VGA_DSLU_TEMPLATE));
   EXPECT_EQ(vga_process_query_dslu_template(t2, e.data()), 0);
   expect_exit(1, 0);
 }
@@ -1076,7 +1060,7 @@ TEST_F(LoadConnTest, SimpleLoadersStopAtOnceWhenMemoryRunsOut) {
     SCOPED_TRACE(c.opcode);
     Answer a(c.opcode);
     a.options(0x11).add(c.entry);
-    fail_calloc(c.size);
+    calloc_fail_size(c.size);
     EXPECT_EQ(c.load(node, a.vcb()), 1);
     expect_exit(1, 0);
   }
@@ -1092,14 +1076,14 @@ TEST_F(LoadConnTest, SimpleLoadersStopAtOnceWhenMemoryRunsOut) {
   ASSERT_EQ(vga_process_query_primary_line(node, l.vcb(), nullptr), 1);
   Answer z(0xF0C6);
   z.add(lu0_at("LU0", "L1"));
-  fail_calloc(sizeof(VGA_PRIMARY_LU0));
+  calloc_fail_size(sizeof(VGA_PRIMARY_LU0));
   EXPECT_EQ(vga_process_query_primary_lu0(node, z.vcb(), nullptr), 1);
   expect_exit(1, 0);
 
   load_dlcs({{"DLC1", 0}});
   Answer p(0x2113);
   p.add(port_at("P1", "DLC1"));
-  fail_calloc(sizeof(VGA_PORT));
+  calloc_fail_size(sizeof(VGA_PORT));
   EXPECT_EQ(vga_process_query_port(node, p.vcb(), nullptr), 1);
   expect_exit(1, 0);
   EXPECT_EQ(node->port_tree.root, nullptr);
