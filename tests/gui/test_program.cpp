@@ -8,6 +8,7 @@
 
 #include "platform/base/nba.h"
 #include "platform/nof/nofsim.h"
+#include "tests/harness/appfixture.h"
 #include "tests/harness/apptest.h"
 #include "tests/harness/simtest.h"
 #include "tests/harness/xombtest.h"
