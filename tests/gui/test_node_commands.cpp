@@ -76,7 +76,7 @@ TEST_F(NodeCommands, EachMenuCommandRunsItsChecksInOrderAndOpensOnlyWhenTheyPass
   ASSERT_NE(spare, nullptr);
   VGA_NODE *node = node_named("spare");
   ASSERT_EQ(node->node_state, VGA_NODE_STATE_UNCONFIGURED);
-  ASSERT_EQ(node->port_tree.first == nullptr || node->port_tree.first != nullptr, true);
+  ASSERT_EQ(node->port_tree.first, nullptr) << "the cases of a configured node without a port";
   static unsigned char mistra[VGA_MISTRA_DEFAULTS_LEN];
   enum Setup { UNCONFIGURED, NO_PORT, MISTRA_ONLY };
   struct Case {

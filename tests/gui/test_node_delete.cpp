@@ -92,6 +92,42 @@ port CNP2
     number = 10
     state = inactive
     mac = 02608C2F1A0A
+port ALL1
+    dlc = ETHER0
+    number = 11
+    state = inactive
+    mac = 02608C2F1A0B
+port ALL2
+    dlc = ETHER0
+    number = 12
+    state = inactive
+    mac = 02608C2F1A0C
+port ALL3
+    dlc = ETHER0
+    number = 13
+    state = inactive
+    mac = 02608C2F1A0D
+port YTA1
+    dlc = ETHER0
+    number = 14
+    state = inactive
+    mac = 02608C2F1A0E
+port YTA2
+    dlc = ETHER0
+    number = 15
+    state = inactive
+    mac = 02608C2F1A0F
+ls YLS1
+    port = YTA2
+    adjacent_cp_type = network
+    adjacent_cp_name = APPN.DELNN5
+    remote_mac = 02608C2F1E05
+    state = inactive
+port YTA3
+    dlc = ETHER0
+    number = 16
+    state = inactive
+    mac = 02608C2F1A10
 cn APPN.DELCN
     ports = CNP1, CNP2
 lu62 LUDEL1
@@ -280,6 +316,53 @@ TEST_F(NodeDelete, YesToAllDeletesTheInactiveLinksAndAsksAgainAfterARefusal) {
 }
 
 // ---------------------------------------------------------------- ports
+TEST_F(NodeDelete, YesToAllDeletesEveryFollowingSelectedItemWithoutAsking) {
+  VGA_PORT *p1 = port("ALL1"), *p2 = port("ALL2"), *p3 = port("ALL3");
+  ASSERT_TRUE(p1 && p2 && p3);
+  vga_nodew_port_select(p1, 0, 0);
+  vga_nodew_port_select(p2, 1, 0);
+  vga_nodew_port_select(p3, 1, 0);
+  choose_delete();
+  const Box s = shown();
+  EXPECT_EQ(s.help, "confirmdeleteport");
+  EXPECT_EQ(s.value, p1->corr);
+  ASSERT_TRUE(several(s)) << s;
+  ASSERT_TRUE(answer(VGA_ANSWER_OK_TO_ALL));
+  EXPECT_FALSE(shown().open) << "asked again after yes to all: " << shown();
+  std::vector<std::string> names;
+  for (const nofsim::Received &r : deletes()) names.push_back(name8(r));
+  EXPECT_EQ(names, (std::vector<std::string>{"ALL1", "ALL2", "ALL3"}));
+  for (const char *name : {"ALL1", "ALL2", "ALL3"}) EXPECT_EQ(port(name), nullptr) << name;
+}
+
+// A warning still comes under yes to all; after it the walk asks again.
+TEST_F(NodeDelete, UnderYesToAllAPortWithLinksIsStillWarnedAboutAndTheNextIsAsked) {
+  VGA_PORT *p1 = port("YTA1"), *p2 = port("YTA2"), *p3 = port("YTA3");
+  ASSERT_TRUE(p1 && p2 && p3);
+  ASSERT_NE(AVL_FIRST(p2->ls_tree), nullptr);
+  const NB_ULONG c2 = p2->corr, c3 = p3->corr;
+  vga_nodew_port_select(p1, 0, 0);
+  vga_nodew_port_select(p2, 1, 0);
+  vga_nodew_port_select(p3, 1, 0);
+  choose_delete();
+  ASSERT_TRUE(answer(VGA_ANSWER_OK_TO_ALL));
+  Box s = shown();
+  EXPECT_EQ(s.help, "deleteporthasls");
+  EXPECT_EQ(s.value, c2);
+  EXPECT_FALSE(several(s)) << s;
+  ASSERT_EQ(deletes().size(), 1u) << "the first port went without a question";
+  ASSERT_TRUE(answer(VGA_ANSWER_OK));
+  s = shown();
+  EXPECT_EQ(s.help, "confirmdeleteport") << "after the warning the next port is asked about";
+  EXPECT_EQ(s.value, c3);
+  ASSERT_EQ(deletes().size(), 2u);
+  ASSERT_TRUE(answer(VGA_ANSWER_OK));
+  std::vector<std::string> names;
+  for (const nofsim::Received &r : deletes()) names.push_back(name8(r));
+  EXPECT_EQ(names, (std::vector<std::string>{"YTA1", "YTA2", "YTA3"}));
+  EXPECT_FALSE(shown().open);
+}
+
 TEST_F(NodeDelete, APortWithLinksIsWarnedAboutAloneAndCancelLeavesIt) {
   VGA_PORT *p = port("WARNP");
   ASSERT_NE(p, nullptr);

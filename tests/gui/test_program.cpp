@@ -141,6 +141,52 @@ TEST_F(Program, AboutBoxOpensOnceAndIsRaisedTheSecondTime) {
   EXPECT_FALSE(box->displayed);
 }
 
+// The dialog manager takes a hidden dialog again only when it was under the
+// same parent, or under none; under another parent it makes a new one.
+TEST_F(Program, AHiddenDialogIsTakenAgainOnlyUnderItsOwnParentOrNone) {
+  ASSERT_EQ(started, 1);
+  ASSERT_TRUE(app_run_until([] { return gvga_build_ended != 0; }, 10000));
+  VGA_NODE *central = node_named("central");
+  ASSERT_NE(central, nullptr);
+  ASSERT_EQ(vga_display_node_window(central, 1), 1);
+  VGA_DIALOG_DESC *window = central->gui_data.node_window;
+  ASSERT_NE(window, nullptr);
+  VGA_DIALOG_DESC *main = gvga_main_dialog;
+  // Each step asks for the about box under a parent and hides it again; a
+  // hidden box keeps the parent it was last shown under.
+  struct Step {
+    const char *what;
+    VGA_DIALOG_DESC *parent;
+    int same_as;  // the step whose descriptor comes back (-1: a new one)
+  } steps[] = {
+      {"under none: new", nullptr, -1},
+      {"under the node window: the one that had none", window, 0},
+      {"under the domain window: not the node window's", main, -1},
+      {"under the node window: its own", window, 0},
+      {"under the domain window: its own", main, 2},
+  };
+  std::vector<VGA_DIALOG_DESC *> got;
+  for (const Step &k : steps) {
+    SCOPED_TRACE(k.what);
+    VGA_DIALOG_DESC *d = nullptr;
+    ASSERT_EQ(vga_get_dialog(VGA_UID_ABOUT, k.parent, nullptr, &d), 1);
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->parent, k.parent);
+    EXPECT_TRUE(d->displayed);
+    if (k.same_as < 0) {
+      for (VGA_DIALOG_DESC *earlier : got) EXPECT_NE(d, earlier) << "a hidden dialog of another parent was taken";
+    } else {
+      EXPECT_EQ(d, got[static_cast<std::size_t>(k.same_as)]);
+    }
+    got.push_back(d);
+    vga_close_children(d, 1, 1);
+    app_settle();
+    ASSERT_FALSE(d->displayed);
+  }
+  vga_close_children(window, 1, 1);
+  app_settle();
+}
+
 TEST_F(Program, RegistryCheckReportsARowWithTheWrongId) {
   NB_USHORT saved = gvga_uid_desc[5].dialog_id;
   NB_LQE instances = gvga_uid_desc[5].instances;
