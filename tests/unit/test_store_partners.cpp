@@ -203,8 +203,8 @@ TEST_F(PartnerTest, SessionCountsThatWouldGoNegativeAreReported) {
     std::vector<std::string> reported;
     bool system_stays;
   } cases[] = {
-      {"the system holds fewer", 2, 5, 5, {"rem_sys->sess_count >= rem_sess->count"}, false},
-      {"the partner holds fewer", 9, 1, 3, {"rem_plu->sess_count >= rem_sess->count"}, true},
+      {"the system holds fewer", 2, 5, 5, {"sys->sess_count >= sess->count"}, false},
+      {"the partner holds fewer", 9, 1, 3, {"plu->sess_count >= sess->count"}, true},
       {"both hold enough", 9, 9, 3, {}, true},
   };
   for (const Case &c : cases) {

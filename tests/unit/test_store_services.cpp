@@ -312,7 +312,7 @@ TEST_F(UserLuTest, LusInUseAreCountedForTheirUser) {
   EXPECT_EQ(alice->session_count, 1);
   vga_update_user_sessions(a, 1);  // already counted
   EXPECT_EQ(alice->session_count, 1);
-  EXPECT_EQ(assertion_texts(take_records()), std::vector<std::string>{"lu03->user == NULL"});
+  EXPECT_EQ(assertion_texts(take_records()), std::vector<std::string>{"lu->user == NULL"});
   vga_delete_vga_lu03(a, 1);
   EXPECT_EQ(alice->session_count, 0);
 }
@@ -535,7 +535,7 @@ TEST_F(ServiceTest, TnClientsCountTheirSessionsAndListThemInClientOrder) {
   b->vcb[324] = 0;
   vga_delete_vga_tn_sess(b1, 0);
   EXPECT_EQ(b->vcb[324], 0);
-  EXPECT_EQ(assertion_texts(take_records()), std::vector<std::string>{"tn_client->vcb.session_count > 0"});
+  EXPECT_EQ(assertion_texts(take_records()), std::vector<std::string>{"session_count >= 1"});
 }
 
 TEST_F(ServiceTest, TnAssociationsAndRedirectionsListBelowTheirTitles) {
