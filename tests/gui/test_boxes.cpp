@@ -56,7 +56,7 @@ class Boxes : public RunningProgram {
     take_records();
   }
   void SetUp() override {
-    RunningProgram::SetUp();
+    ASSERT_NO_FATAL_FAILURE(RunningProgram::SetUp());
     info_answers.clear();
     answers.clear();
   }

@@ -37,8 +37,7 @@ class DomainWindow : public RunningProgram {
     start();
   }
   void SetUp() override {
-    RunningProgram::SetUp();
-    if (HasFatalFailure()) return;
+    ASSERT_NO_FATAL_FAILURE(RunningProgram::SetUp());
     desc = reinterpret_cast<VGA_SYSW_DESC *>(vga_system_window());
     ASSERT_NE(desc, nullptr);
     nofsim::clear_scripts();

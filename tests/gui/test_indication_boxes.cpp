@@ -54,7 +54,6 @@ TEST_F(IndicationBoxes, ALostNodeShowsNodedeadAndLeavesTheDomain) {
   EXPECT_FALSE(app_screenshot("indication-nodedead").empty());
   EXPECT_TRUE(answer_box(main));
   EXPECT_EQ(gvga_exit_code, 0) << "acknowledging it in domain mode ends nothing";
-  take_records();
 }
 
 // Last: it ends the program.

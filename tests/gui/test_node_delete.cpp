@@ -195,8 +195,7 @@ class NodeDelete : public RunningProgram {
     take_records();
   }
   void SetUp() override {
-    RunningProgram::SetUp();
-    if (HasFatalFailure()) return;
+    ASSERT_NO_FATAL_FAILURE(RunningProgram::SetUp());
     ASSERT_NE(node, nullptr);
     ASSERT_NE(desc, nullptr);
     nofsim::clear_scripts();

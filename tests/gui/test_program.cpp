@@ -55,8 +55,8 @@ TEST_F(Program, StartsWithTheDomainWindow) {
   EXPECT_EQ(app_text(bar), "");
   EXPECT_NE(AVL_FIRST(gvga_system->node_tree), nullptr);
   // The domain has a configuration file and nobody else holds it: no box.
-  app_run(300);
-  EXPECT_FALSE(gvga_main_dialog->modal_dlg.open);
+  app_settle();
+  EXPECT_FALSE(box_of(gvga_main_dialog).open) << box_of(gvga_main_dialog);
   EXPECT_FALSE(app_screenshot("domain-window-start").empty());
   take_records();
 }
@@ -134,7 +134,7 @@ TEST_F(Program, AboutBoxOpensOnceAndIsRaisedTheSecondTime) {
   Widget version = app_find("*aboutVersion");
   ASSERT_NE(version, nullptr);
   EXPECT_NE(app_label(version).find("(64 bit)"), std::string::npos) << app_label(version);
-  app_run(200);
+  app_settle();
   EXPECT_FALSE(app_screenshot("about-box").empty());
   app_press(app_find("*aboutOKButton"));
   EXPECT_EQ(gvga_system->gui_data.about_box, nullptr);
@@ -208,16 +208,16 @@ TEST_F(Program, ConfirmedExitEndsWithStatusZeroAndCancelKeepsRunning) {
   XmAnyCallbackStruct cbs{};
   cbs.reason = XmCR_PROTOCOLS;
   vga_close_cb(gvga_main_dialog->shell, gvga_main_dialog, &cbs);
-  app_run(100);
-  ASSERT_TRUE(gvga_main_dialog->modal_dlg.open);
-  EXPECT_EQ(gvga_main_dialog->modal_dlg.type, VGA_BOX_QUESTION);
-  EXPECT_STREQ(gvga_main_dialog->modal_dlg.help_key, "confirmexit");
-  app_press(XmMessageBoxGetChild(gvga_main_dialog->modal_dlg.dialog, XmDIALOG_CANCEL_BUTTON));
-  app_run(100);
+  app_settle();
+  const Box question = box_of(gvga_main_dialog);
+  ASSERT_TRUE(question.open);
+  EXPECT_EQ(question.type, VGA_BOX_QUESTION);
+  EXPECT_EQ(question.help, "confirmexit");
+  ASSERT_TRUE(answer_box(gvga_main_dialog, VGA_ANSWER_CANCEL));
   EXPECT_EQ(gvga_exit_code, 0);
-  EXPECT_FALSE(gvga_main_dialog->modal_dlg.open);
+  EXPECT_FALSE(box_of(gvga_main_dialog).open);
   vga_check_exit_ok();
-  app_run(100);
+  app_settle();
   // The connected nodes are disconnected one at a time, each after the
   // answer to the one before.
   ASSERT_TRUE(app_run_until([] { return gvga_build_ended != 0; }, 10000));
@@ -228,7 +228,7 @@ TEST_F(Program, ConfirmedExitEndsWithStatusZeroAndCancelKeepsRunning) {
   std::vector<std::string> order;
   for (std::size_t i = 0; i < nodes; ++i) {
     ASSERT_TRUE(app_run_until([] { return nofsim::held_count() == 1; })) << i;
-    app_run(100);
+    app_settle();
     EXPECT_EQ(nofsim::held_count(), 1u) << "a disconnect went before the answer to the one before";
     order.push_back(nofsim::received().back().target_name);
     EXPECT_EQ(nofsim::received().back().opcode, NAP_DISCONNECT_NODE);

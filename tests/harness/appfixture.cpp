@@ -3,6 +3,7 @@
 #include <Xm/MessageB.h>
 #include <Xm/Xm.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ostream>
@@ -32,7 +33,12 @@ bool app_idle() {
   return XtAppPending(gvga_app_context) == 0;
 }
 
-bool app_settle(int max_ms) { return app_run_until(app_idle, max_ms); }
+bool app_settle(int max_ms) {
+  if (app_run_until(app_idle, max_ms)) return true;
+  // Not a failure by itself: the test's own checks say what went wrong.
+  std::fprintf(stderr, "app_settle: the program was still busy after %d ms\n", max_ms);
+  return false;
+}
 
 // ---------------------------------------------------------------- problem log
 void expect_no_records() {

@@ -91,7 +91,7 @@ class UpdateTest : public StoreTest {
     gvga_app_context = XtCreateApplicationContext();
   }
   void SetUp() override {
-    StoreTest::SetUp();
+    ASSERT_NO_FATAL_FAILURE(StoreTest::SetUp());
     dir = copy_domain(::testing::UnitTest::GetInstance()->current_test_info()->name());
     ASSERT_TRUE(nofsim::reset(dir));
     vga_init_verb_queues();
@@ -104,7 +104,7 @@ class UpdateTest : public StoreTest {
     node = add_node("central");
     ASSERT_NE(node, nullptr);
     g_node = node;
-    connect();
+    ASSERT_NO_FATAL_FAILURE(connect());
     port = add_port(add_dlc(node, "ETHERNET"), "ETHP0");
     add_ls(port, "HOSTLS", 6);
     pu = add_local_pu(node, "HOSTPU", "HOSTLS");
@@ -130,13 +130,13 @@ class UpdateTest : public StoreTest {
     c[0] = 0x01;
     c[1] = 0xF0;
     std::memcpy(c.data() + 13, "central", 7);
-    sync_send(0, c.data());
+    ASSERT_NO_FATAL_FAILURE(sync_send(0, c.data()));
     node->nof_target = get32(c, 144);
     std::vector<unsigned char> f(VGA_OPEN_FILE_LAYOUT::size, 0);
     f[0] = 0x04;
     f[1] = 0xF0;
     f[12] = 1;
-    sync_send(0, f.data());
+    ASSERT_NO_FATAL_FAILURE(sync_send(0, f.data()));
     gvga_system->config_file_target = get32(f, 224);
     ASSERT_NE(node->nof_target, 0u);
     ASSERT_NE(gvga_system->config_file_target, 0u);
@@ -188,7 +188,7 @@ class UpdateTest : public StoreTest {
 
 // ---------------------------------------------------------------- emulator users
 TEST_F(UpdateTest, RenameUsedBy150SessionsSendsTwoVerbsOf100And50) {
-  rename("OLDLU", "NEWLU");
+  ASSERT_NO_FATAL_FAILURE(rename("OLDLU", "NEWLU"));
   VGA_USER *user = user_with_sessions("alice", 150, "OLDLU");
   ASSERT_EQ(vga_mark_sessions(VGA_MARK_3270, node, nullptr), 1);
   EXPECT_EQ(user->marked_3270, 150);
@@ -282,7 +282,7 @@ TEST_F(UpdateTest, FiveTwoFiftySessionsTakeTheLocalLuOrPartnerAlias) {
 
 // ---------------------------------------------------------------- the node's dependants
 TEST_F(UpdateTest, NodeDependantsAreRedefinedWithTheNewName) {
-  rename("HDSP0003", "HDSPNEW");
+  ASSERT_NO_FATAL_FAILURE(rename("HDSP0003", "HDSPNEW"));
   // A downstream LU of the sample (BRLU002 on BRPU) naming the LU.
   VGA_DOWN_PU *dpu = down_pu("BRPU", "BRANCHLS");
   Entry dl(268);
@@ -409,7 +409,7 @@ TEST_F(UpdateTest, NodeDependantsAreRedefinedWithTheNewName) {
 }
 
 TEST_F(UpdateTest, RjeWorkstationTakesTheNewNameInItsMarkedSlots) {
-  rename("HRJE0001", "HRJENEW");
+  ASSERT_NO_FATAL_FAILURE(rename("HRJE0001", "HRJENEW"));
   Entry re(314);
   re.asc(2, "RJE1", 4).asc(14, "Night batch workstation", 32, 0).u16(254, 3);
   re.ebc(274, "HRJE0001", 8).ebc(282, "OTHERLU", 8).ebc(290, "HRJE0001", 8);
@@ -441,7 +441,7 @@ TEST_F(UpdateTest, RjeWorkstationTakesTheNewNameInItsMarkedSlots) {
 // dialog 2 ends without a failure box, and dialog 1 reports its failure once
 // when its last verb is in.
 TEST_F(UpdateTest, TwoBatchesAtOnceKeepTheirOwnSuccess) {
-  rename("OLDLU", "NEWLU");
+  ASSERT_NO_FATAL_FAILURE(rename("OLDLU", "NEWLU"));
   user_with_sessions("alice", 150, "OLDLU");
   VGA_DOWN_PU *dpu = down_pu("BRPU", "BRANCHLS");
   Entry dl(268);
@@ -478,7 +478,7 @@ TEST_F(UpdateTest, TwoBatchesAtOnceKeepTheirOwnSuccess) {
 }
 
 TEST_F(UpdateTest, TwoFailedVerbsOfOneBatchGiveOneBoxAndBothSetsOfRecords) {
-  rename("OLDLU", "NEWLU");
+  ASSERT_NO_FATAL_FAILURE(rename("OLDLU", "NEWLU"));
   user_with_sessions("alice", 150, "OLDLU");
   nofsim::script_rc(0xF041, 0x0100, 0x12340000);
   ASSERT_EQ(vga_mark_sessions(VGA_MARK_3270, node, nullptr), 1);
@@ -503,7 +503,7 @@ TEST_F(UpdateTest, TwoFailedVerbsOfOneBatchGiveOneBoxAndBothSetsOfRecords) {
 }
 
 TEST_F(UpdateTest, FailedVerbsOfEachKindAreLoggedAndReportedOnce) {
-  rename("HDSP0003", "HDSPNEW");
+  ASSERT_NO_FATAL_FAILURE(rename("HDSP0003", "HDSPNEW"));
   struct Case {
     NB_USHORT opcode;
     const char *exception;  // null: none
@@ -546,7 +546,7 @@ TEST_F(UpdateTest, FailedVerbsOfEachKindAreLoggedAndReportedOnce) {
 
 // ---------------------------------------------------------------- no memory
 TEST_F(UpdateTest, UpdateOutOfMemoryReturnsWhatItQueued) {
-  rename("OLDLU", "NEWLU");
+  ASSERT_NO_FATAL_FAILURE(rename("OLDLU", "NEWLU"));
   VGA_USER *user = user_with_sessions("alice", 150, "OLDLU");
   ASSERT_EQ(vga_mark_sessions(VGA_MARK_3270, node, nullptr), 1);
   // The block of the second verb (50 sessions) cannot be had.
@@ -590,8 +590,8 @@ TEST_F(UpdateTest, ReadOnlyDomainRefusesTheUpdates) {
   cfg.replace(cfg.find(master), master.size(), master + "    held_by_another_administrator = yes\n");
   write_text(dir + "/domain.cfg", cfg);
   ASSERT_TRUE(nofsim::reset(dir));
-  connect();
-  rename("HRJE0001", "HRJENEW");
+  ASSERT_NO_FATAL_FAILURE(connect());
+  ASSERT_NO_FATAL_FAILURE(rename("HRJE0001", "HRJENEW"));
   Entry re(314);
   re.asc(2, "RJE1", 4).u16(254, 1).ebc(274, "HRJE0001", 8);
   ASSERT_NE(vga_insert_vga_rje_wkstn(vga_init_vga_rje_wkstn(re.data())), nullptr);
@@ -617,7 +617,7 @@ TEST_F(UpdateTest, ReadOnlyDomainRefusesTheUpdates) {
 // its model, but for a model that says nothing (255, and for emulator
 // sessions also a blank).
 TEST_F(UpdateTest, SessionsTakeTheLuTypeOfTheChangedRecord) {
-  rename("OLDLU", "UNUSED");
+  ASSERT_NO_FATAL_FAILURE(rename("OLDLU", "UNUSED"));
   VGA_USER *user = user_with_sessions("alice", 1, "OLDLU");
   Entry ce(392);
   ce.asc(6, "10.9.9.9", 256, 0);

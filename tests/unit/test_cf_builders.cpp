@@ -92,7 +92,7 @@ class CfBuildTest : public CfTest {
  public:
   Records r{};
   void SetUp() override {
-    CfTest::SetUp();
+    ASSERT_NO_FATAL_FAILURE(CfTest::SetUp());
     nofsim::set_synchronous(true);
     node->tp_load_target = 0x2345;
     gvga_system->config_file_target = 0x3456;

@@ -222,7 +222,7 @@ class LoadConnTest : public StoreTest {
  protected:
   VGA_NODE *node = nullptr;
   void SetUp() override {
-    StoreTest::SetUp();
+    ASSERT_NO_FATAL_FAILURE(StoreTest::SetUp());
     node = add_node("n1");
     ASSERT_NE(node, nullptr);
   }
@@ -406,7 +406,7 @@ TEST_F(LoadConnTest, TheOpcodeIsAssertedAndTheAnswerStillLoaded) {
 
 // ================================================================ ports and link stations
 TEST_F(LoadConnTest, APortJoinsTheDlcItNamesAndOneWithoutItsDlcIsSkipped) {
-  load_dlcs({{"DLC1", 2}});
+  ASSERT_NO_FATAL_FAILURE(load_dlcs({{"DLC1", 2}}));
   Answer t(0x20FE);
   t.add(dspu_at("TMPL1", {}));
   ASSERT_EQ(vga_process_query_dspu_template(node, t.vcb(), nullptr), 1);
@@ -450,8 +450,8 @@ TEST_F(LoadConnTest, AMissingOwnerIsSkippedQuietlyUnderTheTraceBit) {
 }
 
 TEST_F(LoadConnTest, LinkStationToAHostImpliesItsLocalPu) {
-  load_dlcs({{"DLC1", 2}});
-  load_ports({{"PORT1", "DLC1"}});
+  ASSERT_NO_FATAL_FAILURE(load_dlcs({{"DLC1", 2}}));
+  ASSERT_NO_FATAL_FAILURE(load_ports({{"PORT1", "DLC1"}}));
   Answer a(0x210B);
   Entry xid3 = ls_at("LSHOST", "PORT1");
   xid3.u8(585, 6).ebc(868, "HOSTPU", 8).u8(982, 0x21);
@@ -489,8 +489,8 @@ TEST_F(LoadConnTest, LinkStationToAHostImpliesItsLocalPu) {
 }
 
 TEST_F(LoadConnTest, XidZeroAndTheHostLinkByteAlsoImplyALocalPu) {
-  load_dlcs({{"DLC1", 0}});
-  load_ports({{"PORT1", "DLC1"}});
+  ASSERT_NO_FATAL_FAILURE(load_dlcs({{"DLC1", 0}}));
+  ASSERT_NO_FATAL_FAILURE(load_ports({{"PORT1", "DLC1"}}));
   Answer a(0x210B);
   Entry xid0 = ls_at("LS7", "PORT1");
   xid0.u8(585, 7).ebc(868, "PU7", 8);
@@ -508,8 +508,8 @@ TEST_F(LoadConnTest, XidZeroAndTheHostLinkByteAlsoImplyALocalPu) {
 }
 
 TEST_F(LoadConnTest, LinkStationServingADownstreamPuImpliesIt) {
-  load_dlcs({{"DLC1", 7}});
-  load_ports({{"PORT1", "DLC1"}});
+  ASSERT_NO_FATAL_FAILURE(load_dlcs({{"DLC1", 7}}));
+  ASSERT_NO_FATAL_FAILURE(load_ports({{"PORT1", "DLC1"}}));
   Answer a(0x210B);
   Entry e = ls_at("LSDOWN", "PORT1");
   e.u8(585, 9).u8(877, 2).ebc(878, "DOWNPU", 8).u8(982, 0x44);
@@ -532,8 +532,8 @@ TEST_F(LoadConnTest, LinkStationServingADownstreamPuImpliesIt) {
 }
 
 TEST_F(LoadConnTest, ALinkStationReportedAgainRefreshesItAndItsPu) {
-  load_dlcs({{"DLC1", 2}});
-  load_ports({{"PORT1", "DLC1"}});
+  ASSERT_NO_FATAL_FAILURE(load_dlcs({{"DLC1", 2}}));
+  ASSERT_NO_FATAL_FAILURE(load_ports({{"PORT1", "DLC1"}}));
   Entry e = ls_at("LS1", "PORT1");
   e.u8(585, 6).ebc(868, "PU1", 8).u8(982, 1).u8(15, 1);
   Answer a(0x210B);
@@ -561,8 +561,8 @@ TEST_F(LoadConnTest, ALinkStationReportedAgainRefreshesItAndItsPu) {
 }
 
 TEST_F(LoadConnTest, ALinkStationWithoutItsPortIsSkippedAndRecorded) {
-  load_dlcs({{"DLC1", 2}});
-  load_ports({{"PORT1", "DLC1"}});
+  ASSERT_NO_FATAL_FAILURE(load_dlcs({{"DLC1", 2}}));
+  ASSERT_NO_FATAL_FAILURE(load_ports({{"PORT1", "DLC1"}}));
   Answer a(0x210B);
   Entry orphan = ls_at("LS2", "GONE");
   orphan.u8(585, 6).ebc(868, "PU2", 8);
@@ -581,8 +581,8 @@ TEST_F(LoadConnTest, ALinkStationWithoutItsPortIsSkippedAndRecorded) {
 // An entry is read no further than its own length, also where the buffer
 // goes on: the fields past it read as zero.
 TEST_F(LoadConnTest, ALinkStationEntryIsReadNoFurtherThanItsLength) {
-  load_dlcs({{"DLC1", 2}});
-  load_ports({{"PORT1", "DLC1"}});
+  ASSERT_NO_FATAL_FAILURE(load_dlcs({{"DLC1", 2}}));
+  ASSERT_NO_FATAL_FAILURE(load_ports({{"PORT1", "DLC1"}}));
   Entry shortened(870);  // up to two bytes into the PU name at 868
   shortened.asc(2, "LSSHORT", 8).asc(560, "PORT1", 8).u8(585, 6).u8(868, 0xC1).u8(869, 0xC2);
   Answer a(0x210B);
@@ -715,8 +715,8 @@ TEST_F(LoadConnTest, ADlurPuEntryShorterThanTheDlurDataIsPaddedWithZeros) {
 
 // ================================================================ connection networks
 TEST_F(LoadConnTest, ConnectionNetworksAndTheirPorts) {
-  load_dlcs({{"DLC1", 2}});
-  load_ports({{"PORT1", "DLC1"}, {"PORT2", "DLC1"}});
+  ASSERT_NO_FATAL_FAILURE(load_dlcs({{"DLC1", 2}}));
+  ASSERT_NO_FATAL_FAILURE(load_ports({{"PORT1", "DLC1"}, {"PORT2", "DLC1"}}));
   Answer c(0x2117);
   Entry cn1 = cn_at("NETA.CN1");
   cn1.u8(90, 2).u8(121, 0x09);
@@ -752,8 +752,8 @@ TEST_F(LoadConnTest, ConnectionNetworksAndTheirPorts) {
 
 // ================================================================ DSPU templates
 TEST_F(LoadConnTest, DspuTemplatesWithTheirRanges) {
-  load_dlcs({{"DLC1", 2}});
-  load_ports({{"PORT1", "DLC1"}});
+  ASSERT_NO_FATAL_FAILURE(load_dlcs({{"DLC1", 2}}));
+  ASSERT_NO_FATAL_FAILURE(load_ports({{"PORT1", "DLC1"}}));
   Answer a(0x20FE);
   a.add(dspu_at("TMPL1", {{2, 5, "HOSTLU1"}, {10, 12, "POOLA"}})).add(dspu_at("TMPL2", {}));
   VGA_DSPU_TEMPLATE *last = nullptr;
@@ -902,9 +902,9 @@ TEST_F(LoadConnTest, RtpConnectionsNeedTheDetailedForm) {
 
 // ================================================================ DLC traces
 TEST_F(LoadConnTest, DlcTracesCountByTheKindOfTheirDlc) {
-  load_dlcs({{"SDLC", 0}, {"QLLC", 1}, {"TR", 2}, {"FDDI", 6}, {"ETH", 7}, {"FR", 8}, {"CHNL", 11}, {"MPC", 129},
-             {"MPCPLUS", 130}, {"IP", 15}, {"ODD", 3}});
-  load_ports({{"PTR", "TR"}, {"PMPC", "MPC"}, {"PETH", "ETH"}, {"PIP", "IP"}, {"PODD", "ODD"}});
+  ASSERT_NO_FATAL_FAILURE(load_dlcs({{"SDLC", 0}, {"QLLC", 1}, {"TR", 2}, {"FDDI", 6}, {"ETH", 7}, {"FR", 8},
+                                     {"CHNL", 11}, {"MPC", 129}, {"MPCPLUS", 130}, {"IP", 15}, {"ODD", 3}}));
+  ASSERT_NO_FATAL_FAILURE(load_ports({{"PTR", "TR"}, {"PMPC", "MPC"}, {"PETH", "ETH"}, {"PIP", "IP"}, {"PODD", "ODD"}}));
   Answer l(0x210B);
   l.add(ls_at("LSETH", "PETH")).add(ls_at("LSTR", "PTR"));
   ASSERT_EQ(vga_process_query_ls(node, l.vcb(), nullptr), 1);
@@ -973,8 +973,8 @@ TEST_F(LoadConnTest, AConstructorOutOfMemoryEndsTheLoaderWithExitCode1) {
   EXPECT_EQ(node->dlc_tree.root, nullptr);  // stopped at once: nothing after the failure
 
   // The kept block of a link station (its 1000-byte fixed part) cannot be had.
-  load_dlcs({{"DLC1", 0}});
-  load_ports({{"PORT1", "DLC1"}});
+  ASSERT_NO_FATAL_FAILURE(load_dlcs({{"DLC1", 0}}));
+  ASSERT_NO_FATAL_FAILURE(load_ports({{"PORT1", "DLC1"}}));
   Answer l(0x210B);
   l.add(ls_at("LS1", "PORT1")).add(ls_at("LS2", "PORT1"));
   calloc_fail_size(1000);
@@ -986,8 +986,8 @@ TEST_F(LoadConnTest, AConstructorOutOfMemoryEndsTheLoaderWithExitCode1) {
 }
 
 TEST_F(LoadConnTest, AnImpliedPuOutOfMemoryEndsTheLoaderWithExitCode1) {
-  load_dlcs({{"DLC1", 2}});
-  load_ports({{"PORT1", "DLC1"}});
+  ASSERT_NO_FATAL_FAILURE(load_dlcs({{"DLC1", 2}}));
+  ASSERT_NO_FATAL_FAILURE(load_ports({{"PORT1", "DLC1"}}));
   Answer a(0x210B);
   Entry host = ls_at("LS1", "PORT1");
   host.u8(585, 6).ebc(868, "PU1", 8);
@@ -1080,7 +1080,7 @@ TEST_F(LoadConnTest, SimpleLoadersStopAtOnceWhenMemoryRunsOut) {
   EXPECT_EQ(vga_process_query_primary_lu0(node, z.vcb(), nullptr), 1);
   expect_exit(1, 0);
 
-  load_dlcs({{"DLC1", 0}});
+  ASSERT_NO_FATAL_FAILURE(load_dlcs({{"DLC1", 0}}));
   Answer p(0x2113);
   p.add(port_at("P1", "DLC1"));
   calloc_fail_size(sizeof(VGA_PORT));

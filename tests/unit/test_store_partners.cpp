@@ -26,7 +26,7 @@ class PartnerTest : public StoreTest {
  protected:
   VGA_NODE *node = nullptr;
   void SetUp() override {
-    StoreTest::SetUp();
+    ASSERT_NO_FATAL_FAILURE(StoreTest::SetUp());
     node = add_node("n1", "CP1", "CPALIAS");
   }
   VGA_REM_PLU *directory_partner(VGA_REM_SYS *sys, const char *fq, unsigned type = 243, unsigned dir_byte = 0) {

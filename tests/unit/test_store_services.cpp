@@ -70,7 +70,7 @@ class ServiceTest : public StoreTest {
  protected:
   VGA_NODE *node = nullptr;
   void SetUp() override {
-    StoreTest::SetUp();
+    ASSERT_NO_FATAL_FAILURE(StoreTest::SetUp());
     node = add_node("n1");
   }
 };
@@ -283,7 +283,7 @@ class UserLuTest : public ServiceTest {
  protected:
   VGA_LOCAL_PU *pu = nullptr;
   void SetUp() override {
-    ServiceTest::SetUp();
+    ASSERT_NO_FATAL_FAILURE(ServiceTest::SetUp());
     add_ls(add_port(add_dlc(node, "DLC"), "PORT"), "LS1", 6);
     pu = add_local_pu(node, "PU1", "LS1");
   }
