@@ -19,12 +19,14 @@
 
 namespace {
 // Acknowledges the box that the end of the program shows, from a timer,
-// since the program waits for it inside its own loop.
+// since the program waits for it inside its own loop (so the button is
+// pressed without waiting for the program to settle).
 std::string acknowledged_key;
 void acknowledge_when_shown(XtPointer, XtIntervalId *) {
   VGA_DIALOG_DESC *main = gvga_main_dialog;
-  if (main && main->modal_dlg.open && main->modal_dlg.dialog) {
-    acknowledged_key = box_of(main).help;
+  const Box b = box_of(main);
+  if (b.open) {
+    acknowledged_key = b.help;
     app_press(XmMessageBoxGetChild(main->modal_dlg.dialog, XmDIALOG_OK_BUTTON));
     return;
   }

@@ -224,7 +224,7 @@ TEST_F(Program, ConfirmedExitEndsWithStatusZeroAndCancelKeepsRunning) {
   const std::size_t nodes = 3;
   nofsim::clear_received();
   nofsim::hold(NAP_DISCONNECT_NODE);
-  app_press(XmMessageBoxGetChild(gvga_main_dialog->modal_dlg.dialog, XmDIALOG_OK_BUTTON));
+  ASSERT_TRUE(answer_box(gvga_main_dialog, VGA_ANSWER_OK));
   std::vector<std::string> order;
   for (std::size_t i = 0; i < nodes; ++i) {
     ASSERT_TRUE(app_run_until([] { return nofsim::held_count() == 1; })) << i;

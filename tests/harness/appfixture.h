@@ -5,6 +5,27 @@
 //
 // Helpers that can fail report why with ADD_FAILURE and return null or
 // false: the caller stops with ASSERT_NE(..., nullptr) or ASSERT_TRUE(...).
+//
+// A test of a dialog, in short:
+//
+//   class LuDialog : public RunningProgram {
+//    protected:
+//     static void SetUpTestSuite() { start(); }  // or start({}, domain_dir)
+//   };
+//   TEST_F(LuDialog, ...) {
+//     VGA_NODEW_DESC *w = open_node_window("central");
+//     ASSERT_NE(w, nullptr);
+//     press_line(&node_named("central")->lu_viewer_root, line);  // select
+//     app_press(w->button_add_icon);                              // a gesture
+//     app_settle();                                 // never a fixed pause
+//     const Box b = box_of(&w->common);             // what the box says
+//     EXPECT_EQ(b.text, box_text(1453, ""));
+//     ASSERT_TRUE(answer_box(&w->common, VGA_ANSWER_OK));
+//   }
+//
+// The suite fails on any problem-log record a test leaves (take_records()
+// first what the test provokes on purpose).  Widgets are found by name with
+// app_find("*uidName...") and driven with app_press and app_type.
 #ifndef APPFIXTURE_H
 #define APPFIXTURE_H
 
