@@ -440,19 +440,19 @@ void string_text(XmString s, char *out, std::size_t size) {
   XtPointer value = nullptr;
   XmStringComponentType kind;
   while ((kind = XmStringGetNextTriple(context, &length, &value)) != XmSTRING_COMPONENT_END) {
-    const char *piece = nullptr;
-    std::size_t piece_len = 0;
+    const char *part = nullptr;
+    std::size_t part_len = 0;
     if (kind == XmSTRING_COMPONENT_TEXT || kind == XmSTRING_COMPONENT_LOCALE_TEXT) {
-      piece = static_cast<const char *>(value);
-      piece_len = length;
+      part = static_cast<const char *>(value);
+      part_len = length;
     } else if (kind == XmSTRING_COMPONENT_SEPARATOR) {
-      piece = "\n";
-      piece_len = 1;
+      part = "\n";
+      part_len = 1;
     } else if (kind == XmSTRING_COMPONENT_TAB) {
-      piece = "\t";
-      piece_len = 1;
+      part = "\t";
+      part_len = 1;
     }
-    for (std::size_t i = 0; piece && i < piece_len && n + 1 < size; ++i) out[n++] = piece[i];
+    for (std::size_t i = 0; part && i < part_len && n + 1 < size; ++i) out[n++] = part[i];
     XtFree(static_cast<char *>(value));
     value = nullptr;
   }
