@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include "platform/base/nba.h"
+#include "tests/harness/appfixture.h"
 #include "tests/harness/apptest.h"
 #include "tests/harness/simtest.h"
 #include "tests/harness/xombtest.h"
@@ -38,41 +39,30 @@ void question_done(VGA_DIALOG_DESC *desc, NB_ULONG value, NB_USHORT answer) {
 }
 
 VGA_DIALOG_DESC *main_dialog() { return gvga_main_dialog; }
-VGA_MODAL_DLG &box() { return gvga_main_dialog->modal_dlg; }
-std::string box_text() {
-  XmString s = nullptr;
-  XtVaGetValues(box().dialog, XmNmessageString, &s, nullptr);
-  char *t = static_cast<char *>(XmStringUnparse(s, nullptr, XmCHARSET_TEXT, XmCHARSET_TEXT, nullptr, 0, XmOUTPUT_ALL));
-  XmStringFree(s);
-  std::string out = t ? t : "";
-  XtFree(t);
-  return out;
-}
-void press_ok() { app_press(XmMessageBoxGetChild(box().dialog, XmDIALOG_OK_BUTTON)); }
-void press_cancel() { app_press(XmMessageBoxGetChild(box().dialog, XmDIALOG_CANCEL_BUTTON)); }
+// The box over the main dialog, read through the dialog manager.
+Box box() { return box_of(gvga_main_dialog); }
+bool press(NB_USHORT reply) { return answer_box(gvga_main_dialog, reply); }
 
-class Boxes : public ::testing::Test {
+// The boxes over the main dialog as soon as the program runs (its domain
+// need not be built).
+class Boxes : public RunningProgram {
  protected:
   static void SetUpTestSuite() {
     ::setenv("XOMBRELAY_CLIENT_SERVER", "1", 1);
-    ASSERT_EQ(app_start(), 1);
-    app_run(200);
-    if (gvga_main_dialog->modal_dlg.open) press_ok();  // the start-up's information box
+    started_ = app_start() == 1;
+    if (!started_) return;
+    app_settle();
+    dismiss_boxes(gvga_main_dialog);  // the start-up's information box
     take_records();
   }
   void SetUp() override {
+    ASSERT_NO_FATAL_FAILURE(RunningProgram::SetUp());
     info_answers.clear();
     answers.clear();
   }
   void TearDown() override {
-    while (box().open) {
-      if (box().type == VGA_BOX_QUESTION) {
-        press_cancel();
-      } else {
-        press_ok();
-      }
-      app_run(30);
-    }
+    dismiss_boxes(gvga_main_dialog);
+    RunningProgram::TearDown();
   }
 };
 }  // namespace
@@ -82,12 +72,16 @@ TEST_F(Boxes, ABoxRequestedWhileAMenuIsPostedWaitsForItToClose) {
   ASSERT_NE(pane, nullptr);
   XtCallCallbacks(pane, XmNmapCallback, nullptr);  // the pulldown is mapped
   vga_display_error_dialog(main_dialog(), VMSG(211), "verbfailed", info_done, 5, "");
-  app_run(100);
+  app_settle();
   EXPECT_FALSE(box().open);
+  ASSERT_EQ(boxes_waiting(main_dialog()).size(), 1u);
+  EXPECT_EQ(boxes_waiting(main_dialog())[0].help, "verbfailed");
   XtCallCallbacks(pane, XmNunmapCallback, nullptr);
-  ASSERT_TRUE(app_run_until([] { return box().open != 0; }, 2000));
+  ASSERT_TRUE(wait_for_box(main_dialog(), 2000));
   EXPECT_EQ(box().type, VGA_BOX_ERROR);
-  press_ok();
+  EXPECT_EQ(box().text, box_text(VMSG(211), ""));
+  EXPECT_TRUE(boxes_waiting(main_dialog()).empty());
+  ASSERT_TRUE(press(VGA_ANSWER_OK));
   EXPECT_EQ(info_answers, std::vector<NB_ULONG>{5});
 }
 
@@ -96,11 +90,12 @@ TEST_F(Boxes, TwoErrorsShowOneAfterTheOther) {
   vga_display_info_dialog(main_dialog(), VMSG(224), "verbfailed", info_done, 2, "");
   ASSERT_TRUE(box().open);
   EXPECT_EQ(box().type, VGA_BOX_ERROR);
-  EXPECT_EQ(box_text().substr(0, 20), std::string(vga_msg(VMSG(211))).substr(0, 20));
-  press_ok();
+  EXPECT_EQ(box().text, box_text(VMSG(211), ""));
+  ASSERT_TRUE(press(VGA_ANSWER_OK));
   ASSERT_TRUE(box().open);
   EXPECT_EQ(box().type, VGA_BOX_INFO);
-  press_ok();
+  EXPECT_EQ(box().text, box_text(VMSG(224), ""));
+  ASSERT_TRUE(press(VGA_ANSWER_OK));
   EXPECT_FALSE(box().open);
   EXPECT_EQ(info_answers, (std::vector<NB_ULONG>{1, 2}));
 }
@@ -109,12 +104,13 @@ TEST_F(Boxes, AQuestionReplacesAShownQuestion) {
   vga_display_confirm_dialog(main_dialog(), VMSG(205), "confirmexit", question_done, 10, 0, 0, "");
   vga_display_confirm_dialog(main_dialog(), VMSG(1225), "confirmdelbackup", question_done, 11, 1, 1, "s",
                              "branch");
-  ASSERT_TRUE(box().open);
-  EXPECT_STREQ(box().help_key, "confirmdelbackup");
-  EXPECT_NE(box_text().find("branch"), std::string::npos) << box_text();
-  EXPECT_TRUE(XtIsManaged(box().ok_to_all_button));
-  EXPECT_TRUE(XtIsManaged(box().no_button));
-  app_press(box().no_button);
+  const Box b = box();
+  ASSERT_TRUE(b.open);
+  EXPECT_EQ(b.help, "confirmdelbackup");
+  EXPECT_EQ(b.text, box_text(VMSG(1225), "s", "branch"));
+  EXPECT_TRUE(b.ok_to_all);
+  EXPECT_TRUE(b.no);
+  ASSERT_TRUE(press(VGA_ANSWER_NO));
   ASSERT_EQ(answers.size(), 1u);  // the first question's procedure was never called
   EXPECT_EQ(answers[0].value, 11u);
   EXPECT_EQ(answers[0].answer, VGA_ANSWER_NO);
@@ -131,18 +127,12 @@ TEST_F(Boxes, AnswersOfAQuestion) {
     vga_display_confirm_dialog(main_dialog(), VMSG(205), "confirmexit", question_done, 7, 1, 1, "");
     ASSERT_TRUE(box().open);
     std::string what = c.what;
-    if (what == "ok") {
-      press_ok();
-    } else if (what == "ok to all") {
-      app_press(box().ok_to_all_button);
-    } else if (what == "no") {
-      app_press(box().no_button);
-    } else if (what == "cancel") {
-      press_cancel();
-    } else {
+    if (what == "window manager") {
       XmAnyCallbackStruct cbs{};
       cbs.reason = XmCR_PROTOCOLS;
-      vga_modal_dialog_cb(box().shell, main_dialog(), &cbs);
+      vga_modal_dialog_cb(main_dialog()->modal_dlg.shell, main_dialog(), &cbs);
+    } else {
+      ASSERT_TRUE(press(c.expected));
     }
     ASSERT_EQ(answers.size(), 1u) << c.what;
     EXPECT_EQ(answers[0].answer, c.expected) << c.what;
@@ -245,7 +235,7 @@ TEST_F(Boxes, PasswordFieldsShowOnlyAsterisks) {
   ASSERT_EQ(vga_get_password_field(w, value, sizeof value), 1);
   EXPECT_STREQ(value, "Secret");
   XtDestroyWidget(w);
-  app_run(50);
+  app_settle();
   EXPECT_EQ(vga_get_password_field(w, value, sizeof value), 0);  // wiped with its field
 }
 
@@ -274,11 +264,11 @@ TEST_F(Boxes, ScreenshotsOfAnErrorAndAQuestion) {
   vga_display_error_dialog(main_dialog(), VMSG(167), "verbfailed", nullptr, 0, "s",
                            "The request was rejected because the configuration file is being updated by another "
                            "administrator. Try again later.");
-  app_run(200);
+  app_settle();
   EXPECT_FALSE(app_screenshot("error-box").empty());
-  press_ok();
+  ASSERT_TRUE(press(VGA_ANSWER_OK));
   vga_display_confirm_dialog(main_dialog(), VMSG(1225), "confirmdelbackup", question_done, 1, 1, 1, "s", "branch");
-  app_run(200);
+  app_settle();
   EXPECT_FALSE(app_screenshot("question-box").empty());
-  press_cancel();
+  ASSERT_TRUE(press(VGA_ANSWER_CANCEL));
 }

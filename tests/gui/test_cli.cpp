@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
@@ -33,6 +34,29 @@ Outcome run(const std::string &env, const std::string &args) {
   r.out = read_text(out);
   r.err = read_text(err);
   return r;
+}
+
+// Whether a signal's bit is set in a line of a process's status ("SigCgt:"
+// the signals it catches, "SigIgn:" those it ignores).
+bool signal_bit(pid_t pid, const std::string &line, int signal) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/status");
+  std::string l;
+  while (std::getline(in, l)) {
+    if (l.rfind(line, 0) != 0) continue;
+    const unsigned long long mask = std::strtoull(l.c_str() + line.size(), nullptr, 16);
+    return (mask >> (signal - 1)) & 1;
+  }
+  return false;
+}
+
+// Polls cond every 10 ms for at most max_ms; returns cond().
+bool poll_until(const std::function<bool()> &cond, int max_ms) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(max_ms);
+  while (!cond()) {
+    if (std::chrono::steady_clock::now() > end) return cond();
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return true;
 }
 
 std::string domain() {
@@ -86,14 +110,15 @@ TEST(Signals, TermDoesNotEndTheProgram) {
     ::execl(XOMB_PROGRAM, "xombrelay", static_cast<char *>(nullptr));
     ::_exit(99);
   }
-  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+  // Once the program catches TERM, the first one makes it ignore TERM.
   int status = 0;
+  EXPECT_TRUE(poll_until([&] { return signal_bit(child, "SigCgt:", SIGTERM); }, 10000)) << "TERM is not caught";
   ASSERT_EQ(::waitpid(child, &status, WNOHANG), 0) << "the program ended early";
   ::kill(child, SIGTERM);
-  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  EXPECT_TRUE(poll_until([&] { return signal_bit(child, "SigIgn:", SIGTERM); }, 10000)) << "TERM is not ignored after";
   EXPECT_EQ(::waitpid(child, &status, WNOHANG), 0) << "SIGTERM ended the program";
-  ::kill(child, SIGTERM);  // a second one is ignored too
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  ::kill(child, SIGTERM);  // a second one is ignored too (dropped when it is sent)
+  EXPECT_TRUE(signal_bit(child, "SigIgn:", SIGTERM));
   EXPECT_EQ(::waitpid(child, &status, WNOHANG), 0);
   ::kill(child, SIGKILL);
   ::waitpid(child, &status, 0);

@@ -12,6 +12,7 @@
 
 #include "platform/base/nba.h"
 #include "platform/nof/nofsim.h"
+#include "tests/harness/appfixture.h"
 #include "tests/harness/apptest.h"
 #include "tests/harness/simtest.h"
 #include "tests/harness/xombtest.h"
@@ -27,19 +28,16 @@
 #include "vga/windows/vgawinmn.h"
 
 namespace {
-class DomainWindow : public ::testing::Test {
+class DomainWindow : public RunningProgram {
  protected:
   static void SetUpTestSuite() {
-    ::setenv("XOMBRELAY_CLIENT_SERVER", "1", 1);
     std::string home = build_path("tests/home-domain-window");
     write_text(home + "/.xombrc", "");
     ::setenv("HOME", home.c_str(), 1);
-    started = app_start();
-    if (started == 1) built = app_run_until([] { return gvga_build_ended != 0; }, 10000);
+    start();
   }
   void SetUp() override {
-    ASSERT_EQ(started, 1);
-    ASSERT_TRUE(built);
+    ASSERT_NO_FATAL_FAILURE(RunningProgram::SetUp());
     desc = reinterpret_cast<VGA_SYSW_DESC *>(vga_system_window());
     ASSERT_NE(desc, nullptr);
     nofsim::clear_scripts();
@@ -47,41 +45,30 @@ class DomainWindow : public ::testing::Test {
     gvga_read_only = 0;
   }
   void TearDown() override {
-    close_box();
-    take_records();
+    dismiss_boxes(gvga_main_dialog);
+    RunningProgram::TearDown();
   }
 
-  static VGA_NODE *node(const char *name) {
-    char key[VGA_NODE_NAME_LENGTH] = {};
-    std::strncpy(key, name, sizeof key - 1);
-    return static_cast<VGA_NODE *>(ntl_avl_find(&gvga_system->node_tree, key));
-  }
   static std::string line(VGA_NODE *n) {
     char text[VGA_VIEWER_TEXT_BUFFER_SIZE];
     vga_create_node_viewer_text(n, text);
     return text;
   }
-  // Selects a node's line as a press on it does.
-  void select(const char *name) {
-    VGA_NODE *n = node(name);
-    ASSERT_NE(n, nullptr) << name;
+  // Selects a node's line as a press on it does; false (after a failure)
+  // when there is no such node.
+  bool select(const char *name) {
+    VGA_NODE *n = node_named(name);
+    if (n == nullptr) {
+      ADD_FAILURE() << "no node " << name;
+      return false;
+    }
     vga_sysw_node_arm_cb(n, nullptr);
     vga_sysw_set_button_states(&desc->common);
+    return true;
   }
-  VGA_MODAL_DLG &box() { return gvga_main_dialog->modal_dlg; }
-  std::string box_key() { return box().open && box().help_key ? box().help_key : ""; }
-  void answer(unsigned char button) {
-    ASSERT_TRUE(box().open);
-    app_press(XmMessageBoxGetChild(box().dialog, button));
-    app_run(50);
-  }
-  void close_box() {
-    for (int i = 0; i < 5 && box().open; ++i) {
-      app_press(XmMessageBoxGetChild(box().dialog, box().type == VGA_BOX_QUESTION ? XmDIALOG_CANCEL_BUTTON
-                                                                                  : XmDIALOG_OK_BUTTON));
-      app_run(50);
-    }
-  }
+  // The box over the domain window (the main dialog).
+  static Box box() { return box_of(gvga_main_dialog); }
+  static bool answer(NB_USHORT reply) { return answer_box(gvga_main_dialog, reply); }
   // The blocks of one opcode received since the last clear.
   static std::vector<nofsim::Received> sent(NB_USHORT opcode) {
     std::vector<nofsim::Received> out;
@@ -91,12 +78,8 @@ class DomainWindow : public ::testing::Test {
     return out;
   }
 
-  static int started;
-  static bool built;
   VGA_SYSW_DESC *desc = nullptr;
 };
-int DomainWindow::started = 0;
-bool DomainWindow::built = false;
 
 std::string msg(NB_USHORT n) { return vga_msg(n); }
 }  // namespace
@@ -113,7 +96,7 @@ TEST_F(DomainWindow, ListsEveryNodeWithItsStateRoleAndDescription) {
       {"spare", "Not configured", VMSG(1229), nullptr},
   };
   for (auto &c : cases) {
-    VGA_NODE *n = node(c.name);
+    VGA_NODE *n = node_named(c.name);
     ASSERT_NE(n, nullptr) << c.name;
     std::string text = line(n);
     EXPECT_EQ(text.rfind(c.name, 0), 0u) << text;
@@ -128,31 +111,18 @@ TEST_F(DomainWindow, ListsEveryNodeWithItsStateRoleAndDescription) {
   EXPECT_TRUE(root.displayed);
   EXPECT_EQ(root.draw_widget, desc->nodes);
   // A back-level node has an icon of its own.
-  VGA_NODE *spare = node("spare");
+  VGA_NODE *spare = node_named("spare");
+  ASSERT_NE(spare, nullptr);
   NB_ULONG state = spare->node_state;
   spare->node_state = VGA_NODE_STATE_BACK_LEVEL;
   EXPECT_EQ(vga_choose_node_viewer_icon(spare), VGA_ICON_BACKNODE);
   EXPECT_NE(line(spare).find("Back level"), std::string::npos);
   spare->node_state = state;
   // The Windows menu holds one numbered entry per node, in the node list's order.
-  std::vector<std::string> labels;
-  WidgetList children = nullptr;
-  Cardinal count = 0;
-  XtVaGetValues(desc->window_menu, XmNchildren, &children, XmNnumChildren, &count, nullptr);
-  for (Cardinal i = 0; i < count; ++i) {
-    if (std::strcmp(XtName(children[i]), "NodeItem") == 0 && XtIsManaged(children[i])) {
-      labels.push_back(app_label(children[i]));
-    }
-  }
-  EXPECT_EQ(labels, (std::vector<std::string>{"1 branch", "2 central", "3 spare"}));
-  // The start help dialog stands over the list after the build: put it away
-  // for the picture.
-  app_run(200);
-  if (Widget no = app_find("*shlpdNoButton")) {
-    if (XtIsRealized(no) && XtIsManaged(no)) app_press(no);
-  }
-  select("central");
-  app_run(300);
+  EXPECT_EQ(menu_labels(desc->window_menu, "NodeItem", true),
+            (std::vector<std::string>{"1 branch", "2 central", "3 spare"}));
+  ASSERT_TRUE(select("central"));
+  app_settle();
   EXPECT_FALSE(app_screenshot("domain-window").empty());
 }
 
@@ -176,12 +146,13 @@ TEST_F(DomainWindow, ButtonsFollowTheSelectedNodesStateAndRole) {
   };
   NB_ULONG net = gvga_system->net_file_target;
   for (auto &c : cases) {
-    VGA_NODE *n = node(c.name);
+    VGA_NODE *n = node_named(c.name);
+    ASSERT_NE(n, nullptr) << c.name;
     NB_ULONG state = n->node_state, role = n->server_role;
     n->node_state = c.state;
     n->server_role = c.role;
     gvga_system->net_file_target = c.net_file ? net : 0;
-    select(c.name);
+    ASSERT_TRUE(select(c.name));
     std::string where = std::string(c.name) + " state " + std::to_string(c.state) + " role " + std::to_string(c.role);
     EXPECT_TRUE(XtIsSensitive(desc->button_zoom)) << where;
     EXPECT_EQ(desc->zoom_allowed, 1) << where;
@@ -207,7 +178,7 @@ TEST_F(DomainWindow, ButtonsFollowTheSelectedNodesStateAndRole) {
 }
 
 TEST_F(DomainWindow, TheToolbarExplainsItselfInTheMessageBar) {
-  select("branch");
+  ASSERT_TRUE(select("branch"));
   XtCallActionProc(desc->button_start_icon, "vga_sysw_enter_button", nullptr, nullptr, 0);
   EXPECT_EQ(app_text(desc->message_bar), "Start node branch.");
   XtCallActionProc(desc->button_start_icon, "vga_sysw_leave_button", nullptr, nullptr, 0);
@@ -219,9 +190,10 @@ TEST_F(DomainWindow, TheToolbarExplainsItselfInTheMessageBar) {
 }
 
 TEST_F(DomainWindow, StartAndStopChangeTheStateAsTheAnswersArrive) {
-  VGA_NODE *branch = node("branch");
+  VGA_NODE *branch = node_named("branch");
+  ASSERT_NE(branch, nullptr);
   ASSERT_EQ(branch->node_state, VGA_NODE_STATE_STOPPED);
-  select("branch");
+  ASSERT_TRUE(select("branch"));
   nofsim::hold(NAP_INIT_NODE);
   app_press(desc->button_start_icon);
   EXPECT_EQ(branch->node_state, VGA_NODE_STATE_STARTING);
@@ -236,14 +208,14 @@ TEST_F(DomainWindow, StartAndStopChangeTheStateAsTheAnswersArrive) {
   // Stop asks first; Cancel sends nothing.
   nofsim::clear_received();
   app_press(desc->button_stop_icon);
-  app_run(50);
-  EXPECT_EQ(box_key(), "confirmstopnode");
-  answer(XmDIALOG_CANCEL_BUTTON);
+  app_settle();
+  EXPECT_EQ(box().help, "confirmstopnode");
+  ASSERT_TRUE(answer(VGA_ANSWER_CANCEL));
   EXPECT_TRUE(sent(NAP_STOP_NODE).empty());
   nofsim::hold(NAP_STOP_NODE);
   app_press(desc->button_stop_icon);
-  app_run(50);
-  answer(XmDIALOG_OK_BUTTON);
+  app_settle();
+  ASSERT_TRUE(answer(VGA_ANSWER_OK));
   EXPECT_EQ(branch->node_state, VGA_NODE_STATE_STOPPING);
   ASSERT_TRUE(app_run_until([] { return nofsim::held_count() == 1; }));
   nofsim::release();
@@ -253,33 +225,34 @@ TEST_F(DomainWindow, StartAndStopChangeTheStateAsTheAnswersArrive) {
 }
 
 TEST_F(DomainWindow, StartAndStopAreRefusedWhileReadOnly) {
-  select("branch");
+  ASSERT_TRUE(select("branch"));
   gvga_read_only = 1;
   nofsim::clear_received();
   app_press(desc->button_start_icon);
-  app_run(50);
-  EXPECT_EQ(box_key(), "readonly");
+  app_settle();
+  EXPECT_EQ(box().help, "readonly");
   EXPECT_EQ(box().type, VGA_BOX_ERROR);
-  close_box();
+  dismiss_boxes(gvga_main_dialog);
   EXPECT_TRUE(sent(NAP_INIT_NODE).empty());
-  EXPECT_EQ(node("branch")->node_state, VGA_NODE_STATE_STOPPED);
+  EXPECT_EQ(node_named("branch")->node_state, VGA_NODE_STATE_STOPPED);
 }
 
 TEST_F(DomainWindow, DeleteAndAddBackupSendTheirBlocksAndTheAnswersSetTheRoles) {
-  VGA_NODE *branch = node("branch");
+  VGA_NODE *branch = node_named("branch");
+  ASSERT_NE(branch, nullptr);
   ASSERT_EQ(branch->server_role, VGA_ROLE_BACKUP);
-  select("branch");
+  ASSERT_TRUE(select("branch"));
   nofsim::clear_received();
   // Another server remains: the question; No sends nothing.
   XtCallCallbacks(desc->menu_item_del_backup, XmNactivateCallback, nullptr);
-  app_run(50);
-  EXPECT_EQ(box_key(), "confirmdelbackup");
-  answer(XmDIALOG_CANCEL_BUTTON);
-  app_run(100);
+  app_settle();
+  EXPECT_EQ(box().help, "confirmdelbackup");
+  ASSERT_TRUE(answer(VGA_ANSWER_CANCEL));
+  app_settle();
   EXPECT_TRUE(sent(NAP_DELETE_BACKUP).empty());
   XtCallCallbacks(desc->menu_item_del_backup, XmNactivateCallback, nullptr);
-  app_run(50);
-  answer(XmDIALOG_OK_BUTTON);
+  app_settle();
+  ASSERT_TRUE(answer(VGA_ANSWER_OK));
   ASSERT_TRUE(app_run_until([&] { return branch->server_role == VGA_ROLE_NONE; }));
   std::vector<nofsim::Received> del = sent(NAP_DELETE_BACKUP);
   ASSERT_EQ(del.size(), 1u);
@@ -304,24 +277,24 @@ TEST_F(DomainWindow, DeleteAndAddBackupSendTheirBlocksAndTheAnswersSetTheRoles) 
   EXPECT_FALSE(XtIsSensitive(desc->menu_item_del_backup));
 
   // The master is now the only server: its removal is refused, nothing sent.
-  select("central");
+  ASSERT_TRUE(select("central"));
   nofsim::clear_received();
   XtCallCallbacks(desc->menu_item_del_backup, XmNactivateCallback, nullptr);
-  app_run(50);
-  EXPECT_EQ(box_key(), "cantdellastbackup");
+  app_settle();
+  EXPECT_EQ(box().help, "cantdellastbackup");
   EXPECT_EQ(box().type, VGA_BOX_ERROR);
-  close_box();
-  app_run(100);
+  dismiss_boxes(gvga_main_dialog);
+  app_settle();
   EXPECT_TRUE(sent(NAP_DELETE_BACKUP).empty());
-  EXPECT_EQ(node("central")->server_role, VGA_ROLE_MASTER);
+  EXPECT_EQ(node_named("central")->server_role, VGA_ROLE_MASTER);
 
   // A refused add shows the verb's error and changes nothing.
-  select("branch");
+  ASSERT_TRUE(select("branch"));
   nofsim::script_rc(NAP_ADD_BACKUP, 0x0200, 0x12345678);
   XtCallCallbacks(desc->menu_item_add_backup, XmNactivateCallback, nullptr);
-  ASSERT_TRUE(app_run_until([&] { return box().open; }));
+  ASSERT_TRUE(wait_for_box(gvga_main_dialog));
   EXPECT_EQ(box().type, VGA_BOX_ERROR);
-  close_box();
+  dismiss_boxes(gvga_main_dialog);
   EXPECT_EQ(branch->server_role, VGA_ROLE_NONE);
   nofsim::clear_scripts();
 
@@ -368,11 +341,11 @@ TEST_F(DomainWindow, ProcessorsApplyCopiesOfOtherAdministratorsVerbs) {
     char key[VGA_NODE_NAME_LENGTH] = {};
     std::strncpy(key, c.name, sizeof key - 1);
     EXPECT_EQ(ntl_avl_find(&gvga_system->sna_net_tree, key) != nullptr, c.listed_after) << c.name;
-    if (VGA_NODE *n = node(c.name)) {
+    if (VGA_NODE *n = node_named(c.name)) {
       EXPECT_EQ(n->server_role, c.role_after) << c.name;
     }
   }
-  EXPECT_EQ(node("spare")->server_role, VGA_ROLE_NONE);
+  EXPECT_EQ(node_named("spare")->server_role, VGA_ROLE_NONE);
   EXPECT_EQ(gvga_exit_code, 0);
 }
 
@@ -403,15 +376,19 @@ TEST_F(DomainWindow, DomainWideWindowsAreRefusedWithoutTheirFileOrAConfiguredNod
     std::vector<std::pair<VGA_NODE *, NB_ULONG>> saved;
     if (!c.configured_nodes) {
       for (const char *name : {"branch", "central", "spare"}) {
-        saved.push_back({node(name), node(name)->node_state});
-        node(name)->node_state = VGA_NODE_STATE_UNCONFIGURED;
+        VGA_NODE *n = node_named(name);
+        ASSERT_NE(n, nullptr) << name;
+        saved.push_back({n, n->node_state});
+        n->node_state = VGA_NODE_STATE_UNCONFIGURED;
       }
     }
     c.action(c.item, nullptr, nullptr);
-    app_run(50);
-    EXPECT_EQ(box_key(), c.key) << c.key << " " << c.message;
-    EXPECT_EQ(box().type, VGA_BOX_INFO);
-    close_box();
+    app_settle();
+    const Box b = box();
+    EXPECT_EQ(b.help, c.key) << c.message;
+    EXPECT_EQ(b.type, VGA_BOX_INFO);
+    EXPECT_EQ(b.text, box_text(c.message, "")) << b;
+    dismiss_boxes(gvga_main_dialog);
     for (auto &s : saved) s.first->node_state = s.second;
   }
   gvga_system->config_file_target = config;
@@ -419,8 +396,10 @@ TEST_F(DomainWindow, DomainWideWindowsAreRefusedWithoutTheirFileOrAConfiguredNod
 
 TEST_F(DomainWindow, RemovingANodesEntryRenumbersTheEntriesAfterIt) {
   Widget menu = desc->window_menu;
-  vga_remove_node_window_widget(node("central"), menu);
-  app_run(50);
+  VGA_NODE *central = node_named("central");
+  ASSERT_NE(central, nullptr);
+  vga_remove_node_window_widget(central, menu);
+  app_settle();
   std::vector<std::string> labels;
   WidgetList children = nullptr;
   Cardinal count = 0;
@@ -436,14 +415,14 @@ TEST_F(DomainWindow, RemovingANodesEntryRenumbersTheEntriesAfterIt) {
     }
   }
   EXPECT_EQ(labels, (std::vector<std::string>{"1 branch", "2 spare"}));
-  vga_add_node_window_widget(node("central"), menu);
+  vga_add_node_window_widget(central, menu);
 }
 
 TEST_F(DomainWindow, ClosingAsksTheExitQuestionAndKeepsTheWindow) {
   EXPECT_EQ(vga_sysw_close_proc(&desc->common, 0), 0);
-  app_run(50);
-  EXPECT_EQ(box_key(), "confirmexit");
-  answer(XmDIALOG_CANCEL_BUTTON);
+  app_settle();
+  EXPECT_EQ(box().help, "confirmexit");
+  ASSERT_TRUE(answer(VGA_ANSWER_CANCEL));
   EXPECT_EQ(gvga_exit_code, 0);
   EXPECT_EQ(vga_system_window(), &desc->common);
 }

@@ -10,6 +10,7 @@
 
 #include "platform/nof/nofsim.h"
 #include "platform/nof/simstatus.h"
+#include "tests/harness/appfixture.h"
 #include "tests/harness/apptest.h"
 #include "tests/harness/xombtest.h"
 #include "vga/frame/vgadlg.h"
@@ -17,76 +18,48 @@
 #include "vga/verbs/vganofdm.h"
 
 namespace {
-std::string box_text(VGA_DIALOG_DESC *desc) {
-  XmString s = nullptr;
-  XtVaGetValues(desc->modal_dlg.dialog, XmNmessageString, &s, nullptr);
-  char *t = static_cast<char *>(XmStringUnparse(s, nullptr, XmCHARSET_TEXT, XmCHARSET_TEXT, nullptr, 0, XmOUTPUT_ALL));
-  XmStringFree(s);
-  std::string out = t ? t : "";
-  XtFree(t);
-  return out;
-}
-void press_ok(VGA_DIALOG_DESC *desc) { app_press(XmMessageBoxGetChild(desc->modal_dlg.dialog, XmDIALOG_OK_BUTTON)); }
-
-VGA_NODE *node_called(const char *name) {
-  for (VGA_NODE *n = static_cast<VGA_NODE *>(AVL_FIRST(gvga_system->node_tree)); n;
-       n = static_cast<VGA_NODE *>(ntl_avl_next(&n->leaf))) {
-    if (std::string(n->name, strnlen(n->name, sizeof n->name)) == name) return n;
-  }
-  return nullptr;
-}
-
 // Acknowledges the box that the end of the program shows, from a timer,
-// since the program waits for it inside its own loop.
+// since the program waits for it inside its own loop (so the button is
+// pressed without waiting for the program to settle).
 std::string acknowledged_key;
 void acknowledge_when_shown(XtPointer, XtIntervalId *) {
   VGA_DIALOG_DESC *main = gvga_main_dialog;
-  if (main && main->modal_dlg.open && main->modal_dlg.dialog) {
-    acknowledged_key = main->modal_dlg.help_key ? main->modal_dlg.help_key : "";
-    press_ok(main);
+  const Box b = box_of(main);
+  if (b.open) {
+    acknowledged_key = b.help;
+    app_press(XmMessageBoxGetChild(main->modal_dlg.dialog, XmDIALOG_OK_BUTTON));
     return;
   }
   XtAppAddTimeOut(gvga_app_context, 50, acknowledge_when_shown, nullptr);
 }
 
-class IndicationBoxes : public ::testing::Test {
+// The last test ends the program itself.
+class IndicationBoxes : public RunningProgram {
  protected:
-  static void SetUpTestSuite() {
-    ::setenv("XOMBRELAY_CLIENT_SERVER", "1", 1);
-    started = app_start();
-    app_run_until([] { return gvga_build_ended != 0; }, 10000);
-    app_run(200);
-    if (started && gvga_main_dialog->modal_dlg.open) press_ok(gvga_main_dialog);  // the start-up's box
-    take_records();
-  }
-  static int started;
+  static void SetUpTestSuite() { start(); }
+  static void TearDownTestSuite() {}
 };
-int IndicationBoxes::started = 0;
 }  // namespace
 
 TEST_F(IndicationBoxes, ALostNodeShowsNodedeadAndLeavesTheDomain) {
-  ASSERT_EQ(started, 1);
-  ASSERT_NE(node_called("branch"), nullptr);
+  ASSERT_NE(node_named("branch"), nullptr);
   const NB_ULONG lost = nofsim::target_of("branch");
   ASSERT_NE(lost, 0u);
   ASSERT_GE(nofsim::nof_status(0x1234, lost), 1);
   VGA_DIALOG_DESC *main = gvga_main_dialog;
-  ASSERT_TRUE(app_run_until([&] { return main->modal_dlg.open != 0; }, 3000));
-  EXPECT_EQ(main->modal_dlg.type, VGA_BOX_INFO);
-  EXPECT_STREQ(main->modal_dlg.help_key, "nodedead");
-  const std::string text = box_text(main);
-  EXPECT_NE(text.find("branch"), std::string::npos) << text;
-  EXPECT_EQ(node_called("branch"), nullptr) << "in domain mode the node is released at once";
+  ASSERT_TRUE(wait_for_box(main, 3000));
+  const Box b = box_of(main);
+  EXPECT_EQ(b.type, VGA_BOX_INFO);
+  EXPECT_EQ(b.help, "nodedead");
+  EXPECT_NE(b.flat().find("branch"), std::string::npos) << b;
+  EXPECT_EQ(node_named("branch"), nullptr) << "in domain mode the node is released at once";
   EXPECT_FALSE(app_screenshot("indication-nodedead").empty());
-  press_ok(main);
-  app_run(200);
+  EXPECT_TRUE(answer_box(main));
   EXPECT_EQ(gvga_exit_code, 0) << "acknowledging it in domain mode ends nothing";
-  take_records();
 }
 
 // Last: it ends the program.
 TEST_F(IndicationBoxes, TheNodeSoftwareShuttingDownEndsWithItsBox) {
-  ASSERT_EQ(started, 1);
   ASSERT_GE(nofsim::nof_status(0x5543, 0), 1);
   ASSERT_TRUE(app_run_until([] { return gvga_exit_code != 0; }, 3000));
   EXPECT_EQ(gvga_exit_code, 167);

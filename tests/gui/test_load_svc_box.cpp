@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "platform/base/nba.h"
+#include "tests/harness/appfixture.h"
 #include "tests/harness/apptest.h"
 #include "tests/harness/xombtest.h"
 #include "vga/frame/vgadlg.h"
@@ -17,19 +18,6 @@
 #include "vga/windows/vgawin.h"
 
 namespace {
-std::string box_text(VGA_DIALOG_DESC *desc) {
-  XmString s = nullptr;
-  XtVaGetValues(desc->modal_dlg.dialog, XmNmessageString, &s, nullptr);
-  char *t = static_cast<char *>(XmStringUnparse(s, nullptr, XmCHARSET_TEXT, XmCHARSET_TEXT, nullptr, 0, XmOUTPUT_ALL));
-  XmStringFree(s);
-  std::string out = t ? t : "";
-  XtFree(t);
-  return out;
-}
-void press_ok(VGA_DIALOG_DESC *desc) {
-  app_press(XmMessageBoxGetChild(desc->modal_dlg.dialog, XmDIALOG_OK_BUTTON));
-}
-
 // The answer: primary 0x0200, secondary 0x5549, limits the loader must not take.
 std::vector<unsigned char> unreadable_file_answer() {
   std::vector<unsigned char> b(288, 0x77);
@@ -48,27 +36,17 @@ VGA_NODE *add_node(const char *name) {
   return node ? vga_insert_vga_node(node) : nullptr;
 }
 
-class LimitsBox : public ::testing::Test {
+class LimitsBox : public RunningProgram {
  protected:
-  static void SetUpTestSuite() {
-    ::setenv("XOMBRELAY_CLIENT_SERVER", "1", 1);
-    started = app_start();
-    app_run(300);
-    if (started && gvga_main_dialog->modal_dlg.open) press_ok(gvga_main_dialog);  // the start-up's box
-    take_records();
-  }
-  static void TearDownTestSuite() { app_finish(); }
+  static void SetUpTestSuite() { start(); }
   void TearDown() override {
     vga_set_exit(0, 0, "", 0);
-    take_records();
+    RunningProgram::TearDown();
   }
-  static int started;
 };
-int LimitsBox::started = 0;
 }  // namespace
 
 TEST_F(LimitsBox, TheBoxNamesTheNodeOverTheMainDialogWithoutANodeWindow) {
-  ASSERT_EQ(started, 1);
   VGA_NODE *node = add_node("farnode");
   ASSERT_NE(node, nullptr);
   std::vector<unsigned char> answer = unreadable_file_answer();
@@ -79,25 +57,24 @@ TEST_F(LimitsBox, TheBoxNamesTheNodeOverTheMainDialogWithoutANodeWindow) {
   EXPECT_EQ(node->limits[5], 0) << "the limits are not taken";
   vga_set_exit(0, 0, "", 0);  // the fatal box of the exit code is not this test's business
   VGA_DIALOG_DESC *main = gvga_main_dialog;
-  ASSERT_TRUE(app_run_until([&] { return main->modal_dlg.open != 0; }, 2000));
-  EXPECT_EQ(main->modal_dlg.type, VGA_BOX_ERROR);
-  EXPECT_STREQ(main->modal_dlg.help_key, "fileunavailable");
-  const std::string text = box_text(main);
-  EXPECT_NE(text.find("farnode"), std::string::npos) << text;
-  EXPECT_EQ(text.substr(0, 24), std::string(vga_msg(VMSG(889))).substr(0, 24)) << text;
+  ASSERT_TRUE(wait_for_box(main, 2000));
+  const Box b = box_of(main);
+  EXPECT_EQ(b.type, VGA_BOX_ERROR);
+  EXPECT_EQ(b.help, "fileunavailable");
+  EXPECT_NE(b.flat().find("farnode"), std::string::npos) << b;
+  EXPECT_EQ(b.text.substr(0, 24), std::string(vga_msg(VMSG(889))).substr(0, 24)) << b;
   EXPECT_FALSE(app_screenshot("node-limits-file-unavailable").empty());
-  press_ok(main);
-  EXPECT_FALSE(main->modal_dlg.open);
+  EXPECT_TRUE(answer_box(main));
+  EXPECT_FALSE(box_of(main).open);
 }
 
 TEST_F(LimitsBox, TheBoxGoesOverTheNodeWindowAndClearsItsMessageBar) {
-  ASSERT_EQ(started, 1);
   VGA_NODE *node = add_node("nearnode");
   ASSERT_NE(node, nullptr);
   ASSERT_EQ(vga_display_node_window(node, 1), 1);
   VGA_DIALOG_DESC *window = node->gui_data.node_window;
   ASSERT_NE(window, nullptr);
-  app_run(100);
+  app_settle();
   VGA_NODEW_DESC *nodew = reinterpret_cast<VGA_NODEW_DESC *>(window);
   ASSERT_NE(nodew->message_bar, nullptr);
   XmTextFieldSetString(nodew->message_bar, const_cast<char *>("Reading the node"));
@@ -106,11 +83,12 @@ TEST_F(LimitsBox, TheBoxGoesOverTheNodeWindowAndClearsItsMessageBar) {
   EXPECT_EQ(gvga_exit_code, 164);
   vga_set_exit(0, 0, "", 0);
   EXPECT_EQ(app_text(nodew->message_bar), "");
-  ASSERT_TRUE(app_run_until([&] { return window->modal_dlg.open != 0; }, 2000));
-  EXPECT_STREQ(window->modal_dlg.help_key, "fileunavailable");
-  EXPECT_NE(box_text(window).find("nearnode"), std::string::npos);
-  EXPECT_FALSE(gvga_main_dialog->modal_dlg.open) << "not over the main dialog";
-  press_ok(window);
+  ASSERT_TRUE(wait_for_box(window, 2000));
+  const Box b = box_of(window);
+  EXPECT_EQ(b.help, "fileunavailable");
+  EXPECT_NE(b.flat().find("nearnode"), std::string::npos) << b;
+  EXPECT_FALSE(box_of(gvga_main_dialog).open) << "not over the main dialog";
+  EXPECT_TRUE(answer_box(window));
   vga_close_children(window, 1, 1);
-  app_run(100);
+  app_settle();
 }

@@ -10,7 +10,6 @@
 #include <Xm/PushB.h>
 #include <Xm/Xm.h>
 
-#include <cstddef>
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -21,8 +20,8 @@
 #include "platform/base/nba.h"
 #include "platform/nof/nofsim.h"
 #include "platform/nof/simstatus.h"
+#include "tests/harness/appfixture.h"
 #include "tests/harness/apptest.h"
-#include "tests/harness/boxcapture.h"
 #include "tests/harness/xombtest.h"
 #include "vga/frame/vgadlg.h"
 #include "vga/store/vgads.h"
@@ -33,135 +32,14 @@
 #include "vga/windows/vgawin.h"
 
 namespace {
-VGA_NODE *node_named(const char *name) {
-  for (VGA_NODE *n = static_cast<VGA_NODE *>(AVL_FIRST(gvga_system->node_tree)); n;
-       n = static_cast<VGA_NODE *>(ntl_avl_next(&n->leaf))) {
-    std::string have(n->name, VGA_NODE_NAME_LENGTH);
-    have = have.substr(0, have.find_last_not_of(std::string(" \0", 2)) + 1);
-    if (have == name) return n;
-  }
-  return nullptr;
-}
-
-void close_start_help() {
-  NB_LQE *head = &gvga_uid_desc[VGA_UID_SHLPD].instances;
-  std::vector<VGA_DIALOG_DESC *> open;
-  for (NB_LQE *l = head->next; l && l != head; l = l->next) {
-    auto *d = reinterpret_cast<VGA_DIALOG_DESC *>(reinterpret_cast<char *>(l) - offsetof(VGA_DIALOG_DESC, instance_link));
-    if (d->displayed) open.push_back(d);
-  }
-  for (VGA_DIALOG_DESC *d : open) vga_close_children(d, 1, 1);
-  app_run(100);
-}
-
-// The box shown over a window: its kind, help key and text.
-struct Shown {
-  bool open = false;
-  NB_ULONG type = 0;
-  std::string key, text;
-};
-Shown shown_box(VGA_DIALOG_DESC *desc) {
-  Shown s;
-  VGA_MODAL_DLG &m = desc->modal_dlg;
-  s.open = m.open != 0;
-  if (!s.open) return s;
-  s.type = m.type;
-  s.key = m.help_key ? m.help_key : "";
-  XmString text = nullptr;
-  XtVaGetValues(m.dialog, XmNmessageString, &text, nullptr);
-  char *t = static_cast<char *>(XmStringUnparse(text, nullptr, XmCHARSET_TEXT, XmCHARSET_TEXT, nullptr, 0, XmOUTPUT_ALL));
-  XmStringFree(text);
-  s.text = t ? t : "";
-  XtFree(t);
-  return s;
-}
-void press_box_ok(VGA_DIALOG_DESC *desc) {
-  app_press(XmMessageBoxGetChild(desc->modal_dlg.dialog, XmDIALOG_OK_BUTTON));
-  app_run(30);
-}
-
-class NodeCommands : public ::testing::Test {
+class NodeCommands : public RunningProgram {
  protected:
-  static void SetUpTestSuite() {
-    ::setenv("XOMBRELAY_CLIENT_SERVER", "1", 1);
-    started = app_start();
-    if (!started) return;
-    app_run_until([] { return gvga_build_ended != 0; }, 15000);
-    app_run(200);
-    if (gvga_main_dialog->modal_dlg.open) press_box_ok(gvga_main_dialog);
-    close_start_help();
-    take_records();
-  }
-  static void TearDownTestSuite() { app_finish(); }
-  void TearDown() override {
-    app_run(50);
-    for (const NbaRecord &r : take_records()) {
-      ADD_FAILURE() << "record kind " << int(r.kind) << " code 0x" << std::hex << r.code << std::dec << " " << r.args
-                    << " " << r.file << ":" << r.line;
-    }
-  }
-  static VGA_NODEW_DESC *open(const char *name) {
-    VGA_NODE *node = node_named(name);
-    if (node == nullptr || vga_display_node_window(node, 1) != 1) return nullptr;
-    auto *desc = reinterpret_cast<VGA_NODEW_DESC *>(node->gui_data.node_window);
-    app_run_until([&] { return desc && XtIsRealized(desc->common.shell); }, 2000);
-    app_run(200);
-    close_start_help();
-    if (desc && desc->common.modal_dlg.open) press_box_ok(&desc->common);
-    return desc;
-  }
-  static int started;
+  static void SetUpTestSuite() { start(); }
 };
-int NodeCommands::started = 0;
 
 // ---------------------------------------------------------------- lines and presses
-void collect(VGA_VIEWER_ITEM *item, std::vector<VGA_VIEWER_ITEM *> *out) {
-  out->push_back(item);
-  for (auto *child = static_cast<VGA_VIEWER_ITEM *>(AVL_FIRST(item->child_tree)); child;
-       child = static_cast<VGA_VIEWER_ITEM *>(ntl_avl_next(&child->leaf))) {
-    collect(child, out);
-  }
-}
-std::vector<VGA_VIEWER_ITEM *> all_lines(VGA_VIEWER_ROOT *root) {
-  std::vector<VGA_VIEWER_ITEM *> out;
-  for (auto *item = static_cast<VGA_VIEWER_ITEM *>(AVL_FIRST(root->tree)); item;
-       item = static_cast<VGA_VIEWER_ITEM *>(ntl_avl_next(&item->leaf))) {
-    collect(item, &out);
-  }
-  return out;
-}
-VGA_VIEWER_ITEM *line_of(VGA_VIEWER_ROOT *root, NB_UCHAR type, const std::function<bool(void *)> &ok = nullptr) {
-  for (VGA_VIEWER_ITEM *item : all_lines(root)) {
-    if (item->type == type && (!ok || ok(item->data))) return item;
-  }
-  return nullptr;
-}
-std::string line_text(const VGA_VIEWER_ITEM *item) {
-  char text[VGA_VIEWER_TEXT_BUFFER_SIZE] = {0};
-  gvga_viewer_desc[item->type].create_text(item->data, text);
-  return text;
-}
 bool named(const char *have, const char *want) { return std::strncmp(have, want, std::strlen(want)) == 0; }
 
-void press_line(VGA_VIEWER_ROOT *root, VGA_VIEWER_ITEM *item) {
-  vga_viewer_set_view(item, root);
-  app_run(30);
-  Widget draw = root->draw_widget;
-  XEvent ev{};
-  ev.xbutton.type = ButtonPress;
-  ev.xbutton.display = XtDisplay(draw);
-  ev.xbutton.window = XtWindow(draw);
-  ev.xbutton.x = 60;
-  ev.xbutton.y = static_cast<int>(vga_viewer_get_screen_pos(root, item) - root->scroll_y) + 2;
-  ev.xbutton.button = Button1;
-  ev.xbutton.time = CurrentTime;
-  XtCallActionProc(draw, "Arm", &ev, nullptr, 0);
-  ev.xbutton.type = ButtonRelease;
-  ev.xbutton.state = Button1Mask;
-  XtCallActionProc(draw, "Activate", &ev, nullptr, 0);
-  XtCallActionProc(draw, "Disarm", &ev, nullptr, 0);
-  app_run(30);
-}
 // Makes a pane the selected one with nothing selected in it.
 void select_pane(VGA_NODEW_DESC *desc, int pane) {
   vga_nodew_clear_selection(static_cast<VGA_NODE *>(desc->common.parent_item));
@@ -176,7 +54,7 @@ Buttons buttons(VGA_NODEW_DESC *d) { return {XtIsSensitive(d->button_start) != 0
 
 // A command run: the box it showed over the window and what it asked to open.
 struct Outcome {
-  Shown box;
+  Box box;
   NB_ULONG opened;  // requests made
   VGA_NODEW_OPEN_REQUEST request;
 };
@@ -184,9 +62,9 @@ Outcome run(VGA_NODEW_DESC *desc, XtCallbackProc command, Widget w = nullptr) {
   const NB_ULONG before = gvga_nodew_open_count;
   gvga_nodew_last_open = VGA_NODEW_OPEN_REQUEST{};
   command(w ? w : desc->menu_item_add, nullptr, nullptr);
-  app_run(40);
-  Outcome o{shown_box(&desc->common), gvga_nodew_open_count - before, gvga_nodew_last_open};
-  if (o.box.open) press_box_ok(&desc->common);
+  app_settle();
+  Outcome o{box_of(&desc->common), gvga_nodew_open_count - before, gvga_nodew_last_open};
+  if (o.box.open) answer_box(&desc->common);
   return o;
 }
 std::string text_of(NB_USHORT message) { return box_text(message, ""); }
@@ -194,12 +72,11 @@ std::string text_of(NB_USHORT message) { return box_text(message, ""); }
 
 // ================================================================ the checks of the menu commands
 TEST_F(NodeCommands, EachMenuCommandRunsItsChecksInOrderAndOpensOnlyWhenTheyPass) {
-  ASSERT_EQ(started, 1);
-  VGA_NODEW_DESC *spare = open("spare");
+  VGA_NODEW_DESC *spare = open_node_window("spare");
   ASSERT_NE(spare, nullptr);
   VGA_NODE *node = node_named("spare");
   ASSERT_EQ(node->node_state, VGA_NODE_STATE_UNCONFIGURED);
-  ASSERT_EQ(node->port_tree.first == nullptr || node->port_tree.first != nullptr, true);
+  ASSERT_EQ(node->port_tree.first, nullptr) << "the cases of a configured node without a port";
   static unsigned char mistra[VGA_MISTRA_DEFAULTS_LEN];
   enum Setup { UNCONFIGURED, NO_PORT, MISTRA_ONLY };
   struct Case {
@@ -277,7 +154,7 @@ TEST_F(NodeCommands, EachMenuCommandRunsItsChecksInOrderAndOpensOnlyWhenTheyPass
     Outcome o = run(spare, c.command);
     ASSERT_TRUE(o.box.open);
     EXPECT_EQ(o.box.type, VGA_BOX_INFO);
-    EXPECT_EQ(o.box.key, c.key);
+    EXPECT_EQ(o.box.help, c.key);
     EXPECT_EQ(o.box.text, text_of(c.message));
     if (c.message == 1453) {
       EXPECT_EQ(o.opened, 1u);
@@ -293,8 +170,7 @@ TEST_F(NodeCommands, EachMenuCommandRunsItsChecksInOrderAndOpensOnlyWhenTheyPass
 }
 
 TEST_F(NodeCommands, CommandsOnAConfiguredNodeWithItsResourcesOpenTheirDialogs) {
-  ASSERT_EQ(started, 1);
-  VGA_NODEW_DESC *desc = open("central");
+  VGA_NODEW_DESC *desc = open_node_window("central");
   ASSERT_NE(desc, nullptr);
   VGA_NODE *node = node_named("central");
   ASSERT_NE(node->down_pu_tree.first, nullptr);
@@ -317,7 +193,7 @@ TEST_F(NodeCommands, CommandsOnAConfiguredNodeWithItsResourcesOpenTheirDialogs) 
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
     Outcome o = run(desc, c.command);
-    EXPECT_EQ(o.box.key, "notavailable");
+    EXPECT_EQ(o.box.help, "notavailable");
     EXPECT_EQ(o.box.text, text_of(1453));
     ASSERT_EQ(o.opened, 1u);
     EXPECT_EQ(o.request.what, c.what);
@@ -330,12 +206,12 @@ TEST_F(NodeCommands, CommandsOnAConfiguredNodeWithItsResourcesOpenTheirDialogs) 
   const NB_UCHAR hpr = VGA_NODE_DATA::hpr_support::get(node->node_data);
   VGA_NODE_DATA::node_type::set(node->node_data, 1);
   Outcome len = run(desc, vga_nodew_hpr);
-  EXPECT_EQ(len.box.key, "lennodenohpr");
+  EXPECT_EQ(len.box.help, "lennodenohpr");
   EXPECT_EQ(len.box.text, text_of(693));
   VGA_NODE_DATA::node_type::set(node->node_data, type);
   VGA_NODE_DATA::hpr_support::set(node->node_data, 0);
   Outcome off = run(desc, vga_nodew_hpr);
-  EXPECT_EQ(off.box.key, "hprdisablednohpr");
+  EXPECT_EQ(off.box.help, "hprdisablednohpr");
   EXPECT_EQ(off.box.text, text_of(692));
   EXPECT_EQ(len.opened + off.opened, 0u);
   VGA_NODE_DATA::hpr_support::set(node->node_data, hpr);
@@ -343,14 +219,13 @@ TEST_F(NodeCommands, CommandsOnAConfiguredNodeWithItsResourcesOpenTheirDialogs) 
   const NB_ULONG config = gvga_system->config_file_target;
   gvga_system->config_file_target = 0;
   Outcome no_file = run(desc, vga_nodew_rje_wkstn);
-  EXPECT_EQ(no_file.box.key, "mastercfg");
+  EXPECT_EQ(no_file.box.help, "mastercfg");
   EXPECT_EQ(no_file.box.text, text_of(218));
   gvga_system->config_file_target = config;
 }
 
 TEST_F(NodeCommands, LsRoutingPreselectsTheLocalLuOfASelectedEntryOrTitleOnly) {
-  ASSERT_EQ(started, 1);
-  VGA_NODEW_DESC *desc = open("central");
+  VGA_NODEW_DESC *desc = open_node_window("central");
   ASSERT_NE(desc, nullptr);
   VGA_NODE *node = node_named("central");
   VGA_VIEWER_ROOT *lus = &node->lu_viewer_root;
@@ -388,9 +263,8 @@ TEST_F(NodeCommands, LsRoutingPreselectsTheLocalLuOfASelectedEntryOrTitleOnly) {
 
 // ================================================================ Add
 TEST_F(NodeCommands, AddLooksAtTheCallingWidgetThenAtTheSelectedPane) {
-  ASSERT_EQ(started, 1);
-  VGA_NODEW_DESC *central = open("central");
-  VGA_NODEW_DESC *spare = open("spare");
+  VGA_NODEW_DESC *central = open_node_window("central");
+  VGA_NODEW_DESC *spare = open_node_window("spare");
   ASSERT_NE(central, nullptr);
   ASSERT_NE(spare, nullptr);
   VGA_NODE *spare_node = node_named("spare");
@@ -440,7 +314,7 @@ TEST_F(NodeCommands, AddLooksAtTheCallingWidgetThenAtTheSelectedPane) {
     Outcome o = run(c.desc, vga_nodew_add_items, w);
     ASSERT_TRUE(o.box.open);
     EXPECT_EQ(o.box.type, c.box_type);
-    EXPECT_EQ(o.box.key, c.key);
+    EXPECT_EQ(o.box.help, c.key);
     EXPECT_EQ(o.box.text, text_of(c.message));
     EXPECT_EQ(o.opened, c.message == 1453 ? 1u : 0u);
     if (c.message == 1453) {
@@ -459,8 +333,7 @@ bool settle_until(const std::function<bool()> &cond) { return app_run_until(cond
 }  // namespace
 
 TEST_F(NodeCommands, StartAndStopOfAPortAndALinkStationFollowTheAnswersInTheLineAndTheToolbar) {
-  ASSERT_EQ(started, 1);
-  VGA_NODEW_DESC *desc = open("central");
+  VGA_NODEW_DESC *desc = open_node_window("central");
   ASSERT_NE(desc, nullptr);
   VGA_NODE *node = node_named("central");
   ASSERT_EQ(node->node_state, VGA_NODE_STATE_ACTIVE);
@@ -486,14 +359,14 @@ TEST_F(NodeCommands, StartAndStopOfAPortAndALinkStationFollowTheAnswersInTheLine
   nofsim::hold(NAP_START_PORT);
   app_press(desc->button_start_icon);
   ASSERT_TRUE(settle_until([] { return nofsim::held_count() == 1; }));
-  app_run(50);
+  app_settle();
   EXPECT_EQ(nofsim::received_opcodes(), (std::vector<NB_USHORT>{VGA_OPC_START_DLC, NAP_START_PORT}));
   EXPECT_NE(line_text(port_line).find(state_word(812)), std::string::npos) << line_text(port_line);
   EXPECT_FALSE(buttons(desc).start) << "a starting port is not started again";
   EXPECT_TRUE(buttons(desc).stop);
   EXPECT_EQ(nofsim::release(1), 1);
   ASSERT_TRUE(settle_until([&] { return VGA_PORT_ENTRY::state::get(port->vcb) == 1; }));
-  app_run(50);
+  app_settle();
   EXPECT_NE(line_text(port_line).find(state_word(810)), std::string::npos) << line_text(port_line);
   EXPECT_FALSE(buttons(desc).start);
   EXPECT_TRUE(buttons(desc).stop);
@@ -503,26 +376,26 @@ TEST_F(NodeCommands, StartAndStopOfAPortAndALinkStationFollowTheAnswersInTheLine
   // A status indication: the port goes down elsewhere.
   ASSERT_TRUE(nofsim::set_state("central", "port", "SDLCP0", "inactive"));
   ASSERT_TRUE(settle_until([&] { return VGA_PORT_ENTRY::state::get(port->vcb) == 0; }));
-  app_run(50);
+  app_settle();
   EXPECT_NE(line_text(port_line).find(state_word(811)), std::string::npos) << line_text(port_line);
   EXPECT_TRUE(buttons(desc).start);
   EXPECT_FALSE(buttons(desc).stop);
   ASSERT_TRUE(nofsim::set_state("central", "port", "SDLCP0", "active"));
   ASSERT_TRUE(settle_until([&] { return VGA_PORT_ENTRY::state::get(port->vcb) == 1; }));
-  app_run(50);
+  app_settle();
   EXPECT_TRUE(buttons(desc).stop);
 
   // Stop asks first; OK sends the stop.
   nofsim::clear_received();
   app_press(desc->button_stop_icon);
-  app_run(50);
-  Shown confirm = shown_box(&desc->common);
+  app_settle();
+  Box confirm = box_of(&desc->common);
   ASSERT_TRUE(confirm.open);
   EXPECT_EQ(confirm.type, VGA_BOX_QUESTION);
   EXPECT_TRUE(nofsim::received().empty()) << "nothing before the answer";
-  press_box_ok(&desc->common);
+  EXPECT_TRUE(answer_box(&desc->common));
   ASSERT_TRUE(settle_until([&] { return VGA_PORT_ENTRY::state::get(port->vcb) == 0; }));
-  app_run(50);
+  app_settle();
   ASSERT_FALSE(nofsim::received_opcodes().empty());
   EXPECT_EQ(nofsim::received_opcodes().front(), NAP_STOP_PORT);
   EXPECT_NE(line_text(port_line).find(state_word(811)), std::string::npos) << line_text(port_line);
@@ -538,13 +411,12 @@ TEST_F(NodeCommands, StartAndStopOfAPortAndALinkStationFollowTheAnswersInTheLine
   });
   ASSERT_NE(ls_line, nullptr);
   auto *ls = static_cast<VGA_LS *>(ls_line->data);
-  app_run(300);
   press_line(links, ls_line);
   ASSERT_TRUE(buttons(desc).start);
   nofsim::clear_received();
   app_press(desc->button_start_icon);
   ASSERT_TRUE(settle_until([&] { return VGA_LS_ENTRY::state::get(ls->vcb) == 1; }));
-  app_run(100);
+  app_settle();
   std::vector<NB_USHORT> sent = nofsim::received_opcodes();
   ASSERT_FALSE(sent.empty());
   EXPECT_EQ(sent.front(), VGA_OPC_START_DLC) << "the stopped port's DLC first";
@@ -558,10 +430,10 @@ TEST_F(NodeCommands, StartAndStopOfAPortAndALinkStationFollowTheAnswersInTheLine
   // And stopped again (confirmed where the stop asks).
   nofsim::clear_received();
   app_press(desc->button_stop_icon);
-  app_run(50);
-  if (shown_box(&desc->common).open) press_box_ok(&desc->common);
+  app_settle();
+  if (box_of(&desc->common).open) answer_box(&desc->common);
   ASSERT_TRUE(settle_until([&] { return VGA_LS_ENTRY::state::get(ls->vcb) == 0; }));
-  app_run(100);
+  app_settle();
   ASSERT_FALSE(nofsim::received_opcodes().empty());
   EXPECT_EQ(nofsim::received_opcodes().front(), NAP_STOP_LS);
   EXPECT_EQ(line_text(ls_line).find(state_word(814)), std::string::npos) << line_text(ls_line);
@@ -572,8 +444,7 @@ TEST_F(NodeCommands, StartAndStopOfAPortAndALinkStationFollowTheAnswersInTheLine
 }
 
 TEST_F(NodeCommands, ReadOnlyStartAndStopShowTheReadOnlyErrorAndSendNothing) {
-  ASSERT_EQ(started, 1);
-  VGA_NODEW_DESC *desc = open("central");
+  VGA_NODEW_DESC *desc = open_node_window("central");
   ASSERT_NE(desc, nullptr);
   VGA_NODE *node = node_named("central");
   VGA_VIEWER_ITEM *port_line = line_of(&node->connectivity_viewer_root, VGA_VIEWER_PORT, [](void *d) {
@@ -600,36 +471,34 @@ TEST_F(NodeCommands, ReadOnlyStartAndStopShowTheReadOnlyErrorAndSendNothing) {
     Outcome o = run(desc, c.command, desc->button_start_icon);
     ASSERT_TRUE(o.box.open);
     EXPECT_EQ(o.box.type, VGA_BOX_ERROR);
-    EXPECT_EQ(o.box.key, "readonly");
+    EXPECT_EQ(o.box.help, "readonly");
     EXPECT_EQ(o.box.text, box_text(607, "s", "sna"));
-    app_run(100);
     EXPECT_TRUE(nofsim::received().empty());
-    EXPECT_FALSE(desc->common.modal_dlg.open) << "no confirmation after the refusal";
+    EXPECT_FALSE(box_of(&desc->common).open) << "no confirmation after the refusal";
   }
   gvga_read_only = saved;
 }
 
 // ================================================================ the server button
 TEST_F(NodeCommands, TheServerButtonOpensOnADoubleClickOrReturnOnly) {
-  ASSERT_EQ(started, 1);
-  VGA_NODEW_DESC *desc = open("central");
+  VGA_NODEW_DESC *desc = open_node_window("central");
   ASSERT_NE(desc, nullptr);
   const NB_ULONG before = gvga_nodew_open_count;
   app_press(desc->icon_server);
-  app_run(50);
+  app_settle();
   EXPECT_EQ(desc->selected_pane, desc->server);
-  EXPECT_FALSE(desc->common.modal_dlg.open) << "a single click only selects";
+  EXPECT_FALSE(box_of(&desc->common).open) << "a single click only selects";
   EXPECT_EQ(gvga_nodew_open_count, before);
 
   XmPushButtonCallbackStruct cbs{};
   cbs.reason = XmCR_ACTIVATE;
   cbs.click_count = 2;
   XtCallCallbacks(desc->icon_server, XmNactivateCallback, &cbs);
-  app_run(40);
+  app_settle();
   EXPECT_EQ(gvga_nodew_open_count, before + 1);
   EXPECT_EQ(gvga_nodew_last_open.what, VGA_NODEW_OPEN_NODE_DIALOG);
-  EXPECT_EQ(shown_box(&desc->common).key, "notavailable");
-  press_box_ok(&desc->common);
+  EXPECT_EQ(box_of(&desc->common).help, "notavailable");
+  EXPECT_TRUE(answer_box(&desc->common));
 
   struct Key {
     KeySym sym;
@@ -646,17 +515,16 @@ TEST_F(NodeCommands, TheServerButtonOpensOnADoubleClickOrReturnOnly) {
     ASSERT_NE(ev.xkey.keycode, 0u);
     Boolean go_on = False;
     vga_nodew_server_key_input(desc->icon_server, desc, &ev, &go_on);
-    app_run(40);
+    app_settle();
     EXPECT_TRUE(go_on) << "the event always goes on to the widget";
     EXPECT_EQ(gvga_nodew_open_count - count, k.opens ? 1u : 0u);
-    if (desc->common.modal_dlg.open) press_box_ok(&desc->common);
+    dismiss_boxes(&desc->common);
   }
 }
 
 // ================================================================ Zoom, Copy and double clicks
 TEST_F(NodeCommands, ZoomCopyAndDoubleClicksOpenThePortAndLinkStationDialogOfTheDlcKind) {
-  ASSERT_EQ(started, 1);
-  VGA_NODEW_DESC *desc = open("central");
+  VGA_NODEW_DESC *desc = open_node_window("central");
   ASSERT_NE(desc, nullptr);
   VGA_NODE *node = node_named("central");
   VGA_VIEWER_ROOT *links = &node->connectivity_viewer_root;
@@ -712,12 +580,12 @@ TEST_F(NodeCommands, ZoomCopyAndDoubleClicksOpenThePortAndLinkStationDialogOfThe
         EXPECT_EQ(gvga_nodew_open_count, before) << "a single click opens nothing";
         cbs.click_count = 2;
         gvga_viewer_desc[s.line->type].act_cb(s.line->data, &cbs);
-        app_run(40);
-        o = Outcome{shown_box(&desc->common), gvga_nodew_open_count - before, gvga_nodew_last_open};
-        if (o.box.open) press_box_ok(&desc->common);
+        app_settle();
+        o = Outcome{box_of(&desc->common), gvga_nodew_open_count - before, gvga_nodew_last_open};
+        if (o.box.open) answer_box(&desc->common);
       }
       ASSERT_EQ(o.opened, 1u);
-      EXPECT_EQ(o.box.key, "notavailable");
+      EXPECT_EQ(o.box.help, "notavailable");
       EXPECT_EQ(o.request.what, s.what);
       EXPECT_EQ(o.request.record, s.record);
       EXPECT_EQ(o.request.copy, s.copy);
@@ -749,8 +617,7 @@ TEST_F(NodeCommands, ZoomCopyAndDoubleClicksOpenThePortAndLinkStationDialogOfThe
 
 // ================================================================ Status
 TEST_F(NodeCommands, StatusOpensTheDetailsOfPortsAndLinkStationsAndTheSessionLimitsOfModes) {
-  ASSERT_EQ(started, 1);
-  VGA_NODEW_DESC *desc = open("central");
+  VGA_NODEW_DESC *desc = open_node_window("central");
   ASSERT_NE(desc, nullptr);
   VGA_NODE *node = node_named("central");
   VGA_VIEWER_ITEM *port = line_of(&node->connectivity_viewer_root, VGA_VIEWER_PORT, [](void *d) {
@@ -810,8 +677,7 @@ TEST_F(NodeCommands, StatusOpensTheDetailsOfPortsAndLinkStationsAndTheSessionLim
 
 // ================================================================ Start and Stop by item type
 TEST_F(NodeCommands, StartAndStopOfLocalLusAndModesGoToTheSessionCommands) {
-  ASSERT_EQ(started, 1);
-  VGA_NODEW_DESC *desc = open("central");
+  VGA_NODEW_DESC *desc = open_node_window("central");
   ASSERT_NE(desc, nullptr);
   VGA_NODE *node = node_named("central");
   VGA_VIEWER_ROOT *lus = &node->lu_viewer_root;
@@ -845,12 +711,11 @@ TEST_F(NodeCommands, StartAndStopOfLocalLusAndModesGoToTheSessionCommands) {
     nofsim::clear_received();
     const NB_ULONG before = gvga_nodew_open_count;
     app_press(desc->button_stop_icon);
-    app_run(50);
-    Shown confirm = shown_box(&desc->common);
+    app_settle();
+    Box confirm = box_of(&desc->common);
     ASSERT_TRUE(confirm.open);
     EXPECT_EQ(confirm.type, VGA_BOX_QUESTION);
-    app_press(XmMessageBoxGetChild(desc->common.modal_dlg.dialog, XmDIALOG_CANCEL_BUTTON));
-    app_run(100);
+    EXPECT_TRUE(answer_box(&desc->common, VGA_ANSWER_CANCEL));
     EXPECT_TRUE(nofsim::received().empty());
     EXPECT_EQ(gvga_nodew_open_count, before);
   }

@@ -18,6 +18,7 @@
 
 #include "platform/base/nba.h"
 #include "platform/nof/nofsim.h"
+#include "tests/harness/appfixture.h"
 #include "tests/harness/apptest.h"
 #include "tests/harness/simtest.h"
 #include "tests/harness/xombtest.h"
@@ -91,6 +92,42 @@ port CNP2
     number = 10
     state = inactive
     mac = 02608C2F1A0A
+port ALL1
+    dlc = ETHER0
+    number = 11
+    state = inactive
+    mac = 02608C2F1A0B
+port ALL2
+    dlc = ETHER0
+    number = 12
+    state = inactive
+    mac = 02608C2F1A0C
+port ALL3
+    dlc = ETHER0
+    number = 13
+    state = inactive
+    mac = 02608C2F1A0D
+port YTA1
+    dlc = ETHER0
+    number = 14
+    state = inactive
+    mac = 02608C2F1A0E
+port YTA2
+    dlc = ETHER0
+    number = 15
+    state = inactive
+    mac = 02608C2F1A0F
+ls YLS1
+    port = YTA2
+    adjacent_cp_type = network
+    adjacent_cp_name = APPN.DELNN5
+    remote_mac = 02608C2F1E05
+    state = inactive
+port YTA3
+    dlc = ETHER0
+    number = 16
+    state = inactive
+    mac = 02608C2F1A10
 cn APPN.DELCN
     ports = CNP1, CNP2
 lu62 LUDEL1
@@ -121,28 +158,6 @@ partner_def APPN.REMYLU2
     alias = REMYLU2
 )";
 
-VGA_NODE *node_named(const char *name) {
-  for (VGA_NODE *n = static_cast<VGA_NODE *>(AVL_FIRST(gvga_system->node_tree)); n;
-       n = static_cast<VGA_NODE *>(ntl_avl_next(&n->leaf))) {
-    if (std::strncmp(n->name, name, std::strlen(name)) == 0 && (n->name[std::strlen(name)] == ' ' ||
-                                                              n->name[std::strlen(name)] == '\0')) {
-      return n;
-    }
-  }
-  return nullptr;
-}
-
-void close_start_help() {
-  NB_LQE *head = &gvga_uid_desc[VGA_UID_SHLPD].instances;
-  std::vector<VGA_DIALOG_DESC *> open;
-  for (NB_LQE *l = head->next; l && l != head; l = l->next) {
-    auto *d = reinterpret_cast<VGA_DIALOG_DESC *>(reinterpret_cast<char *>(l) - offsetof(VGA_DIALOG_DESC, instance_link));
-    if (d->displayed) open.push_back(d);
-  }
-  for (VGA_DIALOG_DESC *d : open) vga_close_children(d, 1, 1);
-  app_run(100);
-}
-
 std::string trimmed(const char *p, std::size_t n) {
   std::string s(p, n);
   const std::size_t end = s.find_last_not_of(std::string(" \0", 2));
@@ -165,95 +180,42 @@ std::vector<unsigned char> bytes17(const nofsim::Received &r, std::size_t off) {
   return std::vector<unsigned char>(r.block.begin() + off, r.block.begin() + off + 17);
 }
 
-class NodeDelete : public ::testing::Test {
+class NodeDelete : public RunningProgram {
  protected:
   static void SetUpTestSuite() {
-    ::setenv("XOMBRELAY_CLIENT_SERVER", "1", 1);
     const std::string dir = copy_domain("delete-src-" + std::to_string(::getpid()), "");
     {
       std::ofstream out(dir + "/nodes/central.cfg", std::ios::app);
       out << kExtra;
     }
-    started = app_start({}, dir);
-    if (!started) return;
-    app_run_until([] { return gvga_build_ended != 0; }, 15000);
-    app_run(200);
-    if (gvga_main_dialog->modal_dlg.open)
-      app_press(XmMessageBoxGetChild(gvga_main_dialog->modal_dlg.dialog, XmDIALOG_OK_BUTTON));
-    close_start_help();
+    start({}, dir);
+    if (!started_) return;
     node = node_named("central");
-    if (node != nullptr && vga_display_node_window(node, 1) == 1) {
-      desc = reinterpret_cast<VGA_NODEW_DESC *>(node->gui_data.node_window);
-      app_run_until([&] { return desc && XtIsRealized(desc->common.shell); }, 2000);
-      app_run(200);
-      if (desc && desc->common.modal_dlg.open) press(XmDIALOG_OK_BUTTON);
-    }
+    desc = open_node_window("central");
     take_records();
   }
-  static void TearDownTestSuite() { app_finish(); }
   void SetUp() override {
-    ASSERT_TRUE(started);
+    ASSERT_NO_FATAL_FAILURE(RunningProgram::SetUp());
+    ASSERT_NE(node, nullptr);
     ASSERT_NE(desc, nullptr);
     nofsim::clear_scripts();
     nofsim::clear_received();
   }
   void TearDown() override {
-    if (desc && box()->open) vga_close_confirm_dialog(&desc->common);
-    app_run(50);
-    for (const NbaRecord &r : take_records()) {
-      ADD_FAILURE() << "record kind " << int(r.kind) << " code 0x" << std::hex << r.code << std::dec << " " << r.args
-                    << " " << r.file << ":" << r.line;
-    }
+    if (desc && shown().open) vga_close_confirm_dialog(&desc->common);
+    RunningProgram::TearDown();
   }
 
-  static VGA_MODAL_DLG *box() { return &desc->common.modal_dlg; }
-  static void press(unsigned char child) { app_press(XmMessageBoxGetChild(box()->dialog, child)); }
-  static void press_widget(Widget w) { app_press(w); }
+  // The box over the node window.
+  static Box shown() { return box_of(&desc->common); }
+  // Whether a question offers yes to all and no (several items selected).
+  static bool several(const Box &b) { return b.ok_to_all && b.no; }
+  // Answers the box over the node window; the program settles after it.
+  static bool answer(NB_USHORT reply) { return answer_box(&desc->common, reply); }
   // The Delete menu entry, as a user chooses it.
   static void choose_delete() {
     XtCallCallbacks(desc->menu_item_del, XmNactivateCallback, nullptr);
-    settle();
-  }
-  // Lets every answer arrive.
-  static void settle() {
-    app_run_until([] { return nofsim::pending_count() == 0; }, 5000);
-    app_run(200);
-  }
-  // The box shown: its help key ("" when none is open) and whether it offers
-  // yes to all and no.
-  struct Shown {
-    std::string help;
-    NB_ULONG type;
-    bool several;
-    NB_ULONG value;
-    std::string text;
-  };
-  static Shown shown() {
-    Shown s{"", 0, false, 0, ""};
-    if (!box()->open) return s;
-    s.help = box()->help_key ? box()->help_key : "";
-    s.type = box()->type;
-    s.several = box()->ok_to_all_button && XtIsManaged(box()->ok_to_all_button) && box()->no_button &&
-                XtIsManaged(box()->no_button);
-    s.value = box()->value;
-    XmString xs = nullptr;
-    XtVaGetValues(box()->dialog, XmNmessageString, &xs, nullptr);
-    char *t = xs ? static_cast<char *>(XmStringUnparse(xs, nullptr, XmCHARSET_TEXT, XmCHARSET_TEXT, nullptr, 0,
-                                                       XmOUTPUT_ALL))
-                 : nullptr;
-    if (xs) XmStringFree(xs);
-    s.text = t ? t : "";
-    XtFree(t);
-    return s;
-  }
-  // Answers the open box, then lets the verbs complete.
-  static void answer(unsigned char child) {
-    press(child);
-    settle();
-  }
-  static void answer_widget(Widget w) {
-    app_press(w);
-    settle();
+    app_settle();
   }
 
   static VGA_PORT *port(const char *name) {
@@ -293,11 +255,9 @@ class NodeDelete : public ::testing::Test {
     return nullptr;
   }
 
-  static int started;
   static VGA_NODE *node;
   static VGA_NODEW_DESC *desc;
 };
-int NodeDelete::started = 0;
 VGA_NODE *NodeDelete::node = nullptr;
 VGA_NODEW_DESC *NodeDelete::desc = nullptr;
 
@@ -317,31 +277,31 @@ TEST_F(NodeDelete, YesToAllDeletesTheInactiveLinksAndAsksAgainAfterARefusal) {
   vga_nodew_ls_select(ls2, 1, 0);
   vga_nodew_ls_select(ls3, 1, 0);
   choose_delete();
-  Shown s = shown();
+  Box s = shown();
   EXPECT_EQ(s.help, "confirmdeletels");
   EXPECT_EQ(s.type, VGA_BOX_QUESTION);
-  EXPECT_TRUE(s.several) << "three selected: yes to all and no are offered";
+  EXPECT_TRUE(several(s)) << "three selected: yes to all and no are offered";
   EXPECT_EQ(s.value, c1);
-  EXPECT_NE(s.text.find("link station LS1?"), std::string::npos) << s.text;
+  EXPECT_NE(s.flat().find("link station LS1?"), std::string::npos) << s;
   EXPECT_TRUE(deletes().empty()) << "nothing goes before the answer";
 
-  answer_widget(box()->ok_to_all_button);
+  ASSERT_TRUE(answer(VGA_ANSWER_OK_TO_ALL));
   s = shown();
   EXPECT_EQ(s.help, "lsactivecantdelete");
   EXPECT_EQ(s.type, VGA_BOX_INFO);
   EXPECT_EQ(s.value, c2);
-  EXPECT_NE(s.text.find("Link station LS2 cannot be deleted"), std::string::npos) << s.text;
+  EXPECT_NE(s.flat().find("Link station LS2 cannot be deleted"), std::string::npos) << s;
   ASSERT_EQ(deletes().size(), 1u);
   EXPECT_EQ(nba_validate_handle(c1), nullptr) << "LS1 left the store";
 
-  answer(XmDIALOG_OK_BUTTON);
+  ASSERT_TRUE(answer(VGA_ANSWER_OK));
   s = shown();
   EXPECT_EQ(s.help, "confirmdeletels") << "a refusal clears yes to all: LS3 is asked about";
   EXPECT_EQ(s.value, c3);
-  EXPECT_NE(s.text.find("link station LS3?"), std::string::npos) << s.text;
+  EXPECT_NE(s.flat().find("link station LS3?"), std::string::npos) << s;
   EXPECT_EQ(deletes().size(), 1u);
 
-  answer(XmDIALOG_OK_BUTTON);
+  ASSERT_TRUE(answer(VGA_ANSWER_OK));
   const std::vector<nofsim::Received> sent = deletes();
   ASSERT_EQ(sent.size(), 2u);
   EXPECT_EQ(sent[0].opcode, NAP_DELETE_LS);
@@ -351,35 +311,82 @@ TEST_F(NodeDelete, YesToAllDeletesTheInactiveLinksAndAsksAgainAfterARefusal) {
   EXPECT_EQ(ls(p, "LS1"), nullptr);
   EXPECT_EQ(ls(p, "LS3"), nullptr);
   EXPECT_EQ(ls(p, "LS2"), ls2) << "the refused link stays";
-  EXPECT_FALSE(box()->open) << "the walk ended after the last selected item";
+  EXPECT_FALSE(shown().open) << "the walk ended after the last selected item";
 }
 
 // ---------------------------------------------------------------- ports
+TEST_F(NodeDelete, YesToAllDeletesEveryFollowingSelectedItemWithoutAsking) {
+  VGA_PORT *p1 = port("ALL1"), *p2 = port("ALL2"), *p3 = port("ALL3");
+  ASSERT_TRUE(p1 && p2 && p3);
+  vga_nodew_port_select(p1, 0, 0);
+  vga_nodew_port_select(p2, 1, 0);
+  vga_nodew_port_select(p3, 1, 0);
+  choose_delete();
+  const Box s = shown();
+  EXPECT_EQ(s.help, "confirmdeleteport");
+  EXPECT_EQ(s.value, p1->corr);
+  ASSERT_TRUE(several(s)) << s;
+  ASSERT_TRUE(answer(VGA_ANSWER_OK_TO_ALL));
+  EXPECT_FALSE(shown().open) << "asked again after yes to all: " << shown();
+  std::vector<std::string> names;
+  for (const nofsim::Received &r : deletes()) names.push_back(name8(r));
+  EXPECT_EQ(names, (std::vector<std::string>{"ALL1", "ALL2", "ALL3"}));
+  for (const char *name : {"ALL1", "ALL2", "ALL3"}) EXPECT_EQ(port(name), nullptr) << name;
+}
+
+// A warning still comes under yes to all; after it the walk asks again.
+TEST_F(NodeDelete, UnderYesToAllAPortWithLinksIsStillWarnedAboutAndTheNextIsAsked) {
+  VGA_PORT *p1 = port("YTA1"), *p2 = port("YTA2"), *p3 = port("YTA3");
+  ASSERT_TRUE(p1 && p2 && p3);
+  ASSERT_NE(AVL_FIRST(p2->ls_tree), nullptr);
+  const NB_ULONG c2 = p2->corr, c3 = p3->corr;
+  vga_nodew_port_select(p1, 0, 0);
+  vga_nodew_port_select(p2, 1, 0);
+  vga_nodew_port_select(p3, 1, 0);
+  choose_delete();
+  ASSERT_TRUE(answer(VGA_ANSWER_OK_TO_ALL));
+  Box s = shown();
+  EXPECT_EQ(s.help, "deleteporthasls");
+  EXPECT_EQ(s.value, c2);
+  EXPECT_FALSE(several(s)) << s;
+  ASSERT_EQ(deletes().size(), 1u) << "the first port went without a question";
+  ASSERT_TRUE(answer(VGA_ANSWER_OK));
+  s = shown();
+  EXPECT_EQ(s.help, "confirmdeleteport") << "after the warning the next port is asked about";
+  EXPECT_EQ(s.value, c3);
+  ASSERT_EQ(deletes().size(), 2u);
+  ASSERT_TRUE(answer(VGA_ANSWER_OK));
+  std::vector<std::string> names;
+  for (const nofsim::Received &r : deletes()) names.push_back(name8(r));
+  EXPECT_EQ(names, (std::vector<std::string>{"YTA1", "YTA2", "YTA3"}));
+  EXPECT_FALSE(shown().open);
+}
+
 TEST_F(NodeDelete, APortWithLinksIsWarnedAboutAloneAndCancelLeavesIt) {
   VGA_PORT *p = port("WARNP");
   ASSERT_NE(p, nullptr);
   ASSERT_NE(AVL_FIRST(p->ls_tree), nullptr);
   vga_nodew_port_select(p, 0, 0);
   choose_delete();
-  Shown s = shown();
+  Box s = shown();
   EXPECT_EQ(s.help, "deleteporthasls");
   EXPECT_EQ(s.type, VGA_BOX_QUESTION);
-  EXPECT_FALSE(s.several) << "a warning offers neither yes to all nor no";
-  EXPECT_NE(s.text.find("Port WARNP has link stations"), std::string::npos) << s.text;
-  answer(XmDIALOG_CANCEL_BUTTON);
-  EXPECT_FALSE(box()->open);
+  EXPECT_FALSE(several(s)) << "a warning offers neither yes to all nor no";
+  EXPECT_NE(s.flat().find("Port WARNP has link stations"), std::string::npos) << s;
+  ASSERT_TRUE(answer(VGA_ANSWER_CANCEL));
+  EXPECT_FALSE(shown().open);
   EXPECT_TRUE(deletes().empty());
   EXPECT_EQ(port("WARNP"), p);
 
   choose_delete();
   EXPECT_EQ(shown().help, "deleteporthasls");
-  answer(XmDIALOG_OK_BUTTON);
+  ASSERT_TRUE(answer(VGA_ANSWER_OK));
   const std::vector<nofsim::Received> sent = deletes();
   ASSERT_EQ(sent.size(), 1u);
   EXPECT_EQ(sent[0].opcode, NAP_DELETE_PORT);
   EXPECT_EQ(name8(sent[0]), "WARNP");
   EXPECT_EQ(port("WARNP"), nullptr);
-  EXPECT_FALSE(box()->open) << "the only selected item went: the box closes";
+  EXPECT_FALSE(shown().open) << "the only selected item went: the box closes";
 }
 
 TEST_F(NodeDelete, CancelStopsTheWalkAndNoSkipsOneItem) {
@@ -388,10 +395,10 @@ TEST_F(NodeDelete, CancelStopsTheWalkAndNoSkipsOneItem) {
   const NB_ULONG c2 = p2->corr;
   struct Case {
     const char *what;
-    unsigned char first;  // the answer to the first question
+    NB_USHORT first;  // the answer to the first question (0: no, then yes)
     std::vector<std::string> deleted;
   } cases[] = {
-      {"cancel", XmDIALOG_CANCEL_BUTTON, {}},
+      {"cancel", VGA_ANSWER_CANCEL, {}},
       {"no, then yes", 0, {"SOLO2"}},
   };
   for (const Case &k : cases) {
@@ -400,20 +407,20 @@ TEST_F(NodeDelete, CancelStopsTheWalkAndNoSkipsOneItem) {
     vga_nodew_port_select(p1, 0, 0);
     vga_nodew_port_select(p2, 1, 0);
     choose_delete();
-    Shown s = shown();
+    Box s = shown();
     EXPECT_EQ(s.help, "confirmdeleteport");
-    EXPECT_TRUE(s.several);
+    EXPECT_TRUE(several(s));
     EXPECT_EQ(s.value, p1->corr);
     if (k.first != 0) {
-      answer(k.first);
-      EXPECT_FALSE(box()->open);
+      ASSERT_TRUE(answer(k.first));
+      EXPECT_FALSE(shown().open);
     } else {
-      answer_widget(box()->no_button);
+      ASSERT_TRUE(answer(VGA_ANSWER_NO));
       s = shown();
       EXPECT_EQ(s.help, "confirmdeleteport");
       EXPECT_EQ(s.value, c2) << "no goes on with the next selected port";
-      answer(XmDIALOG_OK_BUTTON);
-      EXPECT_FALSE(box()->open);
+      ASSERT_TRUE(answer(VGA_ANSWER_OK));
+      EXPECT_FALSE(shown().open);
     }
     std::vector<std::string> names;
     for (const nofsim::Received &r : deletes()) names.push_back(name8(r));
@@ -431,8 +438,8 @@ TEST_F(NodeDelete, APortInASharedConnectionNetworkLeavesTheNetworkThenGoes) {
   vga_nodew_port_select(p1, 0, 0);
   choose_delete();
   EXPECT_EQ(shown().help, "confirmdeleteport");
-  EXPECT_FALSE(shown().several);
-  answer(XmDIALOG_OK_BUTTON);
+  EXPECT_FALSE(several(shown()));
+  ASSERT_TRUE(answer(VGA_ANSWER_OK));
   const std::vector<nofsim::Received> sent = deletes();
   ASSERT_EQ(sent.size(), 2u);
   EXPECT_EQ(sent[0].opcode, NAP_DELETE_CN);
@@ -458,17 +465,17 @@ TEST_F(NodeDelete, TheControlPointLuIsRefusedAndTheOthersAreAskedAbout) {
   vga_nodew_lu62_select(cp, 0, 0);
   vga_nodew_lu62_select(other, 1, 0);
   choose_delete();
-  Shown s = shown();
+  Box s = shown();
   EXPECT_EQ(s.help, "cantdeletecplu");
   EXPECT_EQ(s.type, VGA_BOX_INFO);
   EXPECT_EQ(s.value, cp->corr);
-  EXPECT_NE(s.text.find("Local LU CENTRAL is the control point LU"), std::string::npos) << s.text;
-  answer(XmDIALOG_OK_BUTTON);
+  EXPECT_NE(s.flat().find("Local LU CENTRAL is the control point LU"), std::string::npos) << s;
+  ASSERT_TRUE(answer(VGA_ANSWER_OK));
   s = shown();
   EXPECT_EQ(s.help, "confirmdeletelu62");
   EXPECT_EQ(s.value, other->corr);
-  EXPECT_NE(s.text.find("local LU LUDEL1?"), std::string::npos) << s.text;
-  answer(XmDIALOG_OK_BUTTON);
+  EXPECT_NE(s.flat().find("local LU LUDEL1?"), std::string::npos) << s;
+  ASSERT_TRUE(answer(VGA_ANSWER_OK));
   const std::vector<nofsim::Received> sent = deletes();
   ASSERT_EQ(sent.size(), 1u);
   EXPECT_EQ(sent[0].opcode, NAP_DELETE_LOCAL_LU);
@@ -489,12 +496,12 @@ TEST_F(NodeDelete, ARemoteSystemLosesItsPartnersOneAfterTheOtherThenItsEntry) {
   vga_nodew_rem_sys_select(sys, 0, 0);
   choose_delete();
   EXPECT_EQ(shown().help, "confirmdeleteremnode");
-  EXPECT_FALSE(shown().several);
-  EXPECT_NE(shown().text.find("remote node APPN.REMX and"), std::string::npos) << shown().text;
-  answer(XmDIALOG_OK_BUTTON);
+  EXPECT_FALSE(several(shown()));
+  EXPECT_NE(shown().flat().find("remote node APPN.REMX and"), std::string::npos) << shown();
+  ASSERT_TRUE(answer(VGA_ANSWER_OK));
   EXPECT_TRUE(app_run_until([] { return deletes().size() == 3 && nofsim::pending_count() == 0; }, 5000))
-      << deletes().size() << " deletes; box " << shown().help;
-  settle();
+      << deletes().size() << " deletes; " << shown();
+  app_settle();
   const std::vector<nofsim::Received> sent = deletes();
   ASSERT_EQ(sent.size(), 3u);
   using P = VGA_DEL_PARTNER_LU_LAYOUT;
@@ -507,7 +514,7 @@ TEST_F(NodeDelete, ARemoteSystemLosesItsPartnersOneAfterTheOtherThenItsEntry) {
   EXPECT_EQ(bytes17(sent[2], D::resource_name::off), sys_name);
   EXPECT_EQ(D::resource_type::get(sent[2].block.data()), 244);
   EXPECT_EQ(rem_sys("APPN.REMX"), nullptr);
-  EXPECT_FALSE(box()->open);
+  EXPECT_FALSE(shown().open);
 }
 
 TEST_F(NodeDelete, AFailedDeleteEndsTheWalkWithTheVerbErrorBox) {
@@ -538,25 +545,25 @@ TEST_F(NodeDelete, AFailedDeleteEndsTheWalkWithTheVerbErrorBox) {
     k.select();
     choose_delete();
     ASSERT_EQ(shown().type, VGA_BOX_QUESTION);
-    if (shown().several) {
-      answer_widget(box()->ok_to_all_button);
+    if (several(shown())) {
+      ASSERT_TRUE(answer(VGA_ANSWER_OK_TO_ALL));
     } else {
-      answer(XmDIALOG_OK_BUTTON);
+      ASSERT_TRUE(answer(VGA_ANSWER_OK));
     }
-    const Shown s = shown();
+    const Box s = shown();
     EXPECT_EQ(s.type, VGA_BOX_ERROR) << "box 167 with the verb's error text";
     const char *help = nullptr;
     char *expected = vga_get_verb_error_message(k.opcode, 0x0001, 0x00000011, &help);
     ASSERT_NE(expected, nullptr);
-    std::string flat = expected;
-    flat.erase(std::remove(flat.begin(), flat.end(), '\n'), flat.end());
-    EXPECT_EQ(s.text, flat) << "the text of the failed verb";
+    EXPECT_EQ(s.text, box_text(167, "s", expected)) << "the text of the failed verb";
     EXPECT_EQ(s.help, help ? help : "");
     std::free(expected);
     EXPECT_EQ(deletes().size(), 1u) << "nothing more is sent after the failure";
     EXPECT_TRUE(k.still_there());
-    if (box()->open) answer(XmDIALOG_OK_BUTTON);
-    EXPECT_FALSE(box()->open) << "the walk ended";
+    if (shown().open) {
+      ASSERT_TRUE(answer(VGA_ANSWER_OK));
+    }
+    EXPECT_FALSE(shown().open) << "the walk ended";
     EXPECT_EQ(deletes().size(), 1u);
     nofsim::clear_scripts();
   }
@@ -635,17 +642,17 @@ TEST_F(NodeDelete, ASingleItemOfEachOtherFamilyIsAskedAboutAndDeleted) {
     const NB_ULONG handle = k.select();
     ASSERT_NE(handle, 0u);
     choose_delete();
-    const Shown s = shown();
+    const Box s = shown();
     EXPECT_EQ(s.help, k.help);
-    EXPECT_FALSE(s.several);
+    EXPECT_FALSE(several(s));
     EXPECT_EQ(s.value, handle);
-    EXPECT_NE(s.text.find(k.words), std::string::npos) << s.text;
-    answer(XmDIALOG_OK_BUTTON);
+    EXPECT_NE(s.flat().find(k.words), std::string::npos) << s;
+    ASSERT_TRUE(answer(VGA_ANSWER_OK));
     const std::vector<nofsim::Received> sent = deletes();
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].opcode, k.opcode);
     EXPECT_EQ(nba_validate_handle(handle), nullptr) << "the store let it go";
-    EXPECT_FALSE(box()->open);
+    EXPECT_FALSE(shown().open);
   }
 }
 }  // namespace

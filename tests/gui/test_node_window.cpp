@@ -7,7 +7,6 @@
 #include <Xm/TextF.h>
 #include <Xm/Xm.h>
 
-#include <cstddef>
 #include <cstring>
 #include <functional>
 #include <map>
@@ -16,6 +15,7 @@
 #include <vector>
 
 #include "platform/base/nba.h"
+#include "tests/harness/appfixture.h"
 #include "tests/harness/apptest.h"
 #include "tests/harness/xombtest.h"
 #include "vga/frame/vgadlg.h"
@@ -26,97 +26,16 @@
 
 namespace {
 // ---------------------------------------------------------------- the program
-void press_ok(VGA_DIALOG_DESC *desc) {
-  app_press(XmMessageBoxGetChild(desc->modal_dlg.dialog, XmDIALOG_OK_BUTTON));
-}
-
-VGA_NODE *node_named(const char *name) {
-  for (VGA_NODE *n = static_cast<VGA_NODE *>(AVL_FIRST(gvga_system->node_tree)); n;
-       n = static_cast<VGA_NODE *>(ntl_avl_next(&n->leaf))) {
-    std::string have(n->name, VGA_NODE_NAME_LENGTH);
-    have = have.substr(0, have.find_last_not_of(std::string(" \0", 2)) + 1);
-    if (have == name) return n;
-  }
-  return nullptr;
-}
-
-// Closes the start help dialogs (modal: a user answers them before working
-// in the windows below).
-void close_start_help() {
-  NB_LQE *head = &gvga_uid_desc[VGA_UID_SHLPD].instances;
-  std::vector<VGA_DIALOG_DESC *> open;
-  for (NB_LQE *l = head->next; l && l != head; l = l->next) {
-    auto *d = reinterpret_cast<VGA_DIALOG_DESC *>(reinterpret_cast<char *>(l) - offsetof(VGA_DIALOG_DESC, instance_link));
-    if (d->displayed) open.push_back(d);
-  }
-  for (VGA_DIALOG_DESC *d : open) vga_close_children(d, 1, 1);
-  app_run(100);
-}
-
-class NodeWindow : public ::testing::Test {
+class NodeWindow : public RunningProgram {
  protected:
-  static void SetUpTestSuite() {
-    ::setenv("XOMBRELAY_CLIENT_SERVER", "1", 1);
-    started = app_start();
-    if (!started) return;
-    app_run_until([] { return gvga_build_ended != 0; }, 15000);
-    app_run(200);
-    if (gvga_main_dialog->modal_dlg.open) press_ok(gvga_main_dialog);
-    close_start_help();
-    take_records();
-  }
-  static void TearDownTestSuite() { app_finish(); }
-  // Nothing the window does may end in an X error or a broken invariant.
-  void TearDown() override {
-    app_run(50);
-    for (const NbaRecord &r : take_records()) {
-      ADD_FAILURE() << "record kind " << int(r.kind) << " code 0x" << std::hex << r.code << std::dec << " " << r.args
-                    << " " << r.file << ":" << r.line;
-    }
-  }
-
-  // Opens the node's window and waits until it is mapped.
-  static VGA_NODEW_DESC *open(const char *name) {
-    VGA_NODE *node = node_named(name);
-    if (node == nullptr || vga_display_node_window(node, 1) != 1) return nullptr;
-    auto *desc = reinterpret_cast<VGA_NODEW_DESC *>(node->gui_data.node_window);
-    app_run_until([&] { return desc && XtIsRealized(desc->common.shell); }, 2000);
-    app_run(200);
-    // A start help dialog or box over it is not this test's business.
-    if (desc && desc->common.modal_dlg.open) press_ok(&desc->common);
-    return desc;
-  }
-  static int started;
+  static void SetUpTestSuite() { start(); }
 };
-int NodeWindow::started = 0;
 
 // ---------------------------------------------------------------- lines
-void collect(VGA_VIEWER_ITEM *item, std::vector<VGA_VIEWER_ITEM *> *out) {
-  out->push_back(item);
-  for (auto *child = static_cast<VGA_VIEWER_ITEM *>(AVL_FIRST(item->child_tree)); child;
-       child = static_cast<VGA_VIEWER_ITEM *>(ntl_avl_next(&child->leaf))) {
-    collect(child, out);
-  }
-}
-// Every line of a list, shown or hidden under a collapsed line.
-std::vector<VGA_VIEWER_ITEM *> all_lines(VGA_VIEWER_ROOT *root) {
-  std::vector<VGA_VIEWER_ITEM *> out;
-  for (auto *item = static_cast<VGA_VIEWER_ITEM *>(AVL_FIRST(root->tree)); item;
-       item = static_cast<VGA_VIEWER_ITEM *>(ntl_avl_next(&item->leaf))) {
-    collect(item, &out);
-  }
-  return out;
-}
 std::set<void *> records_of(VGA_VIEWER_ROOT *root) {
   std::set<void *> out;
   for (VGA_VIEWER_ITEM *item : all_lines(root)) out.insert(item->data);
   return out;
-}
-std::string line_text(const VGA_VIEWER_ITEM *item) {
-  char text[VGA_VIEWER_TEXT_BUFFER_SIZE] = {0};
-  const int n = gvga_viewer_desc[item->type].create_text(item->data, text);
-  EXPECT_EQ(n, static_cast<int>(std::strlen(text)));
-  return text;
 }
 int line_icon(const VGA_VIEWER_ITEM *item) { return gvga_viewer_desc[item->type].choose_icon(item->data); }
 
@@ -372,31 +291,10 @@ int expected_icon(const VGA_VIEWER_ITEM *item, VGA_NODE *node) {
 }
 
 // ---------------------------------------------------------------- presses
-// A real button press and release on a line of a pane, with modifiers.
-void press_line(VGA_VIEWER_ROOT *root, VGA_VIEWER_ITEM *item, unsigned int state = 0) {
-  vga_viewer_set_view(item, root);
-  app_run(30);
-  Widget draw = root->draw_widget;
-  XEvent ev{};
-  ev.xbutton.type = ButtonPress;
-  ev.xbutton.display = XtDisplay(draw);
-  ev.xbutton.window = XtWindow(draw);
-  ev.xbutton.x = 60;
-  ev.xbutton.y = static_cast<int>(vga_viewer_get_screen_pos(root, item) - root->scroll_y) + 2;
-  ev.xbutton.button = Button1;
-  ev.xbutton.state = state;
-  ev.xbutton.time = CurrentTime;
-  XtCallActionProc(draw, "Arm", &ev, nullptr, 0);
-  ev.xbutton.type = ButtonRelease;
-  ev.xbutton.state = state | Button1Mask;
-  XtCallActionProc(draw, "Activate", &ev, nullptr, 0);
-  XtCallActionProc(draw, "Disarm", &ev, nullptr, 0);
-  app_run(30);
-}
 // Pressing the server button (the node itself).
 void press_server(VGA_NODEW_DESC *desc) {
   app_press(desc->icon_server);
-  app_run(30);
+  app_settle();
 }
 
 struct States {
@@ -422,13 +320,6 @@ States states_of(VGA_NODEW_DESC *d) {
           on(d->button_copy, d->menu_item_copy)};
 }
 
-VGA_VIEWER_ITEM *first_line_of_type(VGA_VIEWER_ROOT *root, NB_UCHAR type, const std::function<bool(void *)> &ok = nullptr) {
-  for (VGA_VIEWER_ITEM *item : all_lines(root)) {
-    if (item->type == type && (!ok || ok(item->data))) return item;
-  }
-  return nullptr;
-}
-
 void enter(Widget icon) {
   XEvent ev{};
   ev.xcrossing.type = EnterNotify;
@@ -447,8 +338,7 @@ void leave(Widget icon) {
 
 // ================================================================ the panes
 TEST_F(NodeWindow, OpenedDirectlyItShowsTheNodesResourcesInItsThreePanes) {
-  ASSERT_EQ(started, 1);
-  VGA_NODEW_DESC *desc = open("central");
+  VGA_NODEW_DESC *desc = open_node_window("central");
   ASSERT_NE(desc, nullptr);
   VGA_NODE *node = node_named("central");
   EXPECT_EQ(desc->common.parent_item, node);
@@ -550,18 +440,16 @@ TEST_F(NodeWindow, OpenedDirectlyItShowsTheNodesResourcesInItsThreePanes) {
       if (item->child_count && !item->expanded) vga_expand_viewer(root, item);
     }
   }
-  app_run(300);
-  app_run(400);
+  app_settle();
   EXPECT_FALSE(app_screenshot("node-window-central").empty());
 }
 
 TEST_F(NodeWindow, EveryLineSaysWhatItsMessageSaysWithItsRecordsValuesAndShowsItsIcon) {
-  ASSERT_EQ(started, 1);
   std::set<NB_USHORT> seen;
   int lines = 0;
   for (const char *name : {"central", "branch"}) {
     SCOPED_TRACE(name);
-    VGA_NODEW_DESC *desc = open(name);
+    VGA_NODEW_DESC *desc = open_node_window(name);
     ASSERT_NE(desc, nullptr);
     VGA_NODE *node = node_named(name);
     for (VGA_VIEWER_ROOT *root : {&node->connectivity_viewer_root, &node->lu_viewer_root, &node->remote_viewer_root}) {
@@ -589,12 +477,11 @@ TEST_F(NodeWindow, EveryLineSaysWhatItsMessageSaysWithItsRecordsValuesAndShowsIt
 }
 
 TEST_F(NodeWindow, AnExpandedLocalLuDropsItsCountAndUnderlinesItsColumns) {
-  ASSERT_EQ(started, 1);
-  VGA_NODEW_DESC *desc = open("central");
+  VGA_NODEW_DESC *desc = open_node_window("central");
   ASSERT_NE(desc, nullptr);
   VGA_NODE *node = node_named("central");
   VGA_VIEWER_ROOT *root = &node->lu_viewer_root;
-  VGA_VIEWER_ITEM *lu = first_line_of_type(root, VGA_VIEWER_LU62, [](void *d) {
+  VGA_VIEWER_ITEM *lu = line_of(root, VGA_VIEWER_LU62, [](void *d) {
     return vga_last_lu62_mode(static_cast<VGA_LU62 *>(d)) != nullptr;
   });
   ASSERT_NE(lu, nullptr);
@@ -606,22 +493,20 @@ TEST_F(NodeWindow, AnExpandedLocalLuDropsItsCountAndUnderlinesItsColumns) {
   const std::string expanded = line_text(lu);
   EXPECT_EQ(expanded.find(count), std::string::npos) << expanded;
   EXPECT_NE(expanded, collapsed);
-  app_run(100);
-  app_run(400);
+  app_settle();
   EXPECT_FALSE(app_screenshot("node-window-local-lu-expanded").empty());
 }
 
 // ================================================================ command states
 TEST_F(NodeWindow, PressesOnLinesSetTheCommandsByTheRule) {
-  ASSERT_EQ(started, 1);
-  VGA_NODEW_DESC *central = open("central");
+  VGA_NODEW_DESC *central = open_node_window("central");
   ASSERT_NE(central, nullptr);
   VGA_NODE *c = node_named("central");
   ASSERT_EQ(c->node_state, VGA_NODE_STATE_ACTIVE);
   VGA_VIEWER_ROOT *links = &c->connectivity_viewer_root;
   VGA_VIEWER_ROOT *lus = &c->lu_viewer_root;
   auto real_port = [](void *d) { return static_cast<VGA_PORT *>(d)->corr != 0; };
-  VGA_VIEWER_ITEM *port1 = first_line_of_type(links, VGA_VIEWER_PORT, [](void *d) {
+  VGA_VIEWER_ITEM *port1 = line_of(links, VGA_VIEWER_PORT, [](void *d) {
     return static_cast<VGA_PORT *>(d)->corr != 0 && static_cast<VGA_PORT *>(d)->vcb[12] == 1;
   });
   ASSERT_NE(port1, nullptr);
@@ -630,37 +515,35 @@ TEST_F(NodeWindow, PressesOnLinesSetTheCommandsByTheRule) {
     if (item->type == VGA_VIEWER_PORT && item != port1 && real_port(item->data)) port2 = item;
   }
   ASSERT_NE(port2, nullptr);
-  VGA_VIEWER_ITEM *busy_mode = first_line_of_type(lus, VGA_VIEWER_LU62_MODE, [](void *d) {
+  VGA_VIEWER_ITEM *busy_mode = line_of(lus, VGA_VIEWER_LU62_MODE, [](void *d) {
     return static_cast<VGA_MODE *>(d)->act_sess_count != 0;
   });
   ASSERT_NE(busy_mode, nullptr);
-  VGA_VIEWER_ITEM *dep_lu62 = first_line_of_type(links, VGA_VIEWER_LU03, [](void *d) {
+  VGA_VIEWER_ITEM *dep_lu62 = line_of(links, VGA_VIEWER_LU03, [](void *d) {
     return static_cast<VGA_DEPLU *>(d)->lu_type == VGA_DEPLU_TYPE_LU62 && static_cast<VGA_LU62 *>(d)->act_sess_count;
   });
-  VGA_VIEWER_ITEM *lu03 = first_line_of_type(links, VGA_VIEWER_LU03, [](void *d) {
+  VGA_VIEWER_ITEM *lu03 = line_of(links, VGA_VIEWER_LU03, [](void *d) {
     return static_cast<VGA_DEPLU *>(d)->lu_type == VGA_DEPLU_TYPE_LU03;
   });
-  VGA_VIEWER_ITEM *ls_title = first_line_of_type(lus, VGA_VIEWER_LSR_TITLE);
+  VGA_VIEWER_ITEM *ls_title = line_of(lus, VGA_VIEWER_LSR_TITLE);
   ASSERT_NE(ls_title, nullptr);
 
-  VGA_NODEW_DESC *branch = open("branch");
+  VGA_NODEW_DESC *branch = open_node_window("branch");
   ASSERT_NE(branch, nullptr);
   VGA_NODE *b = node_named("branch");
   ASSERT_EQ(b->node_state, VGA_NODE_STATE_STOPPED);
-  VGA_VIEWER_ITEM *stopped_port = first_line_of_type(&b->connectivity_viewer_root, VGA_VIEWER_PORT, real_port);
+  VGA_VIEWER_ITEM *stopped_port = line_of(&b->connectivity_viewer_root, VGA_VIEWER_PORT, real_port);
   ASSERT_NE(stopped_port, nullptr);
 
-  VGA_NODEW_DESC *spare = open("spare");
+  VGA_NODEW_DESC *spare = open_node_window("spare", true);
   ASSERT_NE(spare, nullptr);
   ASSERT_EQ(node_named("spare")->node_state, VGA_NODE_STATE_UNCONFIGURED);
   // An unconfigured node's window opens with the start help for a node over it.
   bool start_help = false;
-  for (NB_LQE *l = spare->common.children_root_lqe.next; l != &spare->common.children_root_lqe; l = l->next) {
-    auto *child = reinterpret_cast<VGA_DIALOG_DESC *>(reinterpret_cast<char *>(l) - offsetof(VGA_DIALOG_DESC, child_link));
-    if (child->dialog_id == VGA_UID_SHLPD && child->displayed) {
-      start_help = true;
-      EXPECT_EQ(reinterpret_cast<VGA_SHLPD_DESC *>(child)->intro_type, static_cast<NB_ULONG>(VGA_INTRO_TYPE_NODE));
-    }
+  for (VGA_DIALOG_DESC *child : children_of(&spare->common)) {
+    if (child->dialog_id != VGA_UID_SHLPD) continue;
+    start_help = true;
+    EXPECT_EQ(reinterpret_cast<VGA_SHLPD_DESC *>(child)->intro_type, static_cast<NB_ULONG>(VGA_INTRO_TYPE_NODE));
   }
   EXPECT_TRUE(start_help);
   close_start_help();
@@ -724,23 +607,22 @@ TEST_F(NodeWindow, PressesOnLinesSetTheCommandsByTheRule) {
   EXPECT_EQ(vga_nodew_get_selection(spare, &type, &count, nullptr), node_named("spare"));
   EXPECT_EQ(type, VGA_VIEWER_NODE);
   EXPECT_EQ(count, 1);
-  app_run(400);
+  app_settle();
   EXPECT_FALSE(app_screenshot("node-window-unconfigured").empty());
 }
 
 // ================================================================ message-bar help
 TEST_F(NodeWindow, TheToolbarExplainsItselfInTheMessageBarAndClearsIt) {
-  ASSERT_EQ(started, 1);
-  VGA_NODEW_DESC *desc = open("central");
+  VGA_NODEW_DESC *desc = open_node_window("central");
   ASSERT_NE(desc, nullptr);
   VGA_NODE *node = node_named("central");
   VGA_VIEWER_ROOT *links = &node->connectivity_viewer_root;
-  VGA_VIEWER_ITEM *port = first_line_of_type(links, VGA_VIEWER_PORT, [](void *d) {
+  VGA_VIEWER_ITEM *port = line_of(links, VGA_VIEWER_PORT, [](void *d) {
     return static_cast<VGA_PORT *>(d)->corr != 0;
   });
   ASSERT_NE(port, nullptr);
   const char *port_name = static_cast<VGA_PORT *>(port->data)->name;
-  VGA_VIEWER_ITEM *mode = first_line_of_type(&node->lu_viewer_root, VGA_VIEWER_LU62_MODE);
+  VGA_VIEWER_ITEM *mode = line_of(&node->lu_viewer_root, VGA_VIEWER_LU62_MODE);
   ASSERT_NE(mode, nullptr);
 
   struct Case {
@@ -774,7 +656,7 @@ TEST_F(NodeWindow, TheToolbarExplainsItselfInTheMessageBarAndClearsIt) {
   press_line(links, port);
   enter(desc->button_del_icon);
   EXPECT_EQ(app_text(desc->message_bar), format(719, "cs", 8, port_name));
-  app_run(400);
+  app_settle();
   EXPECT_FALSE(app_screenshot("node-window-toolbar-help").empty());
   press_line(&node->lu_viewer_root, mode);
   EXPECT_FALSE(XtIsSensitive(desc->button_del));
@@ -784,26 +666,19 @@ TEST_F(NodeWindow, TheToolbarExplainsItselfInTheMessageBarAndClearsIt) {
 
 // ================================================================ closing and reopening
 TEST_F(NodeWindow, ClosingForgetsTheNodeAndReopeningShowsItAgain) {
-  ASSERT_EQ(started, 1);
-  VGA_NODEW_DESC *desc = open("branch");
+  VGA_NODEW_DESC *desc = open_node_window("branch");
   ASSERT_NE(desc, nullptr);
   VGA_NODE *node = node_named("branch");
   // The Windows menu lists every other node, never its own.
-  std::vector<std::string> entries;
-  WidgetList children = nullptr;
-  Cardinal count = 0;
-  XtVaGetValues(desc->window_menu, XmNchildren, &children, XmNnumChildren, &count, nullptr);
-  for (Cardinal i = 0; i < count; ++i) {
-    if (std::strcmp(XtName(children[i]), "NodeItem") == 0) entries.push_back(app_label(children[i]));
-  }
+  const std::vector<std::string> entries = menu_labels(desc->window_menu, "NodeItem");
   EXPECT_EQ(entries.size(), 2u);
   for (const std::string &e : entries) EXPECT_EQ(e.find("branch"), std::string::npos) << e;
 
   vga_close_children(&desc->common, 1, 1);
-  app_run(100);
+  app_settle();
   EXPECT_EQ(node->gui_data.node_window, nullptr);
   EXPECT_FALSE(node->connectivity_viewer_root.displayed);
-  VGA_NODEW_DESC *again = open("branch");
+  VGA_NODEW_DESC *again = open_node_window("branch");
   ASSERT_NE(again, nullptr);
   EXPECT_TRUE(node->connectivity_viewer_root.displayed);
   EXPECT_EQ(node->connectivity_viewer_root.draw_widget, again->link);
@@ -811,12 +686,11 @@ TEST_F(NodeWindow, ClosingForgetsTheNodeAndReopeningShowsItAgain) {
 
 // ================================================================ changes of the records
 TEST_F(NodeWindow, AChangedPortIsRedrawnAndItsCommandsFollowItsState) {
-  ASSERT_EQ(started, 1);
-  VGA_NODEW_DESC *desc = open("central");
+  VGA_NODEW_DESC *desc = open_node_window("central");
   ASSERT_NE(desc, nullptr);
   VGA_NODE *node = node_named("central");
   VGA_VIEWER_ROOT *links = &node->connectivity_viewer_root;
-  VGA_VIEWER_ITEM *item = first_line_of_type(links, VGA_VIEWER_PORT, [](void *d) {
+  VGA_VIEWER_ITEM *item = line_of(links, VGA_VIEWER_PORT, [](void *d) {
     return static_cast<VGA_PORT *>(d)->corr != 0 && static_cast<VGA_PORT *>(d)->vcb[12] == 1;
   });
   ASSERT_NE(item, nullptr);
@@ -832,7 +706,7 @@ TEST_F(NodeWindow, AChangedPortIsRedrawnAndItsCommandsFollowItsState) {
   const NB_UCHAR saved = port->vcb[12];
   port->vcb[12] = 0;
   vga_update_port_viewer(port, 1);
-  app_run(50);
+  app_settle();
   EXPECT_EQ(expected_line(item, node).message, 811);
   EXPECT_EQ(line_text(item), expected_line(item, node).text);
   EXPECT_TRUE(XtIsSensitive(desc->button_start));
@@ -843,8 +717,7 @@ TEST_F(NodeWindow, AChangedPortIsRedrawnAndItsCommandsFollowItsState) {
 }
 
 TEST_F(NodeWindow, APlaceholderPortIsNeverDraggedIntoASelection) {
-  ASSERT_EQ(started, 1);
-  VGA_NODEW_DESC *desc = open("central");
+  VGA_NODEW_DESC *desc = open_node_window("central");
   ASSERT_NE(desc, nullptr);
   VGA_NODE *node = node_named("central");
   VGA_VIEWER_ROOT *links = &node->connectivity_viewer_root;
@@ -879,21 +752,21 @@ TEST_F(NodeWindow, APlaceholderPortIsNeverDraggedIntoASelection) {
 }
 
 TEST_F(NodeWindow, ABackLevelNodeGetsABoxInsteadOfAWindow) {
-  ASSERT_EQ(started, 1);
   VGA_NODE *node = node_named("spare");
   ASSERT_NE(node, nullptr);
   VGA_DIALOG_DESC *open_window = node->gui_data.node_window;
   if (open_window) vga_close_children(open_window, 1, 1);
-  app_run(100);
+  app_settle();
   const NB_ULONG saved = node->node_state;
   node->node_state = VGA_NODE_STATE_BACK_LEVEL;
   EXPECT_EQ(vga_display_node_window(node, 1), 1);
   EXPECT_EQ(node->gui_data.node_window, nullptr);
   VGA_DIALOG_DESC *domain = vga_system_window();
   ASSERT_NE(domain, nullptr);
-  ASSERT_TRUE(app_run_until([&] { return domain->modal_dlg.open != 0; }, 2000));
-  EXPECT_EQ(domain->modal_dlg.type, VGA_BOX_INFO);
-  EXPECT_STREQ(domain->modal_dlg.help_key, "backlevelnode");
-  press_ok(domain);
+  ASSERT_TRUE(wait_for_box(domain));
+  const Box b = box_of(domain);
+  EXPECT_EQ(b.type, VGA_BOX_INFO);
+  EXPECT_EQ(b.help, "backlevelnode");
+  EXPECT_TRUE(answer_box(domain));
   node->node_state = saved;
 }

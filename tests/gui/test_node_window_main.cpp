@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/base/nba.h"
+#include "tests/harness/appfixture.h"
 #include "tests/harness/apptest.h"
 #include "tests/harness/xombtest.h"
 #include "vga/frame/vgadlg.h"
@@ -17,20 +18,17 @@
 #include "vga/windows/vgawin.h"
 
 namespace {
-class MainNodeWindow : public ::testing::Test {
+// Started without waiting for the domain: the placeholder is looked at.
+class MainNodeWindow : public RunningProgram {
  protected:
   static void SetUpTestSuite() {
     ::setenv("XOMBRELAY_CLIENT_SERVER", "no", 1);  // a stand-alone node
-    started = app_start();
+    started_ = app_start() == 1;
   }
-  static void TearDownTestSuite() { app_finish(); }
-  static int started;
 };
-int MainNodeWindow::started = 0;
 }  // namespace
 
 TEST_F(MainNodeWindow, ThePlaceholderBecomesTheFirstNodesWindow) {
-  ASSERT_EQ(started, 1);
   ASSERT_NE(gvga_main_dialog, nullptr);
   ASSERT_EQ(gvga_main_dialog->dialog_id, VGA_UID_NODEW);
   auto *desc = reinterpret_cast<VGA_NODEW_DESC *>(gvga_main_dialog);
@@ -40,10 +38,8 @@ TEST_F(MainNodeWindow, ThePlaceholderBecomesTheFirstNodesWindow) {
     EXPECT_FALSE(XtIsSensitive(gvga_main_dialog->main_widget));
   }
   ASSERT_TRUE(app_run_until([] { return gvga_build_ended != 0; }, 15000));
-  app_run(300);
-  if (gvga_main_dialog->modal_dlg.open) {
-    app_press(XmMessageBoxGetChild(gvga_main_dialog->modal_dlg.dialog, XmDIALOG_OK_BUTTON));
-  }
+  app_settle();
+  dismiss_boxes(gvga_main_dialog);
   VGA_NODE *first = static_cast<VGA_NODE *>(AVL_FIRST(gvga_system->node_tree));
   ASSERT_NE(first, nullptr);
   EXPECT_EQ(gvga_main_dialog->parent_item, first);
@@ -58,19 +54,17 @@ TEST_F(MainNodeWindow, ThePlaceholderBecomesTheFirstNodesWindow) {
   EXPECT_TRUE(first->connectivity_viewer_root.displayed);
   EXPECT_EQ(app_text(desc->message_bar), "");
   // No Windows menu entries without domain support.
-  WidgetList children = nullptr;
-  Cardinal count = 0;
-  XtVaGetValues(desc->window_menu, XmNchildren, &children, XmNnumChildren, &count, nullptr);
-  for (Cardinal i = 0; i < count; ++i) EXPECT_STRNE(XtName(children[i]), "NodeItem");
-  app_run(300);
+  EXPECT_TRUE(menu_labels(desc->window_menu, "NodeItem").empty());
+  app_settle();
   EXPECT_FALSE(app_screenshot("node-window-main").empty());
 
   // Closing the main window is the exit question; the window stays.
   EXPECT_EQ(vga_nodew_close_proc(gvga_main_dialog, 0), 0);
-  ASSERT_TRUE(app_run_until([] { return gvga_main_dialog->modal_dlg.open != 0; }, 2000));
-  EXPECT_EQ(gvga_main_dialog->modal_dlg.type, VGA_BOX_QUESTION);
+  ASSERT_TRUE(wait_for_box(gvga_main_dialog));
+  const Box b = box_of(gvga_main_dialog);
+  EXPECT_EQ(b.type, VGA_BOX_QUESTION);
+  EXPECT_EQ(b.help, "confirmexit");
   EXPECT_EQ(first->gui_data.node_window, gvga_main_dialog);
-  app_press(XmMessageBoxGetChild(gvga_main_dialog->modal_dlg.dialog, XmDIALOG_CANCEL_BUTTON));
-  app_run(100);
+  EXPECT_TRUE(answer_box(gvga_main_dialog, VGA_ANSWER_CANCEL));
   EXPECT_EQ(gvga_exit_code, 0);
 }

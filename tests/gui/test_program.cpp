@@ -8,6 +8,7 @@
 
 #include "platform/base/nba.h"
 #include "platform/nof/nofsim.h"
+#include "tests/harness/appfixture.h"
 #include "tests/harness/apptest.h"
 #include "tests/harness/simtest.h"
 #include "tests/harness/xombtest.h"
@@ -54,8 +55,8 @@ TEST_F(Program, StartsWithTheDomainWindow) {
   EXPECT_EQ(app_text(bar), "");
   EXPECT_NE(AVL_FIRST(gvga_system->node_tree), nullptr);
   // The domain has a configuration file and nobody else holds it: no box.
-  app_run(300);
-  EXPECT_FALSE(gvga_main_dialog->modal_dlg.open);
+  app_settle();
+  EXPECT_FALSE(box_of(gvga_main_dialog).open) << box_of(gvga_main_dialog);
   EXPECT_FALSE(app_screenshot("domain-window-start").empty());
   take_records();
 }
@@ -134,11 +135,57 @@ TEST_F(Program, AboutBoxOpensOnceAndIsRaisedTheSecondTime) {
   Widget version = app_find("*aboutVersion");
   ASSERT_NE(version, nullptr);
   EXPECT_NE(app_label(version).find("(64 bit)"), std::string::npos) << app_label(version);
-  app_run(200);
+  app_settle();
   EXPECT_FALSE(app_screenshot("about-box").empty());
   app_press(app_find("*aboutOKButton"));
   EXPECT_EQ(gvga_system->gui_data.about_box, nullptr);
   EXPECT_FALSE(box->displayed);
+}
+
+// The dialog manager takes a hidden dialog again only when it was under the
+// same parent, or under none; under another parent it makes a new one.
+TEST_F(Program, AHiddenDialogIsTakenAgainOnlyUnderItsOwnParentOrNone) {
+  ASSERT_EQ(started, 1);
+  ASSERT_TRUE(app_run_until([] { return gvga_build_ended != 0; }, 10000));
+  VGA_NODE *central = node_named("central");
+  ASSERT_NE(central, nullptr);
+  ASSERT_EQ(vga_display_node_window(central, 1), 1);
+  VGA_DIALOG_DESC *window = central->gui_data.node_window;
+  ASSERT_NE(window, nullptr);
+  VGA_DIALOG_DESC *main = gvga_main_dialog;
+  // Each step asks for the about box under a parent and hides it again; a
+  // hidden box keeps the parent it was last shown under.
+  struct Step {
+    const char *what;
+    VGA_DIALOG_DESC *parent;
+    int same_as;  // the step whose descriptor comes back (-1: a new one)
+  } steps[] = {
+      {"under none: new", nullptr, -1},
+      {"under the node window: the one that had none", window, 0},
+      {"under the domain window: not the node window's", main, -1},
+      {"under the node window: its own", window, 0},
+      {"under the domain window: its own", main, 2},
+  };
+  std::vector<VGA_DIALOG_DESC *> got;
+  for (const Step &k : steps) {
+    SCOPED_TRACE(k.what);
+    VGA_DIALOG_DESC *d = nullptr;
+    ASSERT_EQ(vga_get_dialog(VGA_UID_ABOUT, k.parent, nullptr, &d), 1);
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->parent, k.parent);
+    EXPECT_TRUE(d->displayed);
+    if (k.same_as < 0) {
+      for (VGA_DIALOG_DESC *earlier : got) EXPECT_NE(d, earlier) << "a hidden dialog of another parent was taken";
+    } else {
+      EXPECT_EQ(d, got[static_cast<std::size_t>(k.same_as)]);
+    }
+    got.push_back(d);
+    vga_close_children(d, 1, 1);
+    app_settle();
+    ASSERT_FALSE(d->displayed);
+  }
+  vga_close_children(window, 1, 1);
+  app_settle();
 }
 
 TEST_F(Program, RegistryCheckReportsARowWithTheWrongId) {
@@ -162,27 +209,27 @@ TEST_F(Program, ConfirmedExitEndsWithStatusZeroAndCancelKeepsRunning) {
   XmAnyCallbackStruct cbs{};
   cbs.reason = XmCR_PROTOCOLS;
   vga_close_cb(gvga_main_dialog->shell, gvga_main_dialog, &cbs);
-  app_run(100);
-  ASSERT_TRUE(gvga_main_dialog->modal_dlg.open);
-  EXPECT_EQ(gvga_main_dialog->modal_dlg.type, VGA_BOX_QUESTION);
-  EXPECT_STREQ(gvga_main_dialog->modal_dlg.help_key, "confirmexit");
-  app_press(XmMessageBoxGetChild(gvga_main_dialog->modal_dlg.dialog, XmDIALOG_CANCEL_BUTTON));
-  app_run(100);
+  app_settle();
+  const Box question = box_of(gvga_main_dialog);
+  ASSERT_TRUE(question.open);
+  EXPECT_EQ(question.type, VGA_BOX_QUESTION);
+  EXPECT_EQ(question.help, "confirmexit");
+  ASSERT_TRUE(answer_box(gvga_main_dialog, VGA_ANSWER_CANCEL));
   EXPECT_EQ(gvga_exit_code, 0);
-  EXPECT_FALSE(gvga_main_dialog->modal_dlg.open);
+  EXPECT_FALSE(box_of(gvga_main_dialog).open);
   vga_check_exit_ok();
-  app_run(100);
+  app_settle();
   // The connected nodes are disconnected one at a time, each after the
   // answer to the one before.
   ASSERT_TRUE(app_run_until([] { return gvga_build_ended != 0; }, 10000));
   const std::size_t nodes = 3;
   nofsim::clear_received();
   nofsim::hold(NAP_DISCONNECT_NODE);
-  app_press(XmMessageBoxGetChild(gvga_main_dialog->modal_dlg.dialog, XmDIALOG_OK_BUTTON));
+  ASSERT_TRUE(answer_box(gvga_main_dialog, VGA_ANSWER_OK));
   std::vector<std::string> order;
   for (std::size_t i = 0; i < nodes; ++i) {
     ASSERT_TRUE(app_run_until([] { return nofsim::held_count() == 1; })) << i;
-    app_run(100);
+    app_settle();
     EXPECT_EQ(nofsim::held_count(), 1u) << "a disconnect went before the answer to the one before";
     order.push_back(nofsim::received().back().target_name);
     EXPECT_EQ(nofsim::received().back().opcode, NAP_DISCONNECT_NODE);

@@ -10,11 +10,11 @@
 #include <X11/Xutil.h>
 
 #include <algorithm>
-#include <cstddef>
 #include <set>
 #include <string>
 
 #include "platform/base/nba.h"
+#include "tests/harness/appfixture.h"
 #include "tests/harness/apptest.h"
 #include "tests/harness/xombtest.h"
 #include "vga/frame/vgadlg.h"
@@ -58,75 +58,53 @@ bool runs_until_painted(Widget w, int max_ms = 5000) {
   return app_run_until([w] { return painted(w); }, max_ms);
 }
 
-VGA_NODE *node_named(const char *name) {
-  for (VGA_NODE *n = static_cast<VGA_NODE *>(AVL_FIRST(gvga_system->node_tree)); n;
-       n = static_cast<VGA_NODE *>(ntl_avl_next(&n->leaf))) {
-    std::string have(n->name, VGA_NODE_NAME_LENGTH);
-    have = have.substr(0, have.find_last_not_of(std::string(" \0", 2)) + 1);
-    if (have == name) return n;
-  }
-  return nullptr;
-}
-
 // The displayed start help dialog of the given intro type, or null.
 VGA_SHLPD_DESC *start_help(NB_ULONG intro_type) {
-  NB_LQE *head = &gvga_uid_desc[VGA_UID_SHLPD].instances;
-  for (NB_LQE *l = head->next; l && l != head; l = l->next) {
-    auto *d = reinterpret_cast<VGA_DIALOG_DESC *>(reinterpret_cast<char *>(l) - offsetof(VGA_DIALOG_DESC, instance_link));
+  for (VGA_DIALOG_DESC *d : displayed_dialogs(VGA_UID_SHLPD)) {
     auto *shlpd = reinterpret_cast<VGA_SHLPD_DESC *>(d);
-    if (d->displayed && shlpd->intro_type == intro_type) return shlpd;
+    if (shlpd->intro_type == intro_type) return shlpd;
   }
   return nullptr;
 }
 
-// The dialog's No button, as the user presses it.
-void answer_no(VGA_SHLPD_DESC *desc) {
+// The dialog's No button, as the user presses it; false (after a failure)
+// when the dialog has none.
+bool answer_no(VGA_SHLPD_DESC *desc) {
   Widget no = XtNameToWidget(desc->common.main_widget, "*shlpdNoButton");
-  ASSERT_NE(no, nullptr);
+  if (no == nullptr) {
+    ADD_FAILURE() << "the start help dialog has no No button";
+    return false;
+  }
   app_press(no);
+  return true;
 }
 
-class StartHelpPaint : public ::testing::Test {
+// The program with its start help up: the domain is built, nothing closed.
+class StartHelpPaint : public RunningProgram {
  protected:
   static void SetUpTestSuite() {
     ::setenv("XOMBRELAY_CLIENT_SERVER", "1", 1);
-    started = app_start();
-    if (!started) return;
-    app_run_until([] { return gvga_build_ended != 0; }, 15000);
+    started_ = app_start() == 1 && app_run_until([] { return gvga_build_ended != 0; }, 15000);
     take_records();
   }
-  static void TearDownTestSuite() { app_finish(); }
-  void TearDown() override {
-    app_run(50);
-    for (const NbaRecord &r : take_records()) {
-      ADD_FAILURE() << "record kind " << int(r.kind) << " code 0x" << std::hex << r.code << std::dec << " " << r.args
-                    << " " << r.file << ":" << r.line;
-    }
-  }
-  static int started;
 };
-int StartHelpPaint::started = 0;
 }  // namespace
 
 TEST_F(StartHelpPaint, DomainAndNodeWindowsPaintUnderTheirStartHelp) {
-  ASSERT_EQ(started, 1);
-  ASSERT_NE(gvga_build_ended, 0);
   // The domain's start help stands over the domain window after the build.
   ASSERT_TRUE(app_run_until([] { return start_help(VGA_INTRO_TYPE_CS) != nullptr; }, 3000));
   VGA_SHLPD_DESC *domain_help = start_help(VGA_INTRO_TYPE_CS);
   ASSERT_TRUE(app_run_until([&] { return XtIsRealized(domain_help->cs_label1); }, 3000));
   // A box of the build (the master configuration or read-only notice) is not
   // this test's business.
-  if (gvga_main_dialog->modal_dlg.open) {
-    app_press(XmMessageBoxGetChild(gvga_main_dialog->modal_dlg.dialog, XmDIALOG_OK_BUTTON));
-  }
+  dismiss_boxes(gvga_main_dialog);
   Widget file_menu = app_find("*syswMenuFileCascade");
   ASSERT_NE(file_menu, nullptr);
   EXPECT_TRUE(runs_until_painted(domain_help->cs_label1)) << "the dialog's text stays blank";
   EXPECT_TRUE(runs_until_painted(XtNameToWidget(domain_help->common.main_widget, "*shlpdYesButton")))
       << "the dialog's Yes button stays blank";
   EXPECT_TRUE(runs_until_painted(file_menu)) << "the domain window's menu bar stays blank under the dialog";
-  answer_no(domain_help);
+  ASSERT_TRUE(answer_no(domain_help));
   EXPECT_TRUE(app_run_until([] { return start_help(VGA_INTRO_TYPE_CS) == nullptr; }, 2000));
 
   // The unconfigured node's window opens with the node's start help over it.
@@ -142,12 +120,12 @@ TEST_F(StartHelpPaint, DomainAndNodeWindowsPaintUnderTheirStartHelp) {
   ASSERT_TRUE(app_run_until([&] { return XtIsRealized(node_help->node_label1); }, 3000));
   EXPECT_TRUE(runs_until_painted(node_help->node_label1)) << "the dialog's text stays blank";
   EXPECT_TRUE(runs_until_painted(nodew->text_server)) << "the node window's server text stays blank under the dialog";
-  answer_no(node_help);
+  ASSERT_TRUE(answer_no(node_help));
   EXPECT_TRUE(app_run_until([] { return start_help(VGA_INTRO_TYPE_NODE) == nullptr; }, 2000));
   // Once it has gone, the window is whole: the server text and the toolbar.
   EXPECT_TRUE(runs_until_painted(nodew->text_server)) << "the node window's server text stays blank";
   Widget toolbar = XtParent(XtParent(nodew->server));
   EXPECT_TRUE(runs_until_painted(toolbar)) << "the node window's toolbar stays blank";
-  app_run(200);
+  app_settle();
   EXPECT_FALSE(app_screenshot("node-window-after-start-help").empty());
 }

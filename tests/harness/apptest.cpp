@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "tests/harness/appfixture.h"
 #include "tests/harness/simtest.h"
 #include "tests/harness/xombtest.h"
 #include "vga/frame/vgadlg.h"
@@ -130,8 +131,7 @@ Widget app_shell_of(Widget w) {
 }
 
 std::string app_screenshot(const std::string &name) {
-  if (gvga_display) XSync(gvga_display, False);
-  app_run(200);
+  app_settle();
   std::string dir = build_path("screenshots");
   std::string path = dir + "/" + name + ".png";
   const char *display = std::getenv("DISPLAY");

@@ -6,12 +6,11 @@
 
 #include <Xm/Xm.h>
 
-#include <cstdarg>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "platform/base/nba.h"
+#include "tests/harness/boxtext.h"
 #include "vga/frame/vgadlg.h"
 #include "vga/frame/vgafrm.h"
 #include "vga/frame/vgafrmx.h"
@@ -19,20 +18,7 @@
 struct ShownBox {
   NB_ULONG type;
   std::string help_key;
-  std::string text;
-};
-
-// The queued request as the dialog manager files it (vga/vgadgutl.cpp).
-struct CapturedRequest {
-  NBA_Q_LINK link;
-  NB_ULONG type;
-  VGA_DIALOG_DESC *desc;
-  XmString text;
-  const char *help_key;
-  void *proc;
-  NB_ULONG value;
-  NB_USHORT ok_to_all;
-  NB_USHORT no;
+  std::string text;  // as the box shows it: a line feed where a line breaks
 };
 
 class BoxCapture {
@@ -48,18 +34,15 @@ class BoxCapture {
     --gvga_modal_firewall_count;
     gvga_main_dialog = saved_main_;
   }
-  // The boxes asked for since the last call, oldest first.
+  // The boxes asked for since the last call, oldest first (read through the
+  // dialog manager, then let go).
   std::vector<ShownBox> take() {
     std::vector<ShownBox> out;
-    while (void *p = nba_get_q_head(&desc_.modal_dlg.waiting)) {
-      CapturedRequest *r = static_cast<CapturedRequest *>(p);
-      char *text = static_cast<char *>(
-          XmStringUnparse(r->text, nullptr, XmCHARSET_TEXT, XmCHARSET_TEXT, nullptr, 0, XmOUTPUT_ALL));
-      out.push_back(ShownBox{r->type, r->help_key ? r->help_key : "", text ? text : ""});
-      XtFree(text);
-      XmStringFree(r->text);
-      std::free(r);
+    VGA_BOX_CONTENT c;
+    for (NB_USHORT position = 1; vga_read_modal_dialog(&desc_, position, &c); ++position) {
+      out.push_back(ShownBox{c.type, c.help_key ? c.help_key : "", c.text});
     }
+    vga_free_modal_dialog(&desc_);
     return out;
   }
   VGA_DIALOG_DESC *desc() { return &desc_; }
@@ -68,21 +51,5 @@ class BoxCapture {
   VGA_DIALOG_DESC desc_{};
   VGA_DIALOG_DESC *saved_main_;
 };
-
-// The text of a catalog message as a box shows it, without its line breaks
-// (the box's text is read back without them).
-inline std::string box_text(NB_USHORT message, const char *kinds, ...) {
-  char text[1024];
-  va_list args;
-  va_start(args, kinds);
-  vga_print_msg_va(text, sizeof text, vga_msg(message), kinds, args);
-  va_end(args);
-  vga_wrap_text(text, 72);
-  std::string out;
-  for (const char *p = text; *p; ++p) {
-    if (*p != '\n') out += *p;
-  }
-  return out;
-}
 
 #endif

@@ -63,7 +63,7 @@ class DomainBuild : public StoreTest {
     gvga_app_context = XtCreateApplicationContext();
   }
   void SetUp() override {
-    StoreTest::SetUp();
+    ASSERT_NO_FATAL_FAILURE(StoreTest::SetUp());
     gvga_supported[VGA_SUPPORT_CPIC] = 1;
     gvga_supported[VGA_SUPPORT_RJE] = 0;
     gvga_supported[VGA_SUPPORT_DOMAIN] = 1;

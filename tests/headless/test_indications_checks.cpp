@@ -53,8 +53,8 @@ TEST_F(IndicationTest, DataLostOnEachKindReadsItAgain) {
        NAP_QUERY_DOWNSTREAM_LU, [&] { return down_lu_named(n, "DLPU1", "DLLU0003") != nullptr; }},
       {"plu",
        [] {
-         silently_remove("central", "mode_in_use", "LUA APPN.AS400A QPCSUPP");
-         silently_remove("central", "partner", "LUA APPN.AS400A");
+         ASSERT_NO_FATAL_FAILURE(silently_remove("central", "mode_in_use", "LUA APPN.AS400A QPCSUPP"));
+         ASSERT_NO_FATAL_FAILURE(silently_remove("central", "partner", "LUA APPN.AS400A"));
        },
        NAP_QUERY_PARTNER_LU, [&] { return plu_named(lu62_named(n, "LUA"), "APPN.AS400A") == nullptr; }},
       {"mode", [] { silently_set("central", "mode_in_use", "LUA APPN.PEERLU1 #INTER", "active_sessions", "5"); },
@@ -78,7 +78,7 @@ TEST_F(IndicationTest, TheLinkStationCheckPagesPastUnknownEntriesAndSweepsAfterT
   build_sample();
   // First in the node's order, and unknown to the store.
   silently_add("central", "ls", "#NEWLS", {{"port", "ETHP0"}, {"state", "active"}});
-  silently_remove("central", "ls", "OLDLS");
+  ASSERT_NO_FATAL_FAILURE(silently_remove("central", "ls", "OLDLS"));
   nofsim::split_pages(NAP_QUERY_LS, 1);
   ASSERT_EQ(nofsim::data_lost("central", "ls"), 1);
   settle();
@@ -96,7 +96,7 @@ TEST_F(IndicationTest, ASecondLu0To3CheckRestartsTheRunningOne) {
   ASSERT_EQ(nofsim::data_lost("central", "lu03"), 1);
   pump_until([] { return nofsim::held_count() == 1; });
   ASSERT_EQ(nofsim::held_count(), 1u);
-  silently_set("central", "lu03", "HPRT0001", "state", "active");
+  ASSERT_NO_FATAL_FAILURE(silently_set("central", "lu03", "HPRT0001", "state", "active"));
   ASSERT_EQ(nofsim::data_lost("central", "lu03"), 1);
   settle();
   EXPECT_EQ(count_of(NAP_QUERY_LU_0_TO_3, "central"), 1u) << "no second check runs beside the first";
@@ -119,7 +119,7 @@ TEST_F(IndicationTest, TheLu0To3CheckMovesAnLuFromOneUserToAnother) {
   ASSERT_NE(bob, nullptr);
   ASSERT_EQ(lu->user, alice);
   const NB_LONG alice_count = alice->session_count, bob_count = bob->session_count;
-  silently_set("central", "lu03", "HDSP0002", "user", "bob");
+  ASSERT_NO_FATAL_FAILURE(silently_set("central", "lu03", "HDSP0002", "user", "bob"));
   ASSERT_EQ(nofsim::data_lost("central", "lu03"), 1);
   settle();
   EXPECT_EQ(lu->user, bob);

@@ -131,9 +131,9 @@ TEST_F(IndicationTest, ADynamicLinkStationIsReadWithItsDownstreamLusPageByPage) 
   for (const nofsim::Received &p : pages) EXPECT_EQ(ebcdic_name(p.block.data() + 38, 8), "DLPU9");
   for (const char *lu : {"DYNLU002", "DYNLU003", "DYNLU004"}) EXPECT_NE(down_lu_named(central, "DLPU9", lu), nullptr) << lu;
   // Removed: a dynamic link station goes, a defined one keeps its record.
-  silently_remove("central", "ls", "@I000002");
+  ASSERT_NO_FATAL_FAILURE(silently_remove("central", "ls", "@I000002"));
   ASSERT_EQ(nofsim::status_changed("central", "ls", "@I000002"), 1);
-  silently_remove("central", "ls", "PEERLS");
+  ASSERT_NO_FATAL_FAILURE(silently_remove("central", "ls", "PEERLS"));
   ASSERT_EQ(nofsim::status_changed("central", "ls", "PEERLS"), 1);
   settle();
   EXPECT_EQ(ls_named(central, "@I000002"), nullptr);
@@ -147,9 +147,9 @@ TEST_F(IndicationTest, AnApplicationConnectionIsReadInDetailAndItsEndReleasesThe
   VGA_LU03 *lu = lu03_named(central, "HOSTPU", "HPRT0001");
   ASSERT_NE(lu, nullptr);
   ASSERT_EQ(lu->user, nullptr);
-  silently_set("central", "lu03", "HPRT0001", "state", "active");
-  silently_set("central", "lu03", "HPRT0001", "user", "alice");
-  silently_set("central", "lu03", "HPRT0001", "user_kind", "emulator");
+  ASSERT_NO_FATAL_FAILURE(silently_set("central", "lu03", "HPRT0001", "state", "active"));
+  ASSERT_NO_FATAL_FAILURE(silently_set("central", "lu03", "HPRT0001", "user", "alice"));
+  ASSERT_NO_FATAL_FAILURE(silently_set("central", "lu03", "HPRT0001", "user_kind", "emulator"));
   const NB_ULONG redraws = gvga_ind_redraws;
   ASSERT_EQ(nofsim::status_changed("central", "lu03", "HPRT0001"), 1);
   pump_until([] { return count_of(NAP_QUERY_LU_0_TO_3, "central") == 1; });

@@ -97,7 +97,7 @@ class MgmtSampleTest : public IndicationTest {
 
 TEST_F(MgmtSampleTest, ALinkStationOfAStoppedNodeStartsWithItsNodeDlcAndPort) {
   build_sample();
-  stop_central();
+  ASSERT_NO_FATAL_FAILURE(stop_central());
   VGA_LS *ls = ls_named(central, "PEERLS");
   VGA_PORT *port = port_named(central, "TRP0");
   VGA_DLC *dlc = dlc_named(central, "TR0");

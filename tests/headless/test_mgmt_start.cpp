@@ -119,7 +119,7 @@ NB_UCHAR state_of(const VGA_LS *l) { return VGA_LS_ENTRY::state::get(l->vcb); }
 // start DLC, start port and start link station follow one at a time, each
 // from the answer to the one before, all with the link station's handle.
 TEST_F(MgmtStartTest, StartingALinkStationOfAStoppedNodeRunsTheWholeChain) {
-  build_node(edge_node("edge", "stopped", "inactive"));
+  ASSERT_NO_FATAL_FAILURE(build_node(edge_node("edge", "stopped", "inactive")));
   ASSERT_EQ(node->node_state, VGA_NODE_STATE_STOPPED);
   BoxCapture boxes;
   nofsim::hold(0);
@@ -171,7 +171,7 @@ TEST_F(MgmtStartTest, StartingALinkStationOfAStoppedNodeRunsTheWholeChain) {
 // An enable-only start from a stopped node: the link station itself is not
 // shown as starting, and the start link station carries the enable bits.
 TEST_F(MgmtStartTest, AnEnableOnlyChainCarriesTheEnableBits) {
-  build_node(edge_node("edge", "stopped", "inactive"));
+  ASSERT_NO_FATAL_FAILURE(build_node(edge_node("edge", "stopped", "inactive")));
   ls->vcb[864] = 1;  // activated on demand: both bits
   vga_nodew_init_start_ls(ls, 1);
   EXPECT_EQ(state_of(ls), VGA_RES_INACTIVE);
@@ -204,7 +204,7 @@ TEST_F(MgmtStartTest, AFailedStartOfTheLastPortStopsItsDlc) {
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(::testing::Message() << std::hex << c.primary << "/" << c.secondary);
-    build_node(edge_node("edge", "active", "active"));
+    ASSERT_NO_FATAL_FAILURE(build_node(edge_node("edge", "active", "active")));
     ASSERT_EQ(state_of(dlc), VGA_RES_ACTIVE);
     BoxCapture boxes;
     nofsim::script_rc(NAP_START_PORT, c.primary, c.secondary);
@@ -245,7 +245,7 @@ TEST_F(MgmtStartTest, AFailedStartOfTheLastPortStopsItsDlc) {
 
 TEST_F(MgmtStartTest, AKeptDlcOrAnotherActivePortKeepsTheDlcRunning) {
   // The DLC is kept running without ports.
-  build_node(edge_node("edge", "active", "active", "    initially_active = yes\n"));
+  ASSERT_NO_FATAL_FAILURE(build_node(edge_node("edge", "active", "active", "    initially_active = yes\n")));
   ASSERT_NE(dlc->vcb[68], 0);
   nofsim::script_rc(NAP_START_PORT, 0x2100, 0);
   vga_nodew_init_start_port(port0);
@@ -255,7 +255,7 @@ TEST_F(MgmtStartTest, AKeptDlcOrAnotherActivePortKeepsTheDlcRunning) {
   nofsim::clear_scripts();
   restart();
   // Another port of the DLC is active.
-  build_node(edge_node("edge", "active", "active"));
+  ASSERT_NO_FATAL_FAILURE(build_node(edge_node("edge", "active", "active")));
   vga_nodew_init_start_port(port1);
   ASSERT_TRUE(pump_until([this] { return state_of(port1) == VGA_RES_ACTIVE; }));
   nofsim::script_rc(NAP_START_PORT, 0x2100, 0);
@@ -276,7 +276,7 @@ TEST_F(MgmtStartTest, AKeptDlcOrAnotherActivePortKeepsTheDlcRunning) {
 
 // What the node software refuses, answered to blocks built from the layouts.
 TEST_F(MgmtStartTest, TheNodeSoftwareRefusesWhatANodeRefuses) {
-  build_node(edge_node("edge", "active", "inactive"));
+  ASSERT_NO_FATAL_FAILURE(build_node(edge_node("edge", "active", "inactive")));
   // A port of a stopped DLC.
   vga_nodew_init_start_port(port0);  // the node runs, the DLC does not: start DLC first
   EXPECT_EQ(nofsim::received_opcodes(), std::vector<NB_USHORT>{VGA_OPC_START_DLC});
@@ -303,7 +303,7 @@ TEST_F(MgmtStartTest, TheNodeSoftwareRefusesWhatANodeRefuses) {
   EXPECT_EQ(state_of(ls), VGA_RES_INACTIVE);
   // Read-only: every management verb is refused with 0x0100/0x5514.
   restart();
-  build_node(edge_node("edge", "active", "active"), true);
+  ASSERT_NO_FATAL_FAILURE(build_node(edge_node("edge", "active", "active"), true));
   EXPECT_EQ(gvga_read_only, 1);
   BoxCapture ro;
   ASSERT_EQ(vga_issue_start_port(port0, vga_nodew_start_port_cb, port0->corr), 1);
@@ -355,7 +355,7 @@ std::pair<NB_USHORT, NB_ULONG> send(NB_ULONG target, const Step &s) {
 // what a node refuses: a port of a DLC that does not run, a link station of
 // a port that does not run, a start of what runs and a stop of what does not.
 TEST_F(MgmtStartTest, TheNodeSoftwareFollowsTheStatesOfItsResources) {
-  build_node(edge_node("edge", "active", "inactive"));
+  ASSERT_NO_FATAL_FAILURE(build_node(edge_node("edge", "active", "inactive")));
   const NB_ULONG target = nofsim::target_of("edge");
   ASSERT_NE(target, 0u);
   nofsim::set_synchronous(true);
@@ -400,7 +400,7 @@ TEST_F(MgmtStartTest, AnInternalPuOfAStoppedNodeStartsAfterTheNode) {
   std::string text = edge_node("edge", "stopped", "inactive");
   text.replace(text.find("dlur = no"), 9, "dlur = yes");
   text += "internal_pu IPU1\n    dlus = APPN.SSCP1\n    state = inactive\n";
-  build_node(text);
+  ASSERT_NO_FATAL_FAILURE(build_node(text));
   VGA_LOCAL_PU *pu = static_cast<VGA_LOCAL_PU *>(AVL_FIRST(node->local_pu_tree));
   ASSERT_NE(pu, nullptr);
   ASSERT_EQ(pu->vcb[67], 4);
@@ -426,7 +426,7 @@ TEST_F(MgmtStartTest, AnInternalPuOfAStoppedNodeStartsAfterTheNode) {
 // A link station deleted while its chain waits: the node still takes the
 // answer to init node, and the DLC the answer to its start; nothing follows.
 TEST_F(MgmtStartTest, AChainWhoseLinkStationIsGoneStillSetsTheNodeAndDlc) {
-  build_node(edge_node("edge", "stopped", "inactive"));
+  ASSERT_NO_FATAL_FAILURE(build_node(edge_node("edge", "stopped", "inactive")));
   nofsim::hold(0);
   vga_nodew_init_start_ls(ls, 0);
   vga_delete_vga_ls(ls, 1);

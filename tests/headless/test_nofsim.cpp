@@ -157,7 +157,7 @@ TEST(SimDomain, MalformedNodeFileStopsLoadingAndIsNeverOverwritten) {
   unsigned char b[232] = {};
   put16(b, 0, 0xF004);
   b[12] = 1;
-  send(0, b);
+  ASSERT_NO_FATAL_FAILURE(send(0, b));
   EXPECT_EQ(get16(b, 4), 0x0200);
   EXPECT_EQ(get32(b, 8), 0x5502u);
   EXPECT_EQ(read_text(dir + "/nodes/branch.cfg"), "node branch\n    configured yes\n");
@@ -215,7 +215,7 @@ TEST_F(SimTest, ConnectNodeAnswersTheTargetAtOffset144) {
   unsigned char b[164] = {};
   put16(b, 0, 0xF001);
   std::memcpy(b + 13, "central", 7);
-  send(0, b);
+  ASSERT_NO_FATAL_FAILURE(send(0, b));
   EXPECT_EQ(get16(b, 4), 0);
   NB_ULONG target = get32(b, 144);
   EXPECT_NE(target, 0u);
@@ -228,7 +228,7 @@ TEST_F(SimTest, ConnectNodeAnswersTheTargetAtOffset144) {
   unsigned char c[164] = {};
   put16(c, 0, 0xF001);
   std::memcpy(c + 13, "nosuch", 6);
-  send(0, c);
+  ASSERT_NO_FATAL_FAILURE(send(0, c));
   EXPECT_NE(get16(c, 4), 0);
   EXPECT_EQ(get32(c, 144), 0u);
 }
@@ -237,7 +237,7 @@ TEST_F(SimTest, OpenFileAnswersByRole) {
   unsigned char cfg[232] = {};
   put16(cfg, 0, 0xF004);
   cfg[12] = 1;
-  send(0, cfg);
+  ASSERT_NO_FATAL_FAILURE(send(0, cfg));
   EXPECT_EQ(get16(cfg, 4), 0);
   EXPECT_NE(get32(cfg, 224), 0u);
   EXPECT_EQ(cfg[13], 1);  // a master configuration server is named
@@ -247,7 +247,7 @@ TEST_F(SimTest, OpenFileAnswersByRole) {
   unsigned char net[232] = {};
   put16(net, 0, 0xF004);
   net[12] = 5;
-  send(0, net);
+  ASSERT_NO_FATAL_FAILURE(send(0, net));
   EXPECT_EQ(get16(net, 4), 0);
   EXPECT_NE(get32(net, 224), 0u);
   EXPECT_NE(get32(net, 224), get32(cfg, 224));
@@ -256,19 +256,19 @@ TEST_F(SimTest, OpenFileAnswersByRole) {
   put16(tpl, 0, 0xF004);
   tpl[12] = 6;
   std::memcpy(tpl + 14, "branch", 6);
-  send(0, tpl);
+  ASSERT_NO_FATAL_FAILURE(send(0, tpl));
   EXPECT_EQ(get16(tpl, 4), 0);
   EXPECT_EQ(nofsim::target_of("branch", 6), get32(tpl, 224));
 
   // Closing a file ends its target: later verbs on it find it lost.
   unsigned char close[12] = {};
   put16(close, 0, 0xF005);
-  send(get32(tpl, 224), close);
+  ASSERT_NO_FATAL_FAILURE(send(get32(tpl, 224), close));
   EXPECT_EQ(get16(close, 4), 0);
   EXPECT_EQ(nofsim::target_of("branch", 6), 0u);
   unsigned char again[12] = {};
   put16(again, 0, 0xF005);
-  send(get32(tpl, 224), again);
+  ASSERT_NO_FATAL_FAILURE(send(get32(tpl, 224), again));
   EXPECT_EQ(get16(again, 4), 0x03F0);
   EXPECT_EQ(get32(again, 8), 0x5542u);
 }
@@ -278,7 +278,7 @@ TEST_F(SimTest, SinksDeliverIndicationsWithTheirCorrelators) {
   unsigned char sink[20] = {};
   put16(sink, 0, 0x4000);
   put16(sink, 18, 0x400D);
-  send(target, sink, 0x1234);
+  ASSERT_NO_FATAL_FAILURE(send(target, sink, 0x1234));
   EXPECT_EQ(get16(sink, 4), 0);
   EXPECT_EQ(nofsim::sink_count(), 1u);
   std::vector<unsigned char> ind(40, 0);
@@ -293,7 +293,7 @@ TEST_F(SimTest, SinksDeliverIndicationsWithTheirCorrelators) {
   // Disconnecting drops the node's sinks.
   unsigned char disc[12] = {};
   put16(disc, 0, 0xF002);
-  send(target, disc);
+  ASSERT_NO_FATAL_FAILURE(send(target, disc));
   EXPECT_EQ(get16(disc, 4), 0);
   EXPECT_EQ(nofsim::sink_count(), 0u);
 }
@@ -302,11 +302,11 @@ TEST_F(SimTest, ProcessingModeAndReadOnly) {
   unsigned char cfg[232] = {};
   put16(cfg, 0, 0xF004);
   cfg[12] = 1;
-  send(0, cfg);
+  ASSERT_NO_FATAL_FAILURE(send(0, cfg));
   unsigned char mode[16] = {};
   put16(mode, 0, 0xF003);
   mode[12] = 0x12;
-  send(get32(cfg, 224), mode);
+  ASSERT_NO_FATAL_FAILURE(send(get32(cfg, 224), mode));
   EXPECT_EQ(get16(mode, 4), 0);
   // Another administrator holding the file for update makes it read-only.
   std::string text = read_text(dir + "/domain.cfg");
@@ -314,9 +314,9 @@ TEST_F(SimTest, ProcessingModeAndReadOnly) {
   write_text(dir + "/domain.cfg", text);
   ASSERT_TRUE(nofsim::reset(dir));
   std::memset(cfg + 4, 0, 8);
-  send(0, cfg);
+  ASSERT_NO_FATAL_FAILURE(send(0, cfg));
   std::memset(mode + 4, 0, 8);
-  send(get32(cfg, 224), mode);
+  ASSERT_NO_FATAL_FAILURE(send(get32(cfg, 224), mode));
   EXPECT_EQ(get16(mode, 4), 0x0200);
   EXPECT_EQ(get32(mode, 8), 0x67FF0000u);
 }
@@ -326,7 +326,7 @@ TEST_F(SimTest, ScriptedAnswersHoldsAndLostTargets) {
   nofsim::script_rc(0xF002, 0x0200, 0x5544, "central", 1);
   unsigned char disc[12] = {};
   put16(disc, 0, 0xF002);
-  send(target, disc);
+  ASSERT_NO_FATAL_FAILURE(send(target, disc));
   EXPECT_EQ(get16(disc, 4), 0x0200);
   EXPECT_EQ(get32(disc, 8), 0x5544u);
   EXPECT_NE(nofsim::target_of("central"), 0u);  // the busy answer changed nothing
@@ -348,7 +348,7 @@ TEST_F(SimTest, ScriptedAnswersHoldsAndLostTargets) {
   nofsim::node_software_gone(true);
   unsigned char c[164] = {};
   put16(c, 0, 0xF001);
-  send(0, c);
+  ASSERT_NO_FATAL_FAILURE(send(0, c));
   EXPECT_EQ(get16(c, 4), 0x03F0);
   EXPECT_EQ(get32(c, 8), 0x5543u);
   nofsim::node_software_gone(false);
@@ -358,7 +358,7 @@ TEST_F(SimTest, VerbsNotServedYetAreAnsweredClearly) {
   // (0x0015, the node defaults, is served now: an opcode no verb has.)
   unsigned char other[32] = {};
   put16(other, 0, 0x0016);
-  send(0, other);
+  ASSERT_NO_FATAL_FAILURE(send(0, other));
   EXPECT_EQ(get16(other, 4), 0x0100);
   EXPECT_EQ(get32(other, 8), 0x7FFF0000u);
   ASSERT_EQ(nofsim::notes().size(), 1u);

@@ -3,6 +3,7 @@
 // documented offsets), the split at 100 sessions, batches of two dialogs at
 // once, a verb block that cannot be had, and what the node software keeps.
 #include "tests/unit/store_test.h"
+#include "tests/harness/callocfail.h"
 
 #include <X11/Intrinsic.h>
 
@@ -20,21 +21,9 @@
 #include "nof/vgavcbcn.h"
 #include "vga/verbs/vgaqueue.h"
 
-// The binary is linked with --wrap=calloc: verb blocks come from calloc, and
-// a test can make the next call of one size fail.
-extern "C" void *__real_calloc(std::size_t count, std::size_t size);
-namespace {
-std::size_t g_fail_size = 0;
-int g_fail_times = 0;
-}  // namespace
-extern "C" void *__wrap_calloc(std::size_t count, std::size_t size) {
-  if (g_fail_times > 0 && count * size == g_fail_size) {
-    --g_fail_times;
-    return nullptr;
-  }
-  return __real_calloc(count, size);
-}
-
+// The binary is built with xomb_wrap_calloc: verb blocks come from calloc,
+// and a test can make the next call of one size fail
+// (tests/harness/callocfail.h).
 namespace {
 
 NB_USHORT get16(const std::vector<unsigned char> &b, std::size_t off) {
@@ -102,7 +91,7 @@ class UpdateTest : public StoreTest {
     gvga_app_context = XtCreateApplicationContext();
   }
   void SetUp() override {
-    StoreTest::SetUp();
+    ASSERT_NO_FATAL_FAILURE(StoreTest::SetUp());
     dir = copy_domain(::testing::UnitTest::GetInstance()->current_test_info()->name());
     ASSERT_TRUE(nofsim::reset(dir));
     vga_init_verb_queues();
@@ -115,14 +104,14 @@ class UpdateTest : public StoreTest {
     node = add_node("central");
     ASSERT_NE(node, nullptr);
     g_node = node;
-    connect();
+    ASSERT_NO_FATAL_FAILURE(connect());
     port = add_port(add_dlc(node, "ETHERNET"), "ETHP0");
     add_ls(port, "HOSTLS", 6);
     pu = add_local_pu(node, "HOSTPU", "HOSTLS");
     nofsim::clear_received();
   }
   void TearDown() override {
-    g_fail_times = 0;
+    calloc_fail_none();
     nofsim::stop_holding();
     nofsim::release();
     nofsim::clear_scripts();
@@ -141,13 +130,13 @@ class UpdateTest : public StoreTest {
     c[0] = 0x01;
     c[1] = 0xF0;
     std::memcpy(c.data() + 13, "central", 7);
-    sync_send(0, c.data());
+    ASSERT_NO_FATAL_FAILURE(sync_send(0, c.data()));
     node->nof_target = get32(c, 144);
     std::vector<unsigned char> f(VGA_OPEN_FILE_LAYOUT::size, 0);
     f[0] = 0x04;
     f[1] = 0xF0;
     f[12] = 1;
-    sync_send(0, f.data());
+    ASSERT_NO_FATAL_FAILURE(sync_send(0, f.data()));
     gvga_system->config_file_target = get32(f, 224);
     ASSERT_NE(node->nof_target, 0u);
     ASSERT_NE(gvga_system->config_file_target, 0u);
@@ -199,7 +188,7 @@ class UpdateTest : public StoreTest {
 
 // ---------------------------------------------------------------- emulator users
 TEST_F(UpdateTest, RenameUsedBy150SessionsSendsTwoVerbsOf100And50) {
-  rename("OLDLU", "NEWLU");
+  ASSERT_NO_FATAL_FAILURE(rename("OLDLU", "NEWLU"));
   VGA_USER *user = user_with_sessions("alice", 150, "OLDLU");
   ASSERT_EQ(vga_mark_sessions(VGA_MARK_3270, node, nullptr), 1);
   EXPECT_EQ(user->marked_3270, 150);
@@ -293,7 +282,7 @@ TEST_F(UpdateTest, FiveTwoFiftySessionsTakeTheLocalLuOrPartnerAlias) {
 
 // ---------------------------------------------------------------- the node's dependants
 TEST_F(UpdateTest, NodeDependantsAreRedefinedWithTheNewName) {
-  rename("HDSP0003", "HDSPNEW");
+  ASSERT_NO_FATAL_FAILURE(rename("HDSP0003", "HDSPNEW"));
   // A downstream LU of the sample (BRLU002 on BRPU) naming the LU.
   VGA_DOWN_PU *dpu = down_pu("BRPU", "BRANCHLS");
   Entry dl(268);
@@ -420,7 +409,7 @@ TEST_F(UpdateTest, NodeDependantsAreRedefinedWithTheNewName) {
 }
 
 TEST_F(UpdateTest, RjeWorkstationTakesTheNewNameInItsMarkedSlots) {
-  rename("HRJE0001", "HRJENEW");
+  ASSERT_NO_FATAL_FAILURE(rename("HRJE0001", "HRJENEW"));
   Entry re(314);
   re.asc(2, "RJE1", 4).asc(14, "Night batch workstation", 32, 0).u16(254, 3);
   re.ebc(274, "HRJE0001", 8).ebc(282, "OTHERLU", 8).ebc(290, "HRJE0001", 8);
@@ -452,7 +441,7 @@ TEST_F(UpdateTest, RjeWorkstationTakesTheNewNameInItsMarkedSlots) {
 // dialog 2 ends without a failure box, and dialog 1 reports its failure once
 // when its last verb is in.
 TEST_F(UpdateTest, TwoBatchesAtOnceKeepTheirOwnSuccess) {
-  rename("OLDLU", "NEWLU");
+  ASSERT_NO_FATAL_FAILURE(rename("OLDLU", "NEWLU"));
   user_with_sessions("alice", 150, "OLDLU");
   VGA_DOWN_PU *dpu = down_pu("BRPU", "BRANCHLS");
   Entry dl(268);
@@ -489,7 +478,7 @@ TEST_F(UpdateTest, TwoBatchesAtOnceKeepTheirOwnSuccess) {
 }
 
 TEST_F(UpdateTest, TwoFailedVerbsOfOneBatchGiveOneBoxAndBothSetsOfRecords) {
-  rename("OLDLU", "NEWLU");
+  ASSERT_NO_FATAL_FAILURE(rename("OLDLU", "NEWLU"));
   user_with_sessions("alice", 150, "OLDLU");
   nofsim::script_rc(0xF041, 0x0100, 0x12340000);
   ASSERT_EQ(vga_mark_sessions(VGA_MARK_3270, node, nullptr), 1);
@@ -514,7 +503,7 @@ TEST_F(UpdateTest, TwoFailedVerbsOfOneBatchGiveOneBoxAndBothSetsOfRecords) {
 }
 
 TEST_F(UpdateTest, FailedVerbsOfEachKindAreLoggedAndReportedOnce) {
-  rename("HDSP0003", "HDSPNEW");
+  ASSERT_NO_FATAL_FAILURE(rename("HDSP0003", "HDSPNEW"));
   struct Case {
     NB_USHORT opcode;
     const char *exception;  // null: none
@@ -557,15 +546,14 @@ TEST_F(UpdateTest, FailedVerbsOfEachKindAreLoggedAndReportedOnce) {
 
 // ---------------------------------------------------------------- no memory
 TEST_F(UpdateTest, UpdateOutOfMemoryReturnsWhatItQueued) {
-  rename("OLDLU", "NEWLU");
+  ASSERT_NO_FATAL_FAILURE(rename("OLDLU", "NEWLU"));
   VGA_USER *user = user_with_sessions("alice", 150, "OLDLU");
   ASSERT_EQ(vga_mark_sessions(VGA_MARK_3270, node, nullptr), 1);
   // The block of the second verb (50 sessions) cannot be had.
-  g_fail_size = 132 + 112 * 50;
-  g_fail_times = 1;
+  calloc_fail_size(132 + 112 * 50);
   vga_init_update_batch(&g_batches[1]);
   const NB_LONG queued = vga_update_sessions(new_lu, nullptr, nullptr, 1, update_done<1>);
-  g_fail_times = 0;
+  calloc_fail_none();
   EXPECT_EQ(queued, 1);
   EXPECT_EQ(gvga_exit_code, VGA_EXIT_FATAL);
   EXPECT_EQ(received_of(0xF041).size(), 1u);
@@ -583,11 +571,10 @@ TEST_F(UpdateTest, UpdateOutOfMemoryReturnsWhatItQueued) {
   dl.ebc(2, "BRLU002", 8).u8(240, 2).ebc(241, "BRPU", 8).ebc(249, "OLDLU", 8);
   ASSERT_NE(vga_insert_vga_down_lu(vga_init_vga_down_lu(dpu, dl.data()), dpu), nullptr);
   ASSERT_EQ(vga_mark_dslus(node), 1);
-  g_fail_size = 96;
-  g_fail_times = 1;
+  calloc_fail_size(96);
   vga_init_update_batch(&g_batches[2]);
   const NB_LONG dq = vga_update_dslus(new_lu, node, 2, update_done<2>);
-  g_fail_times = 0;
+  calloc_fail_none();
   EXPECT_EQ(dq, 1);
   EXPECT_EQ(gvga_exit_code, VGA_EXIT_FATAL);
   g_batches[2].outstanding += dq;
@@ -603,8 +590,8 @@ TEST_F(UpdateTest, ReadOnlyDomainRefusesTheUpdates) {
   cfg.replace(cfg.find(master), master.size(), master + "    held_by_another_administrator = yes\n");
   write_text(dir + "/domain.cfg", cfg);
   ASSERT_TRUE(nofsim::reset(dir));
-  connect();
-  rename("HRJE0001", "HRJENEW");
+  ASSERT_NO_FATAL_FAILURE(connect());
+  ASSERT_NO_FATAL_FAILURE(rename("HRJE0001", "HRJENEW"));
   Entry re(314);
   re.asc(2, "RJE1", 4).u16(254, 1).ebc(274, "HRJE0001", 8);
   ASSERT_NE(vga_insert_vga_rje_wkstn(vga_init_vga_rje_wkstn(re.data())), nullptr);
@@ -630,7 +617,7 @@ TEST_F(UpdateTest, ReadOnlyDomainRefusesTheUpdates) {
 // its model, but for a model that says nothing (255, and for emulator
 // sessions also a blank).
 TEST_F(UpdateTest, SessionsTakeTheLuTypeOfTheChangedRecord) {
-  rename("OLDLU", "UNUSED");
+  ASSERT_NO_FATAL_FAILURE(rename("OLDLU", "UNUSED"));
   VGA_USER *user = user_with_sessions("alice", 1, "OLDLU");
   Entry ce(392);
   ce.asc(6, "10.9.9.9", 256, 0);

@@ -24,7 +24,7 @@ class CfTest : public StoreTest {
  public:
   VGA_NODE *node = nullptr;
   void SetUp() override {
-    StoreTest::SetUp();
+    ASSERT_NO_FATAL_FAILURE(StoreTest::SetUp());
     node = add_node("NODEA", "CP1", "CPALIAS");
     ASSERT_NE(node, nullptr);
     node->nof_target = 0x1234;

@@ -45,7 +45,7 @@ void store_load_messages() {
 }
 
 void StoreTest::SetUp() {
-  store_load_messages();
+  ASSERT_NO_FATAL_FAILURE(store_load_messages());
   nba_test_set_ptrc_byte16(0);
   vga_set_exit(0, 0, "", 0);
   gvga_supported[VGA_SUPPORT_DOMAIN] = 1;

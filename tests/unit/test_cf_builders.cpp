@@ -5,6 +5,7 @@
 
 #include "platform/nof/nofsim.h"
 #include "tests/unit/cf_test.h"
+#include "tests/harness/callocfail.h"
 #include "vga/frame/vgafrmx.h"
 #include "vga/verbs/vgaqueue.h"
 
@@ -91,7 +92,7 @@ class CfBuildTest : public CfTest {
  public:
   Records r{};
   void SetUp() override {
-    CfTest::SetUp();
+    ASSERT_NO_FATAL_FAILURE(CfTest::SetUp());
     nofsim::set_synchronous(true);
     node->tp_load_target = 0x2345;
     gvga_system->config_file_target = 0x3456;
@@ -385,18 +386,10 @@ TEST_F(CfBuildTest, TnAccessDeletesNameSessionsOrTheWholeClient) {
 }
 
 // ---------------------------------------------------------------- memory
-// calloc is wrapped in this test binary: the n-th allocation from now can be
-// made to fail.  A builder whose block cannot be queued frees it (the leak
-// checker would report it otherwise) and reports 0.
-extern "C" void *__real_calloc(std::size_t count, std::size_t size);
-namespace {
-int g_fail_in = 0;  // fail the g_fail_in-th calloc from now (0: none)
-}  // namespace
-extern "C" void *__wrap_calloc(std::size_t count, std::size_t size) {
-  if (g_fail_in > 0 && --g_fail_in == 0) return nullptr;
-  return __real_calloc(count, size);
-}
-
+// calloc is wrapped in this test binary (tests/harness/callocfail.h): the
+// n-th allocation from now can be made to fail.  A builder whose block cannot
+// be queued frees it (the leak checker would report it otherwise) and
+// reports 0.
 TEST_F(CfBuildTest, ADeleteThatCannotBeQueuedLeavesNothingBehind) {
   struct Case {
     const char *what;
@@ -411,9 +404,9 @@ TEST_F(CfBuildTest, ADeleteThatCannotBeQueuedLeavesNothingBehind) {
   for (const Case &c : cases) {
     SCOPED_TRACE(c.what);
     for (int fail = 1; fail <= 2; ++fail) {  // the block, then the queue's entry
-      g_fail_in = fail;
+      calloc_fail_nth(fail);
       EXPECT_EQ(c.issue(), 0);
-      g_fail_in = 0;
+      calloc_fail_none();
       Sent s;
       EXPECT_FALSE(take_sent(&s));
       EXPECT_EQ(gvga_exit_code, 0);
@@ -422,9 +415,9 @@ TEST_F(CfBuildTest, ADeleteThatCannotBeQueuedLeavesNothingBehind) {
   // The DSPU template's builder sets the exit code itself when its block
   // cannot be had.
   VGA_DIALOG_DESC dialog{};
-  g_fail_in = 1;
+  calloc_fail_nth(1);
   EXPECT_EQ(vga_issue_del_dspu_template(r.tmpl, &dialog, no_completion), 0);
-  g_fail_in = 0;
+  calloc_fail_none();
   EXPECT_EQ(gvga_exit_code, 1);
   vga_set_exit(0, 0, "", 0);
   take_records();

@@ -79,7 +79,7 @@ const CfCase kNodeCases[] = {
      }},
     {"deleting a partner LU that is defined and real keeps it as a real one",
      [](CfTest &t) {
-       real_partner(t);
+       ASSERT_NO_FATAL_FAILURE(real_partner(t));
        Entry d = define_plu();
        t.copy(d);
      },
@@ -596,7 +596,7 @@ TEST_F(CfTest, OwnVerbsGiveTheRecordThatHoldsTheData) {
   EXPECT_EQ(first, second);
   EXPECT_EQ(first->vcb[10], 0x33);
   // A partner LU known from the directory: the real entry takes the definition.
-  real_partner(*this);
+  ASSERT_NO_FATAL_FAILURE(real_partner(*this));
   Entry p = define_plu();
   p.u16(4, 0);
   VGA_WORK wp = work_of(p);

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "tests/unit/store_test.h"
+#include "tests/harness/callocfail.h"
 #include "nof/vganap.h"
 #include "vga/verbs/vganofbdc.h"
 #include "nof/vgawire.h"
@@ -16,27 +17,10 @@
 
 
 // ---------------------------------------------------------------- memory
-// The test binary is linked with --wrap=calloc: the store's records come from
-// calloc, and a test can make the next calls of one size fail.
-extern "C" void *__real_calloc(std::size_t count, std::size_t size);
+// The test binary is built with xomb_wrap_calloc: the store's records come
+// from calloc, and a test can make the next calls of one size fail
+// (tests/harness/callocfail.h).
 namespace {
-std::size_t g_fail_size = 0;
-int g_fail_times = 0;
-}  // namespace
-extern "C" void *__wrap_calloc(std::size_t count, std::size_t size) {
-  if (g_fail_times > 0 && count * size == g_fail_size) {
-    --g_fail_times;
-    return nullptr;
-  }
-  return __real_calloc(count, size);
-}
-
-namespace {
-void fail_calloc(std::size_t size, int times = 1) {
-  g_fail_size = size;
-  g_fail_times = times;
-}
-
 // ---------------------------------------------------------------- answers
 // A list answer: opcode at 0, primary_rc at 4, secondary_rc at 8, buf_ptr at
 // 16, buf_size at 24, num_entries at 32, total_num_entries at 34,
@@ -195,12 +179,12 @@ class LoadConnTest : public StoreTest {
  protected:
   VGA_NODE *node = nullptr;
   void SetUp() override {
-    StoreTest::SetUp();
+    ASSERT_NO_FATAL_FAILURE(StoreTest::SetUp());
     node = add_node("n1");
     ASSERT_NE(node, nullptr);
   }
   void TearDown() override {
-    g_fail_times = 0;
+    calloc_fail_none();
     StoreTest::TearDown();
   }
   // The exit state a test provoked, then cleared.
@@ -379,7 +363,7 @@ TEST_F(LoadConnTest, TheOpcodeIsAssertedAndTheAnswerStillLoaded) {
 
 // ================================================================ ports and link stations
 TEST_F(LoadConnTest, APortJoinsTheDlcItNamesAndOneWithoutItsDlcIsSkipped) {
-  load_dlcs({{"DLC1", 2}});
+  ASSERT_NO_FATAL_FAILURE(load_dlcs({{"DLC1", 2}}));
   Answer t(0x20FE);
   t.add(dspu_at("TMPL1", {}));
   ASSERT_EQ(vga_process_query_dspu_template(node, t.vcb(), nullptr), 1);
@@ -423,8 +407,8 @@ TEST_F(LoadConnTest, AMissingOwnerIsSkippedQuietlyUnderTheTraceBit) {
 }
 
 TEST_F(LoadConnTest, LinkStationToAHostImpliesItsLocalPu) {
-  load_dlcs({{"DLC1", 2}});
-  load_ports({{"PORT1", "DLC1"}});
+  ASSERT_NO_FATAL_FAILURE(load_dlcs({{"DLC1", 2}}));
+  ASSERT_NO_FATAL_FAILURE(load_ports({{"PORT1", "DLC1"}}));
   Answer a(0x210B);
   Entry xid3 = ls_at("LSHOST", "PORT1");
   xid3.u8(585, 6).ebc(868, "HOSTPU", 8).u8(982, 0x21);
@@ -462,8 +446,8 @@ TEST_F(LoadConnTest, LinkStationToAHostImpliesItsLocalPu) {
 }
 
 TEST_F(LoadConnTest, XidZeroAndTheHostLinkByteAlsoImplyALocalPu) {
-  load_dlcs({{"DLC1", 0}});
-  load_ports({{"PORT1", "DLC1"}});
+  ASSERT_NO_FATAL_FAILURE(load_dlcs({{"DLC1", 0}}));
+  ASSERT_NO_FATAL_FAILURE(load_ports({{"PORT1", "DLC1"}}));
   Answer a(0x210B);
   Entry xid0 = ls_at("LS7", "PORT1");
   xid0.u8(585, 7).ebc(868, "PU7", 8);
@@ -481,8 +465,8 @@ TEST_F(LoadConnTest, XidZeroAndTheHostLinkByteAlsoImplyALocalPu) {
 }
 
 TEST_F(LoadConnTest, LinkStationServingADownstreamPuImpliesIt) {
-  load_dlcs({{"DLC1", 7}});
-  load_ports({{"PORT1", "DLC1"}});
+  ASSERT_NO_FATAL_FAILURE(load_dlcs({{"DLC1", 7}}));
+  ASSERT_NO_FATAL_FAILURE(load_ports({{"PORT1", "DLC1"}}));
   Answer a(0x210B);
   Entry e = ls_at("LSDOWN", "PORT1");
   e.u8(585, 9).u8(877, 2).ebc(878, "DOWNPU", 8).u8(982, 0x44);
@@ -505,8 +489,8 @@ TEST_F(LoadConnTest, LinkStationServingADownstreamPuImpliesIt) {
 }
 
 TEST_F(LoadConnTest, ALinkStationReportedAgainRefreshesItAndItsPu) {
-  load_dlcs({{"DLC1", 2}});
-  load_ports({{"PORT1", "DLC1"}});
+  ASSERT_NO_FATAL_FAILURE(load_dlcs({{"DLC1", 2}}));
+  ASSERT_NO_FATAL_FAILURE(load_ports({{"PORT1", "DLC1"}}));
   Entry e = ls_at("LS1", "PORT1");
   e.u8(585, 6).ebc(868, "PU1", 8).u8(982, 1).u8(15, 1);
   Answer a(0x210B);
@@ -534,8 +518,8 @@ TEST_F(LoadConnTest, ALinkStationReportedAgainRefreshesItAndItsPu) {
 }
 
 TEST_F(LoadConnTest, ALinkStationWithoutItsPortIsSkippedAndRecorded) {
-  load_dlcs({{"DLC1", 2}});
-  load_ports({{"PORT1", "DLC1"}});
+  ASSERT_NO_FATAL_FAILURE(load_dlcs({{"DLC1", 2}}));
+  ASSERT_NO_FATAL_FAILURE(load_ports({{"PORT1", "DLC1"}}));
   Answer a(0x210B);
   Entry orphan = ls_at("LS2", "GONE");
   orphan.u8(585, 6).ebc(868, "PU2", 8);
@@ -554,8 +538,8 @@ TEST_F(LoadConnTest, ALinkStationWithoutItsPortIsSkippedAndRecorded) {
 // An entry is read no further than its own length, also where the buffer
 // goes on: the fields past it read as zero.
 TEST_F(LoadConnTest, ALinkStationEntryIsReadNoFurtherThanItsLength) {
-  load_dlcs({{"DLC1", 2}});
-  load_ports({{"PORT1", "DLC1"}});
+  ASSERT_NO_FATAL_FAILURE(load_dlcs({{"DLC1", 2}}));
+  ASSERT_NO_FATAL_FAILURE(load_ports({{"PORT1", "DLC1"}}));
   Entry shortened(870);  // up to two bytes into the PU name at 868
   shortened.asc(2, "LSSHORT", 8).asc(560, "PORT1", 8).u8(585, 6).u8(868, 0xC1).u8(869, 0xC2);
   Answer a(0x210B);
@@ -688,8 +672,8 @@ TEST_F(LoadConnTest, ADlurPuEntryShorterThanTheDlurDataIsPaddedWithZeros) {
 
 // ================================================================ connection networks
 TEST_F(LoadConnTest, ConnectionNetworksAndTheirPorts) {
-  load_dlcs({{"DLC1", 2}});
-  load_ports({{"PORT1", "DLC1"}, {"PORT2", "DLC1"}});
+  ASSERT_NO_FATAL_FAILURE(load_dlcs({{"DLC1", 2}}));
+  ASSERT_NO_FATAL_FAILURE(load_ports({{"PORT1", "DLC1"}, {"PORT2", "DLC1"}}));
   Answer c(0x2117);
   Entry cn1 = cn_at("NETA.CN1");
   cn1.u8(90, 2).u8(121, 0x09);
@@ -725,8 +709,8 @@ TEST_F(LoadConnTest, ConnectionNetworksAndTheirPorts) {
 
 // ================================================================ DSPU templates
 TEST_F(LoadConnTest, DspuTemplatesWithTheirRanges) {
-  load_dlcs({{"DLC1", 2}});
-  load_ports({{"PORT1", "DLC1"}});
+  ASSERT_NO_FATAL_FAILURE(load_dlcs({{"DLC1", 2}}));
+  ASSERT_NO_FATAL_FAILURE(load_ports({{"PORT1", "DLC1"}}));
   Answer a(0x20FE);
   a.add(dspu_at("TMPL1", {{2, 5, "HOSTLU1"}, {10, 12, "POOLA"}})).add(dspu_at("TMPL2", {}));
   VGA_DSPU_TEMPLATE *last = nullptr;
@@ -875,9 +859,9 @@ TEST_F(LoadConnTest, RtpConnectionsNeedTheDetailedForm) {
 
 // ================================================================ DLC traces
 TEST_F(LoadConnTest, DlcTracesCountByTheKindOfTheirDlc) {
-  load_dlcs({{"SDLC", 0}, {"QLLC", 1}, {"TR", 2}, {"FDDI", 6}, {"ETH", 7}, {"FR", 8}, {"CHNL", 11}, {"MPC", 129},
-             {"MPCPLUS", 130}, {"IP", 15}, {"ODD", 3}});
-  load_ports({{"PTR", "TR"}, {"PMPC", "MPC"}, {"PETH", "ETH"}, {"PIP", "IP"}, {"PODD", "ODD"}});
+  ASSERT_NO_FATAL_FAILURE(load_dlcs({{"SDLC", 0}, {"QLLC", 1}, {"TR", 2}, {"FDDI", 6}, {"ETH", 7}, {"FR", 8},
+                                     {"CHNL", 11}, {"MPC", 129}, {"MPCPLUS", 130}, {"IP", 15}, {"ODD", 3}}));
+  ASSERT_NO_FATAL_FAILURE(load_ports({{"PTR", "TR"}, {"PMPC", "MPC"}, {"PETH", "ETH"}, {"PIP", "IP"}, {"PODD", "ODD"}}));
   Answer l(0x210B);
   l.add(ls_at("LSETH", "PETH")).add(ls_at("LSTR", "PTR"));
   ASSERT_EQ(vga_process_query_ls(node, l.vcb(), nullptr), 1);
@@ -939,18 +923,18 @@ TEST_F(LoadConnTest, AConstructorOutOfMemoryEndsTheLoaderWithExitCode1) {
   Answer a(0x2107);
   a.add(dlc_at("DLC1", 0)).add(dlc_at("DLC2", 0)).add(dlc_at("DLC3", 0));
   VGA_DLC *last = sentinel<VGA_DLC>();
-  fail_calloc(sizeof(VGA_DLC));
+  calloc_fail_size(sizeof(VGA_DLC));
   EXPECT_EQ(vga_process_query_dlc(node, a.vcb(), &last), 1);
   expect_exit(1, 0);
   EXPECT_EQ(last, nullptr);
   EXPECT_EQ(node->dlc_tree.root, nullptr);  // stopped at once: nothing after the failure
 
   // The kept block of a link station (its 1000-byte fixed part) cannot be had.
-  load_dlcs({{"DLC1", 0}});
-  load_ports({{"PORT1", "DLC1"}});
+  ASSERT_NO_FATAL_FAILURE(load_dlcs({{"DLC1", 0}}));
+  ASSERT_NO_FATAL_FAILURE(load_ports({{"PORT1", "DLC1"}}));
   Answer l(0x210B);
   l.add(ls_at("LS1", "PORT1")).add(ls_at("LS2", "PORT1"));
-  fail_calloc(1000);
+  calloc_fail_size(1000);
   VGA_LS *ls_last = sentinel<VGA_LS>();
   EXPECT_EQ(vga_process_query_ls(node, l.vcb(), &ls_last), 1);
   expect_exit(1, 0);
@@ -959,15 +943,15 @@ TEST_F(LoadConnTest, AConstructorOutOfMemoryEndsTheLoaderWithExitCode1) {
 }
 
 TEST_F(LoadConnTest, AnImpliedPuOutOfMemoryEndsTheLoaderWithExitCode1) {
-  load_dlcs({{"DLC1", 2}});
-  load_ports({{"PORT1", "DLC1"}});
+  ASSERT_NO_FATAL_FAILURE(load_dlcs({{"DLC1", 2}}));
+  ASSERT_NO_FATAL_FAILURE(load_ports({{"PORT1", "DLC1"}}));
   Answer a(0x210B);
   Entry host = ls_at("LS1", "PORT1");
   host.u8(585, 6).ebc(868, "PU1", 8);
   Entry down = ls_at("LS2", "PORT1");
   down.u8(877, 1).ebc(878, "DPU2", 8);
   a.add(host).add(down).add(ls_at("LS3", "PORT1"));
-  fail_calloc(sizeof(VGA_LOCAL_PU));
+  calloc_fail_size(sizeof(VGA_LOCAL_PU));
   VGA_LS *last = sentinel<VGA_LS>();
   EXPECT_EQ(vga_process_query_ls(node, a.vcb(), &last), 1);
   expect_exit(1, 0);
@@ -978,7 +962,7 @@ TEST_F(LoadConnTest, AnImpliedPuOutOfMemoryEndsTheLoaderWithExitCode1) {
 
   Answer b(0x210B);
   b.add(down).add(ls_at("LS3", "PORT1"));
-  fail_calloc(sizeof(VGA_DOWN_PU));
+  calloc_fail_size(sizeof(VGA_DOWN_PU));
   EXPECT_EQ(vga_process_query_ls(node, b.vcb(), &last), 1);
   expect_exit(1, 0);
   EXPECT_NE(find_ls(node, "LS2"), nullptr);
@@ -991,7 +975,7 @@ TEST_F(LoadConnTest, AnImpliedPuOutOfMemoryEndsTheLoaderWithExitCode1) {
 TEST_F(LoadConnTest, ARangeOutOfMemoryEndsItsTemplatesRangesOnly) {
   Answer a(0x20FE);
   a.add(dspu_at("TMPL1", {{1, 1, "H1"}, {2, 2, "H2"}})).add(dspu_at("TMPL2", {{3, 3, "H3"}}));
-  fail_calloc(sizeof(VGA_DSLU_TEMPLATE));
+  calloc_fail_size(sizeof(VGA_DSLU_TEMPLATE));
   VGA_DSPU_TEMPLATE *last = nullptr;
   EXPECT_EQ(vga_process_query_dspu_template(node, a.vcb(), &last), 1);
   expect_exit(1, 0);
@@ -1004,7 +988,7 @@ TEST_F(LoadConnTest, ARangeOutOfMemoryEndsItsTemplatesRangesOnly) {
   EXPECT_EQ(count_of(t2->dslu_tree), 1u);
 
   Entry e = dspu_at("TMPL2", {{7, 7, "H7"}});
-  fail_calloc(sizeof(VGA_DSLU_TEMPLATE));
+  calloc_fail_size(sizeof(VGA_DSLU_TEMPLATE));
   EXPECT_EQ(vga_process_query_dslu_template(t2, e.data()), 0);
   expect_exit(1, 0);
 }
@@ -1033,7 +1017,7 @@ TEST_F(LoadConnTest, SimpleLoadersStopAtOnceWhenMemoryRunsOut) {
     SCOPED_TRACE(c.opcode);
     Answer a(c.opcode);
     a.options(0x11).add(c.entry);
-    fail_calloc(c.size);
+    calloc_fail_size(c.size);
     EXPECT_EQ(c.load(node, a.vcb()), 1);
     expect_exit(1, 0);
   }
@@ -1049,14 +1033,14 @@ TEST_F(LoadConnTest, SimpleLoadersStopAtOnceWhenMemoryRunsOut) {
   ASSERT_EQ(vga_process_query_primary_line(node, l.vcb(), nullptr), 1);
   Answer z(0xF0C6);
   z.add(lu0_at("LU0", "L1"));
-  fail_calloc(sizeof(VGA_PRIMARY_LU0));
+  calloc_fail_size(sizeof(VGA_PRIMARY_LU0));
   EXPECT_EQ(vga_process_query_primary_lu0(node, z.vcb(), nullptr), 1);
   expect_exit(1, 0);
 
-  load_dlcs({{"DLC1", 0}});
+  ASSERT_NO_FATAL_FAILURE(load_dlcs({{"DLC1", 0}}));
   Answer p(0x2113);
   p.add(port_at("P1", "DLC1"));
-  fail_calloc(sizeof(VGA_PORT));
+  calloc_fail_size(sizeof(VGA_PORT));
   EXPECT_EQ(vga_process_query_port(node, p.vcb(), nullptr), 1);
   expect_exit(1, 0);
   EXPECT_EQ(node->port_tree.root, nullptr);

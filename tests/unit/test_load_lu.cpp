@@ -166,7 +166,7 @@ class LoadLuTest : public StoreTest {
   VGA_NODE *node = nullptr;
 
   void SetUp() override {
-    StoreTest::SetUp();
+    ASSERT_NO_FATAL_FAILURE(StoreTest::SetUp());
     saved_directory = gvga_supported[VGA_SUPPORT_DIRECTORY];
     node = add_node("n1");  // CP NETA.CP1
     ASSERT_NE(node, nullptr);
@@ -698,7 +698,7 @@ class LoadModeTest : public LoadLuTest {
   unsigned char mode_key[8] = {};
 
   void SetUp() override {
-    LoadLuTest::SetUp();
+    ASSERT_NO_FATAL_FAILURE(LoadLuTest::SetUp());
     lu = add_lu62(node, "LUA", "LUAALIAS");
     ASSERT_NE(lu, nullptr);
   }
@@ -728,8 +728,8 @@ class LoadModeTest : public LoadLuTest {
 // partner and sessions its partner's owning control point implies, as the
 // counts rise, fall and reach 0.
 TEST_F(LoadModeTest, SessionCountsFollowEachAnswer) {
-  partners(lu, {plu_entry("NETB.PLU1", "NETB.CP2")});
-  modes(lu, {mode_entry("NETB.PLU1", "#BATCH", 2), mode_entry("NETB.PLU1", "#INTER", 3)});
+  ASSERT_NO_FATAL_FAILURE(partners(lu, {plu_entry("NETB.PLU1", "NETB.CP2")}));
+  ASSERT_NO_FATAL_FAILURE(modes(lu, {mode_entry("NETB.PLU1", "#BATCH", 2), mode_entry("NETB.PLU1", "#INTER", 3)}));
   EXPECT_EQ(lu->act_sess_count, 5u);
   VGA_MODE *batch = mode_of(lu, "NETB.PLU1", "#BATCH");
   VGA_MODE *inter = mode_of(lu, "NETB.PLU1", "#INTER");
@@ -756,7 +756,7 @@ TEST_F(LoadModeTest, SessionCountsFollowEachAnswer) {
   EXPECT_EQ(session(rplu, "#INTER")->viewer.parent, &rplu->viewer);
 
   // #INTER drops to 1: every count follows.
-  modes(lu, {mode_entry("NETB.PLU1", "#INTER", 1)});
+  ASSERT_NO_FATAL_FAILURE(modes(lu, {mode_entry("NETB.PLU1", "#INTER", 1)}));
   EXPECT_EQ(lu->act_sess_count, 3u);
   EXPECT_EQ(inter->act_sess_count, 1u);
   EXPECT_EQ(sys->sess_count, 3u);
@@ -766,7 +766,7 @@ TEST_F(LoadModeTest, SessionCountsFollowEachAnswer) {
 
   // Both reach 0: the sessions go, and the partner and the system, which
   // only the sessions implied, go with them.  The modes stay with count 0.
-  modes(lu, {mode_entry("NETB.PLU1", "#BATCH", 0), mode_entry("NETB.PLU1", "#INTER", 0)});
+  ASSERT_NO_FATAL_FAILURE(modes(lu, {mode_entry("NETB.PLU1", "#BATCH", 0), mode_entry("NETB.PLU1", "#INTER", 0)}));
   EXPECT_EQ(lu->act_sess_count, 0u);
   EXPECT_EQ(batch->act_sess_count, 0u);
   EXPECT_EQ(inter->act_sess_count, 0u);
@@ -777,11 +777,11 @@ TEST_F(LoadModeTest, SessionCountsFollowEachAnswer) {
 
 TEST_F(LoadModeTest, ARealRemoteSystemOutlivesItsLastSession) {
   VGA_REM_SYS *sys = add_rem_sys(node, "NETB.CP2", 1);
-  partners(lu, {plu_entry("NETB.PLU1", "NETB.CP2")});
-  modes(lu, {mode_entry("NETB.PLU1", "#INTER", 2)});
+  ASSERT_NO_FATAL_FAILURE(partners(lu, {plu_entry("NETB.PLU1", "NETB.CP2")}));
+  ASSERT_NO_FATAL_FAILURE(modes(lu, {mode_entry("NETB.PLU1", "#INTER", 2)}));
   EXPECT_EQ(rem_sys("NETB.CP2"), sys);
   EXPECT_EQ(sys->sess_count, 2u);
-  modes(lu, {mode_entry("NETB.PLU1", "#INTER", 0)});
+  ASSERT_NO_FATAL_FAILURE(modes(lu, {mode_entry("NETB.PLU1", "#INTER", 0)}));
   EXPECT_EQ(rem_sys("NETB.CP2"), sys);
   EXPECT_EQ(sys->sess_count, 0u);
   EXPECT_EQ(count_of(sys->remote_plu_tree), 0u);
@@ -792,8 +792,8 @@ TEST_F(LoadModeTest, ARealRemoteSystemOutlivesItsLastSession) {
 // Partners without an owning control point, or owned by the node's own one,
 // imply no remote system; a partner the mode answer names first is made.
 TEST_F(LoadModeTest, OnlyForeignControlPointsImplyRemoteSystems) {
-  partners(lu, {plu_entry("NETA.PLU1", "NETA.CP1")});
-  modes(lu, {mode_entry("NETA.PLU1", "#INTER", 2), mode_entry("NETC.NEW", "#BATCH", 1)});
+  ASSERT_NO_FATAL_FAILURE(partners(lu, {plu_entry("NETA.PLU1", "NETA.CP1")}));
+  ASSERT_NO_FATAL_FAILURE(modes(lu, {mode_entry("NETA.PLU1", "#INTER", 2), mode_entry("NETC.NEW", "#BATCH", 1)}));
   EXPECT_EQ(lu->act_sess_count, 3u);
   VGA_PLU *made = find_in<VGA_PLU>(lu->plu_tree, fq_key("NETC.NEW"));
   ASSERT_NE(made, nullptr);
@@ -810,8 +810,8 @@ TEST_F(LoadModeTest, ADependentLuKeepsOnlyModesWithSessions) {
   local_pu();
   VGA_LU62 *dep = add_lu62(node, "LUD", "LUDALIAS", 2, "PU1");
   ASSERT_NE(dep, nullptr);
-  partners(dep, {plu_entry("NETB.PLU2", "NETB.CP2")});
-  modes(dep, {mode_entry("NETB.PLU1", "#INTER", 0), mode_entry("NETB.PLU2", "#BATCH", 4)});
+  ASSERT_NO_FATAL_FAILURE(partners(dep, {plu_entry("NETB.PLU2", "NETB.CP2")}));
+  ASSERT_NO_FATAL_FAILURE(modes(dep, {mode_entry("NETB.PLU1", "#INTER", 0), mode_entry("NETB.PLU2", "#BATCH", 4)}));
   EXPECT_EQ(find_in<VGA_PLU>(dep->plu_tree, fq_key("NETB.PLU1")), nullptr);
   VGA_MODE *batch = mode_of(dep, "NETB.PLU2", "#BATCH");
   ASSERT_NE(batch, nullptr);
@@ -824,7 +824,7 @@ TEST_F(LoadModeTest, ADependentLuKeepsOnlyModesWithSessions) {
   EXPECT_EQ(bytes_at(mode_key, 8), E("#BATCH", 8));
 
   // A skipped entry last still gives its keys for the next page.
-  modes(dep, {mode_entry("NETB.PLU3", "#INTERSC", 0)});
+  ASSERT_NO_FATAL_FAILURE(modes(dep, {mode_entry("NETB.PLU3", "#INTERSC", 0)}));
   EXPECT_EQ(bytes_at(partner_key, 17), E("NETB.PLU3", 17));
   EXPECT_EQ(bytes_at(mode_key, 8), E("#INTERSC", 8));
   ok_exit();
@@ -835,7 +835,7 @@ class LoadDirTest : public LoadLuTest {
  protected:
   unsigned char place[VGA_DIR_LAST_ENTRY_LEN] = {};
   void SetUp() override {
-    LoadLuTest::SetUp();
+    ASSERT_NO_FATAL_FAILURE(LoadLuTest::SetUp());
     gvga_supported[VGA_SUPPORT_DIRECTORY] = 1;
     node->node_state = VGA_NODE_STATE_ACTIVE;
   }
@@ -972,7 +972,7 @@ class LoadRowsTest : public LoadLuTest {
  protected:
   VGA_COS *a = nullptr, *b = nullptr, *c = nullptr;
   void SetUp() override {
-    LoadLuTest::SetUp();
+    ASSERT_NO_FATAL_FAILURE(LoadLuTest::SetUp());
     Answer classes(0x2102, 48);
     classes.add(cos_entry("COSA")).add(cos_entry("COSB")).add(cos_entry("COSC"));
     ASSERT_EQ(vga_process_query_cos(node, classes.vcb(), nullptr), 1);

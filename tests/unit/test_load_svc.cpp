@@ -155,7 +155,7 @@ class LoadSvcTest : public StoreTest {
   VGA_NODE *node = nullptr;
   VGA_LU62 *lu = nullptr;
   void SetUp() override {
-    StoreTest::SetUp();
+    ASSERT_NO_FATAL_FAILURE(StoreTest::SetUp());
     node = add_node("n1");
     lu = add_lu62(node, "LUA", "LUA");
   }

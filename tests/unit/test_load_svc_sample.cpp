@@ -108,7 +108,7 @@ class LoadSvcSample : public StoreTest {
  protected:
   std::string dir;
   void SetUp() override {
-    StoreTest::SetUp();
+    ASSERT_NO_FATAL_FAILURE(StoreTest::SetUp());
     dir = copy_domain(std::string("load-svc-") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::string error;
     ASSERT_TRUE(nofsim::reset(dir, &error)) << error;

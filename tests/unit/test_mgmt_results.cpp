@@ -56,7 +56,7 @@ class MgmtResults : public StoreTest {
     gvga_app_context = XtCreateApplicationContext();
   }
   void SetUp() override {
-    StoreTest::SetUp();
+    ASSERT_NO_FATAL_FAILURE(StoreTest::SetUp());
     vga_init_verb_queues();
     gvga_read_only = 0;
     take_records();
@@ -387,7 +387,7 @@ TEST_F(MgmtResults, TheStartCommandChoosesBetweenStartEnableAndMessage) {
 class MgmtPuResults : public MgmtResults {
  protected:
   void SetUp() override {
-    MgmtResults::SetUp();
+    ASSERT_NO_FATAL_FAILURE(MgmtResults::SetUp());
     pu = add_local_pu(node, "IPU1", "", 4);
     std::memcpy(pu->dlur_data + 2, ebcdic8("IPU1").data(), 8);
   }

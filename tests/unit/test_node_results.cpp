@@ -48,7 +48,7 @@ class Results : public StoreTest {
     gvga_app_context = XtCreateApplicationContext();
   }
   void SetUp() override {
-    StoreTest::SetUp();
+    ASSERT_NO_FATAL_FAILURE(StoreTest::SetUp());
     vga_init_verb_queues();
     gvga_read_only = 0;
     take_records();

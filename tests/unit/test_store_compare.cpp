@@ -275,7 +275,7 @@ class PuNameTest : public StoreTest {
  protected:
   VGA_NODE *node = nullptr;
   void SetUp() override {
-    StoreTest::SetUp();
+    ASSERT_NO_FATAL_FAILURE(StoreTest::SetUp());
     node = add_node("n1");
   }
   std::string propose(const char *ls_name, VGA_LS *ls = nullptr) {

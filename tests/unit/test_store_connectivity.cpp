@@ -3,6 +3,8 @@
 // and deletion.
 #include "tests/unit/store_test.h"
 
+#include "vga/frame/vgafrmx.h"
+
 namespace {
 bool gone(NBA_HANDLE h) { return nba_validate_handle(h) == nullptr; }
 }  // namespace
@@ -580,4 +582,31 @@ TEST_F(StoreTest, RtpConnectionMovesWhenItsPartnerChanges) {
   vga_delete_vga_rtp_conn(moved, 1);
   EXPECT_TRUE(gone(corr));
   EXPECT_EQ(records_of<VGA_RTP_CONN>(node->rtp_conn_order_tree), std::vector<VGA_RTP_CONN *>{b});
+}
+
+// A record's dialog lets go of the record when the record goes; a dialog that
+// showed another record is reported with what was checked.
+TEST_F(StoreTest, ADeletedPortsDialogLetsGoOfItAndAWrongLinkIsReported) {
+  VGA_NODE *node = add_node("n1");
+  VGA_DLC *dlc = add_dlc(node, "DLC1");
+  int elsewhere = 0;
+  struct Case {
+    const char *what;
+    void *shown;  // the record the dialog shows; null: the port itself
+    std::vector<std::string> reported;
+  } cases[] = {
+      {"the dialog shows the port", nullptr, {}},
+      {"the dialog shows another record", &elsewhere, {"port->gui_data.dialog->parent_item == port"}},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    VGA_PORT *port = add_port(dlc, "P1");
+    ASSERT_NE(port, nullptr);
+    VGA_DIALOG_DESC dialog{};
+    dialog.parent_item = c.shown ? c.shown : port;
+    port->gui_data.dialog = &dialog;
+    vga_delete_vga_port(port, 0);
+    EXPECT_EQ(dialog.parent_item, nullptr) << "the dialog stays, without a record";
+    EXPECT_EQ(assertion_texts(take_records()), c.reported);
+  }
 }

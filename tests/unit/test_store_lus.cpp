@@ -378,11 +378,11 @@ TEST_F(LuTest, PoolLinesFollowNodeOrderAndCountsNeverGoNegative) {
   EXPECT_EQ(p->total_count, 0);
   EXPECT_EQ(p->appl_count, 0);
   EXPECT_EQ(assertion_texts(take_records()),
-            (std::vector<std::string>{"pool->total_count > 0", "pool->appl_count > 0"}));
+            (std::vector<std::string>{"sys->total_count >= 1", "sys->appl_count >= 1"}));
   vga_delete_vga_lu03(a1, 0);
   vga_delete_vga_lu03(a2, 0);
   EXPECT_EQ(assertion_texts(take_records()),
-            (std::vector<std::string>{"pool->total_count > 0", "pool->total_count > 0"}));
+            (std::vector<std::string>{"sys->total_count >= 1", "sys->total_count >= 1"}));
 }
 
 TEST_F(LuTest, DeletingAPoolPartMovesItsLusToTheNullPool) {

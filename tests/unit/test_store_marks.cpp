@@ -71,7 +71,7 @@ class MarkTest : public StoreTest {
  protected:
   VGA_STORE_BOX_PROC saved_box = nullptr;
   void SetUp() override {
-    StoreTest::SetUp();
+    ASSERT_NO_FATAL_FAILURE(StoreTest::SetUp());
     saved_box = gvga_store_error_box;
     gvga_store_error_box = record_box;
     g_boxes.clear();

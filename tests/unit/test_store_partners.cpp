@@ -26,7 +26,7 @@ class PartnerTest : public StoreTest {
  protected:
   VGA_NODE *node = nullptr;
   void SetUp() override {
-    StoreTest::SetUp();
+    ASSERT_NO_FATAL_FAILURE(StoreTest::SetUp());
     node = add_node("n1", "CP1", "CPALIAS");
   }
   VGA_REM_PLU *directory_partner(VGA_REM_SYS *sys, const char *fq, unsigned type = 243, unsigned dir_byte = 0) {
@@ -203,8 +203,8 @@ TEST_F(PartnerTest, SessionCountsThatWouldGoNegativeAreReported) {
     std::vector<std::string> reported;
     bool system_stays;
   } cases[] = {
-      {"the system holds fewer", 2, 5, 5, {"rem_sys->sess_count >= rem_sess->count"}, false},
-      {"the partner holds fewer", 9, 1, 3, {"rem_plu->sess_count >= rem_sess->count"}, true},
+      {"the system holds fewer", 2, 5, 5, {"sys->sess_count >= sess->count"}, false},
+      {"the partner holds fewer", 9, 1, 3, {"plu->sess_count >= sess->count"}, true},
       {"both hold enough", 9, 9, 3, {}, true},
   };
   for (const Case &c : cases) {

@@ -70,7 +70,7 @@ class ServiceTest : public StoreTest {
  protected:
   VGA_NODE *node = nullptr;
   void SetUp() override {
-    StoreTest::SetUp();
+    ASSERT_NO_FATAL_FAILURE(StoreTest::SetUp());
     node = add_node("n1");
   }
 };
@@ -283,7 +283,7 @@ class UserLuTest : public ServiceTest {
  protected:
   VGA_LOCAL_PU *pu = nullptr;
   void SetUp() override {
-    ServiceTest::SetUp();
+    ASSERT_NO_FATAL_FAILURE(ServiceTest::SetUp());
     add_ls(add_port(add_dlc(node, "DLC"), "PORT"), "LS1", 6);
     pu = add_local_pu(node, "PU1", "LS1");
   }
@@ -312,7 +312,7 @@ TEST_F(UserLuTest, LusInUseAreCountedForTheirUser) {
   EXPECT_EQ(alice->session_count, 1);
   vga_update_user_sessions(a, 1);  // already counted
   EXPECT_EQ(alice->session_count, 1);
-  EXPECT_EQ(assertion_texts(take_records()), std::vector<std::string>{"lu03->user == NULL"});
+  EXPECT_EQ(assertion_texts(take_records()), std::vector<std::string>{"lu->user == NULL"});
   vga_delete_vga_lu03(a, 1);
   EXPECT_EQ(alice->session_count, 0);
 }
@@ -535,7 +535,7 @@ TEST_F(ServiceTest, TnClientsCountTheirSessionsAndListThemInClientOrder) {
   b->vcb[324] = 0;
   vga_delete_vga_tn_sess(b1, 0);
   EXPECT_EQ(b->vcb[324], 0);
-  EXPECT_EQ(assertion_texts(take_records()), std::vector<std::string>{"tn_client->vcb.session_count > 0"});
+  EXPECT_EQ(assertion_texts(take_records()), std::vector<std::string>{"session_count >= 1"});
 }
 
 TEST_F(ServiceTest, TnAssociationsAndRedirectionsListBelowTheirTitles) {

@@ -35,7 +35,7 @@ class ViewerKeys : public ViewerFixture {
 class ViewerSessionKeys : public ViewerKeys {
  protected:
   void SetUp() override {
-    ViewerKeys::SetUp();
+    ASSERT_NO_FATAL_FAILURE(ViewerKeys::SetUp());
     append("t", kTitle);
     for (int i = 0; i < 40; ++i) append("s" + std::to_string(i), kSession);
     display(400, 10 * h);
@@ -232,7 +232,7 @@ TEST_F(ViewerKeys, LeftAndRightScrollByACharacterAndHomeScrollsBack) {
 class ViewerTreeKeys : public ViewerKeys {
  protected:
   void SetUp() override {
-    ViewerKeys::SetUp();
+    ASSERT_NO_FATAL_FAILURE(ViewerKeys::SetUp());
     for (int i = 0; i < 10; ++i) {
       const std::string port = "P" + std::to_string(i);
       append(port, kPort);
@@ -310,7 +310,7 @@ NB_USHORT named_placeholder(const VGA_VIEWER_ITEM *item) {
 class ViewerPlaceholderKeys : public ViewerKeys {
  protected:
   void SetUp() override {
-    ViewerKeys::SetUp();
+    ASSERT_NO_FATAL_FAILURE(ViewerKeys::SetUp());
     for (const char *n : {"Pa", "Pb", "Pc", "ph1", "ph2"}) append(n, kPort);
     display(400, 10 * h);
     gvga_viewer_is_placeholder = named_placeholder;

@@ -20,7 +20,7 @@ constexpr NB_UCHAR kTitle = VGA_VIEWER_TN_SESS_TITLE;
 class ViewerSelect : public ViewerFixture {
  protected:
   void SetUp() override {
-    ViewerFixture::SetUp();
+    ASSERT_NO_FATAL_FAILURE(ViewerFixture::SetUp());
     for (int i = 0; i < 5; ++i) append("l" + std::to_string(i), kLine);
     append("p", kParent);
     append("k1", kChild, rec("p"));
@@ -195,7 +195,7 @@ TEST_F(ViewerSelect, PressWithoutAnAnchorStartsNoDrag) {
 class ViewerAutoScroll : public ViewerFixture {
  protected:
   void SetUp() override {
-    ViewerFixture::SetUp();
+    ASSERT_NO_FATAL_FAILURE(ViewerFixture::SetUp());
     for (int i = 0; i < 30; ++i) append("l" + std::to_string(i), kLine);
     display(400, 5 * h);
   }

@@ -34,7 +34,7 @@ void modify_command(Widget w, XtPointer, XtPointer) {
 class ViewerWindow : public ViewerFixture {
  protected:
   void SetUp() override {
-    ViewerFixture::SetUp();
+    ASSERT_NO_FATAL_FAILURE(ViewerFixture::SetUp());
     saved_row_ = gvga_uid_desc[VGA_UID_TPW];
     window_.dialog_id = VGA_UID_TPW;
     window_.displayed = 1;

@@ -25,7 +25,6 @@ NB_USHORT vga_get_widgets_about(VGA_DIALOG_DESC *dialog) {
   V0_ASSERT(desc->common.dialog_id == VGA_UID_ABOUT);
   vga_put_widget_context(dialog, "*aboutOKButton");
   desc->version = vga_find_widget(dialog, "*aboutVersion");
-  V0_ASSERT(desc->version != NULL);
   vga_put_widget_pixmap(dialog, "*aboutLabel1", VGA_ICON_V5);
   // The box's Help opens the full help window, not a quick help.
   XtRemoveAllCallbacks(dialog->main_widget, XmNhelpCallback);

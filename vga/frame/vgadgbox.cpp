@@ -426,3 +426,69 @@ void vga_activate_action(Widget w, XEvent *event, String *, Cardinal *) {
   }
 }
 
+
+// ---------------------------------------------------------------- reading a box
+
+namespace {
+// The text of a compound string, with a line feed for each separator.
+void string_text(XmString s, char *out, std::size_t size) {
+  std::size_t n = 0;
+  out[0] = '\0';
+  XmStringContext context = nullptr;
+  if (s == nullptr || !XmStringInitContext(&context, s)) return;
+  unsigned int length = 0;
+  XtPointer value = nullptr;
+  XmStringComponentType kind;
+  while ((kind = XmStringGetNextTriple(context, &length, &value)) != XmSTRING_COMPONENT_END) {
+    const char *part = nullptr;
+    std::size_t part_len = 0;
+    if (kind == XmSTRING_COMPONENT_TEXT || kind == XmSTRING_COMPONENT_LOCALE_TEXT) {
+      part = static_cast<const char *>(value);
+      part_len = length;
+    } else if (kind == XmSTRING_COMPONENT_SEPARATOR) {
+      part = "\n";
+      part_len = 1;
+    } else if (kind == XmSTRING_COMPONENT_TAB) {
+      part = "\t";
+      part_len = 1;
+    }
+    for (std::size_t i = 0; part && i < part_len && n + 1 < size; ++i) out[n++] = part[i];
+    XtFree(static_cast<char *>(value));
+    value = nullptr;
+  }
+  out[n] = '\0';
+  XmStringFreeContext(context);
+}
+}  // namespace
+
+NB_USHORT vga_read_modal_dialog(VGA_DIALOG_DESC *desc, NB_USHORT position, VGA_BOX_CONTENT *out) {
+  std::memset(out, 0, sizeof *out);
+  if (desc == nullptr) return 0;
+  VGA_MODAL_DLG &m = desc->modal_dlg;
+  if (position == 0) {
+    if (!m.open || m.dialog == nullptr) return 0;
+    out->type = m.type;
+    out->help_key = m.help_key;
+    out->value = m.value;
+    out->ok_to_all = m.type == VGA_BOX_QUESTION && XtIsManaged(m.ok_to_all_button);
+    out->no = m.type == VGA_BOX_QUESTION && XtIsManaged(m.no_button);
+    XmString text = nullptr;
+    XtVaGetValues(m.dialog, XmNmessageString, &text, nullptr);
+    string_text(text, out->text, sizeof out->text);
+    XmStringFree(text);
+    return 1;
+  }
+  NB_USHORT at = 1;
+  for (NBA_Q_LINK *l = m.waiting.head; l != nullptr; l = l->next, ++at) {
+    if (at != position) continue;
+    const VGA_MODAL_REQUEST *r = reinterpret_cast<const VGA_MODAL_REQUEST *>(l);
+    out->type = r->type;
+    out->help_key = r->help_key;
+    out->value = r->value;
+    out->ok_to_all = r->type == VGA_BOX_QUESTION && r->ok_to_all;
+    out->no = r->type == VGA_BOX_QUESTION && r->no;
+    string_text(r->text, out->text, sizeof out->text);
+    return 1;
+  }
+  return 0;
+}

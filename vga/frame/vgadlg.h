@@ -170,4 +170,18 @@ NB_USHORT vga_check_config(VGA_DIALOG_DESC *desc);
 // Makes an XmString of a text in which a line feed starts a new line.
 XmString vga_make_string(const char *text);
 
+// ---------------------------------------------------------------- reading a box
+// What a dialog's box shows (position 0, while it is open) or what the
+// position-th request waiting behind it will show (1 the next one, ...).
+struct VGA_BOX_CONTENT {
+  NB_ULONG type;          // VGA_BOX_*
+  const char *help_key;
+  NB_ULONG value;         // handed to the box's procedure
+  NB_USHORT ok_to_all;    // a question offers OK to all
+  NB_USHORT no;           // a question offers No
+  char text[1024];        // the text, a line feed where a line breaks
+};
+// 1 with the content filled in; 0 when there is no such box.
+NB_USHORT vga_read_modal_dialog(VGA_DIALOG_DESC *desc, NB_USHORT position, VGA_BOX_CONTENT *out);
+
 #endif

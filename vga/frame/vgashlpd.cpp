@@ -30,21 +30,13 @@ NB_USHORT vga_get_widgets_start_help(VGA_DIALOG_DESC *dialog) {
     if (w) XtVaSetValues(w, XmNuserData, dialog, nullptr);
   }
   desc->node_label1 = vga_find_widget(dialog, "*shlpdNodeLabel1");
-  V0_ASSERT(desc->node_label1 != NULL);
   desc->node_label2 = vga_find_widget(dialog, "*shlpdNodeLabel2");
-  V0_ASSERT(desc->node_label2 != NULL);
   desc->node_label3 = vga_find_widget(dialog, "*shlpdNodeLabel3");
-  V0_ASSERT(desc->node_label3 != NULL);
   desc->node_label4 = vga_find_widget(dialog, "*shlpdNodeLabel4");
-  V0_ASSERT(desc->node_label4 != NULL);
   desc->cs_label1 = vga_find_widget(dialog, "*shlpdCSLabel1");
-  V0_ASSERT(desc->cs_label1 != NULL);
   desc->cs_label2 = vga_find_widget(dialog, "*shlpdCSLabel2");
-  V0_ASSERT(desc->cs_label2 != NULL);
   desc->cs_label3 = vga_find_widget(dialog, "*shlpdCSLabel3");
-  V0_ASSERT(desc->cs_label3 != NULL);
   desc->cs_label4 = vga_find_widget(dialog, "*shlpdCSLabel4");
-  V0_ASSERT(desc->cs_label4 != NULL);
   return 1;
 }
 

@@ -246,7 +246,7 @@ VGA_LU62 *vga_insert_vga_lu62(VGA_LU62 *lu, VGA_NODE *node) {
     make_line(&node->lu_viewer_root, &lu->viewer, VGA_VIEWER_LU62, lu, nullptr, prev ? &prev->viewer : nullptr);
   }
   if (cp) {
-    VGA_ASSERT_TEXT(node->cp_lu == nullptr, "node->cp_lu == NULL");
+    V0_ASSERT(node->cp_lu == NULL);
     node->cp_lu = lu;
   }
   return lu;
@@ -329,7 +329,7 @@ void vga_insert_pool_lu(VGA_LU03 *lu, VGA_POOL *pool) {
   VGA_SYS_POOL *sys = pool->parent;
   sys->total_count += 1;
   if (application_lu(lu)) sys->appl_count += 1;
-  VGA_ASSERT_TEXT(sys->appl_count <= sys->total_count, "pool->parent->appl_count <= pool->parent->total_count");
+  V0_ASSERT(sys->appl_count <= sys->total_count);
   VGA_LU03_ENTRY::pool_name::set(lu->vcb, sys->name);
   VGA_VIEWER_ITEM *after = nullptr;
   if (VGA_LU03 *prev = prev_of<VGA_LU03>(lu->pool_leaf)) {
@@ -353,8 +353,8 @@ NB_USHORT vga_remove_pool_lu(VGA_LU03 *lu, VGA_NODE *node, NB_USHORT to_null_poo
   if (sys == nullptr) return 0;
   VGA_POOL *pool = static_cast<VGA_POOL *>(ntl_avl_find(&sys->node_pool_tree, node->name));
   if (pool == nullptr) return 0;
-  VGA_REDUCE_COUNT(sys->total_count, 1, "pool->total_count > 0");
-  if (application_lu(lu)) VGA_REDUCE_COUNT(sys->appl_count, 1, "pool->appl_count > 0");
+  VGA_REDUCE_COUNT(sys->total_count, 1);
+  if (application_lu(lu)) VGA_REDUCE_COUNT(sys->appl_count, 1);
   remove_line(&system->pool_viewer_root, &lu->pool_viewer, 1);
   if (AVL_IN_TREE(lu->pool_leaf)) ntl_avl_delete(&pool->lu_tree, &lu->pool_leaf);
   refresh_line(&system->pool_viewer_root, &sys->viewer);
@@ -604,7 +604,7 @@ void partner_line(VGA_REM_PLU *plu, VGA_NODE *node) {
 VGA_REM_PLU *vga_insert_vga_rem_plu(VGA_REM_PLU *plu, VGA_REM_SYS *sys, VGA_NODE *node) {
   VGA_VIEWER_ROOT *root = &node->remote_viewer_root;
   if (sys != nullptr) {
-    VGA_ASSERT_TEXT(!plu->plu_defn, "!(rem_plu->plu_defn)");
+    V0_ASSERT(!plu->plu_defn);
     plu->parent = sys;
     VGA_REM_PLU *kept = plu;
     const bool fresh = ntl_avl_insert(&sys->remote_plu_tree, &plu->leaf) != 0;
@@ -636,7 +636,7 @@ VGA_REM_PLU *vga_insert_vga_rem_plu(VGA_REM_PLU *plu, VGA_REM_SYS *sys, VGA_NODE
     return kept;
   }
 
-  VGA_ASSERT_TEXT(plu->plu_defn, "rem_plu->plu_defn");
+  V0_ASSERT(plu->plu_defn);
   for (VGA_REM_SYS *s = first_of<VGA_REM_SYS>(node->rem_sys_tree); s; s = next_of<VGA_REM_SYS>(s->leaf)) {
     VGA_REM_PLU *known = partner_in(s, plu);
     if (known != nullptr && known->location) {
@@ -678,7 +678,7 @@ VGA_REM_SESS *vga_add_vga_rem_sess(VGA_REM_PLU *plu, const void *data) {
   if (!ntl_avl_insert(&plu->sess_tree, &sess->leaf)) {
     VGA_REM_SESS *old = static_cast<VGA_REM_SESS *>(ntl_avl_find(&plu->sess_tree, sess));
     std::free(sess);
-    VGA_ASSERT_TEXT(old != nullptr, "cb != NULL");
+    V0_ASSERT(old != NULL);
     if (old) old->check_mark = 0;
     return old;
   }

@@ -178,7 +178,7 @@ VGA_USER *vga_insert_vga_user(VGA_USER *user) {
   VGA_SYSTEM *system = gvga_system;
   if (!ntl_avl_insert(&system->user_tree, &user->leaf)) {
     VGA_USER *old = static_cast<VGA_USER *>(existing_in(&system->user_tree, user->leaf.key));
-    VGA_ASSERT_TEXT(AVL_FIRST(user->session_tree) == nullptr, "AVL_FIRST(user->session_tree) == NULL");
+    V0_ASSERT(AVL_FIRST(user->session_tree) == NULL);
     if (old != nullptr) {
       E::session_count::set(user->vcb, E::session_count::get(user->vcb) + E::session_count::get(old->vcb));
       E::definition::set(old->vcb, E::definition::ptr(user->vcb));
@@ -226,7 +226,7 @@ VGA_ACCESS_LIST *vga_insert_vga_access_list(VGA_ACCESS_LIST *list, VGA_NODE *nod
   list->parent = node;
   if (!ntl_avl_insert(&node->access_list_tree, &list->leaf)) {
     VGA_ACCESS_LIST *old = static_cast<VGA_ACCESS_LIST *>(existing_in(&node->access_list_tree, list->name));
-    VGA_ASSERT_TEXT(AVL_FIRST(list->user_tree) == nullptr, "AVL_FIRST(access_list->user_tree) == NULL");
+    V0_ASSERT(AVL_FIRST(list->user_tree) == NULL);
     if (old != nullptr) {
       E::definition::set(old->vcb, E::definition::ptr(list->vcb));
       refresh_line(&node->access_list_viewer_root, &old->viewer);
@@ -323,8 +323,8 @@ VGA_SLSEC_DEF *vga_init_vga_slsec_def(VGA_LU62 *lu, const void *entry) {
 }
 
 VGA_SLSEC_DEF *vga_insert_vga_slsec_def(VGA_SLSEC_DEF *slsec, VGA_NODE *node) {
-  VGA_ASSERT_TEXT(slsec != nullptr, "slsec_def != NULL");
-  VGA_ASSERT_TEXT(node != nullptr, "node != NULL");
+  V0_ASSERT(slsec != NULL);
+  V0_ASSERT(node != NULL);
   if (slsec == nullptr || node == nullptr) return nullptr;
   if (ntl_avl_insert(&node->slsec_tree, &slsec->leaf)) {
     make_line(&node->slsec_viewer_root, &slsec->viewer, VGA_VIEWER_SLSEC, slsec, nullptr,
@@ -488,7 +488,7 @@ VGA_SNA_NET_NODE *vga_insert_sna_net_node(VGA_SNA_NET_NODE *entry) {
 
 void vga_add_vga_user_status(VGA_USER *user, const unsigned char *data, const unsigned char *lu_name) {
   VGA_DIALOG_DESC *desc = user->gui_data.status_dialog;
-  VGA_ASSERT_TEXT(desc != nullptr, "desc != NULL");
+  V0_ASSERT(desc != NULL);
   VGA_USTAD_LIST *list = desc ? vga_window_ustad_list(desc) : nullptr;
   if (list == nullptr) return;
   VGA_USER_STATUS *status = alloc_record<VGA_USER_STATUS>();
@@ -525,11 +525,11 @@ void vga_update_user_sessions(VGA_LU03 *lu, NB_USHORT add) {
   if (!add) {
     VGA_USER *user = lu->user;
     if (user == nullptr) return;
-    VGA_REDUCE_COUNT(user->session_count, 1, "user->session_count > 0");
+    VGA_REDUCE_COUNT(user->session_count, 1);
     if (VGA_DIALOG_DESC *desc = user->gui_data.status_dialog) {
       if (VGA_USTAD_LIST *list = vga_window_ustad_list(desc)) {
         VGA_USER_STATUS *item = find_status_line(list, lu);
-        VGA_ASSERT_TEXT(item != nullptr, "item != NULL");
+        V0_ASSERT(item != NULL);
         if (item) vga_delete_vga_user_status(item, 1);
       }
     }
@@ -542,7 +542,7 @@ void vga_update_user_sessions(VGA_LU03 *lu, NB_USHORT add) {
   if (user == nullptr) return;
   if (lu->user != nullptr) {
     // Counting the LU twice would leave its first user's count too high.
-    VGA_ASSERT_TEXT(lu->user == nullptr, "lu03->user == NULL");
+    V0_ASSERT(lu->user == NULL);
     return;
   }
   lu->user = user;

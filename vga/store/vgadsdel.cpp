@@ -61,7 +61,7 @@ void vga_delete_vga_dlc(VGA_DLC *dlc, NB_USHORT redraw) {
 
 void vga_delete_vga_port(VGA_PORT *port, NB_USHORT redraw) {
   VGA_NODE *node = vga_port_node(port);
-  VGA_UNLINK_DIALOG(port->gui_data.dialog, port, "port->gui_data.dialog->parent_item == (NB_VOID *)port");
+  VGA_UNLINK_DIALOG(port->gui_data.dialog, port);
   close_children_of(port->gui_data.det_dialog, 1, 0);
   clear_dialog(&port->gui_data.det_dialog);
   remove_line(connectivity(node), &port->viewer, redraw);
@@ -78,7 +78,7 @@ void vga_delete_vga_port(VGA_PORT *port, NB_USHORT redraw) {
 
 void vga_delete_vga_ls(VGA_LS *ls, NB_USHORT redraw) {
   VGA_NODE *node = vga_ls_node(ls);
-  VGA_UNLINK_DIALOG(ls->gui_data.dialog, ls, "ls->gui_data.dialog->parent_item == (NB_VOID *)ls");
+  VGA_UNLINK_DIALOG(ls->gui_data.dialog, ls);
   close_children_of(ls->gui_data.det_dialog, 1, 0);
   clear_dialog(&ls->gui_data.det_dialog);
   remove_line(connectivity(node), &ls->viewer, redraw);
@@ -104,23 +104,21 @@ bool dlur_pu(const VGA_LOCAL_PU *pu) {
 
 void vga_delete_vga_local_pu(VGA_LOCAL_PU *pu, NB_USHORT redraw) {
   VGA_NODE *node = pu->parent;
-  VGA_UNLINK_DIALOG(pu->gui_data.dialog, pu,
-                    "local_pu->gui_data.dialog->common.parent_item == (NB_VOID *)local_pu");
+  VGA_UNLINK_DIALOG(pu->gui_data.dialog, pu);
   remove_line(connectivity(node), &pu->viewer, redraw);
   for (void *deplu = AVL_FIRST(pu->lu_tree); deplu;) {
     void *next = ntl_avl_next(pu_leaf_of(deplu));
     if (static_cast<VGA_DEPLU *>(deplu)->lu_type == VGA_DEPLU_TYPE_LU03) {
       vga_delete_vga_lu03(static_cast<VGA_LU03 *>(deplu), 0);
     } else {
-      VGA_ASSERT_TEXT(static_cast<VGA_DEPLU *>(deplu)->lu_type == VGA_DEPLU_TYPE_LU62,
-                      "deplu->lu_type == VGA_DEPLU_TYPE_LU62");
+      V0_ASSERT(static_cast<VGA_DEPLU *>(deplu)->lu_type == VGA_DEPLU_TYPE_LU62);
       vga_delete_vga_lu62(static_cast<VGA_LU62 *>(deplu), 1);
     }
     deplu = next;
   }
   const bool was_dlur = dlur_pu(pu);
   if (pu->ls_entry != nullptr) {
-    VGA_ASSERT_TEXT(pu->ls_entry->pu_entry == pu, "local_pu->ls_entry->pu_entry == local_pu");
+    V0_ASSERT(pu->ls_entry->pu_entry == pu);
     pu->ls_entry->pu_entry = nullptr;
     pu->ls_entry = nullptr;
   }
@@ -154,7 +152,7 @@ void vga_delete_vga_down_pu(VGA_DOWN_PU *pu, NB_USHORT) {
     lu = next;
   }
   if (pu->ls_entry != nullptr) {
-    VGA_ASSERT_TEXT(pu->ls_entry->pu_entry == pu, "down_pu->ls_entry->pu_entry == down_pu");
+    V0_ASSERT(pu->ls_entry->pu_entry == pu);
     pu->ls_entry->pu_entry = nullptr;
     pu->ls_entry = nullptr;
   }
@@ -169,7 +167,7 @@ void vga_delete_vga_lu03(VGA_LU03 *lu, NB_USHORT redraw) {
   VGA_LOCAL_PU *pu = lu->parent;
   VGA_NODE *node = vga_lu03_node(lu);
   vga_update_user_sessions(lu, 0);
-  VGA_UNLINK_DIALOG(lu->gui_data.dialog, lu, "deplu->gui_data.dialog->common.parent_item == (NB_VOID *)deplu");
+  VGA_UNLINK_DIALOG(lu->gui_data.dialog, lu);
   remove_line(connectivity(node), &lu->viewer, redraw);
   leave(&pu->lu_tree, &lu->pu_leaf);
   leave(&pu->lu_number_tree, &lu->pu_number_leaf);
@@ -248,14 +246,14 @@ void release_lu_sessions(VGA_LU62 *lu) {
       for (VGA_REM_SESS *sess = static_cast<VGA_REM_SESS *>(ntl_avl_find_next(&plu->sess_tree, &key));
            sess && std::memcmp(sess->local_lu, key.local_lu, sizeof key.local_lu) == 0;) {
         VGA_REM_SESS *next_sess = next_of<VGA_REM_SESS>(sess->leaf);
-        VGA_REDUCE_COUNT(sys->sess_count, sess->count, "rem_sys->sess_count >= rem_sess->count");
+        VGA_REDUCE_COUNT(sys->sess_count, sess->count);
         if (sys->sess_count == 0) {
           vga_delete_vga_rem_sys(sys, 0, 1, 1);
           system_gone = true;
           break;
         }
         refresh_line(root, &sys->viewer);
-        VGA_REDUCE_COUNT(plu->sess_count, sess->count, "rem_plu->sess_count >= rem_sess->count");
+        VGA_REDUCE_COUNT(plu->sess_count, sess->count);
         if (plu->sess_count == 0) {
           vga_delete_vga_rem_plu(plu, 0, 0, 1, 1);
           partner_gone = true;
@@ -279,9 +277,8 @@ void release_lu_sessions(VGA_LU62 *lu) {
 
 void vga_delete_vga_lu62(VGA_LU62 *lu, NB_USHORT redraw) {
   VGA_NODE *node = lu->parent;
-  VGA_UNLINK_DIALOG(lu->gui_data.dialog, lu, "lu62->gui_data.dialog->common.parent_item == (NB_VOID *)lu62");
-  VGA_UNLINK_DIALOG(lu->gui_data.act_sess_dialog, lu,
-                    "lu62->gui_data.act_sess_dialog->common.parent_item == (NB_VOID *)lu62");
+  VGA_UNLINK_DIALOG(lu->gui_data.dialog, lu);
+  VGA_UNLINK_DIALOG(lu->gui_data.act_sess_dialog, lu);
   remove_line(lu62_root(lu), &lu->viewer, redraw);
   // 1. Partners and their modes.
   for (VGA_PLU *plu = first_of<VGA_PLU>(lu->plu_tree); plu;) {
@@ -321,7 +318,7 @@ void vga_delete_vga_lu62(VGA_LU62 *lu, NB_USHORT redraw) {
   leave(&node->lu62_tree, &lu->leaf);
   leave(&node->lu62_alias_tree, &lu->alias_leaf);
   if (AVL_IN_TREE(lu->pu_leaf) || AVL_IN_TREE(lu->pu_number_leaf)) {
-    VGA_ASSERT_TEXT(lu->parent_pu != nullptr, "lu62->parent_pu != NULL");
+    V0_ASSERT(lu->parent_pu != NULL);
     if (lu->parent_pu != nullptr) {
       leave(&lu->parent_pu->lu_tree, &lu->pu_leaf);
       leave(&lu->parent_pu->lu_number_tree, &lu->pu_number_leaf);
@@ -329,7 +326,7 @@ void vga_delete_vga_lu62(VGA_LU62 *lu, NB_USHORT redraw) {
   }
   // 9.
   if (lu->timeout != nullptr) {
-    VGA_ASSERT_TEXT(lu->timeout->resource == lu, "lu62->timeout->resource == lu62");
+    V0_ASSERT(lu->timeout->resource == lu);
     lu->timeout->resource = nullptr;
   }
   free_record(lu);
@@ -353,7 +350,7 @@ void vga_delete_vga_mode(VGA_MODE *mode, NB_USHORT redraw) {
 }
 
 void vga_delete_vga_ls_routing(VGA_LS_ROUTING *entry, NB_USHORT redraw) {
-  VGA_ASSERT_TEXT(entry != nullptr, "ls_routing != NULL");
+  V0_ASSERT(entry != NULL);
   if (entry == nullptr) return;
   release_ls_routing(entry, redraw);
 }
@@ -374,8 +371,7 @@ void vga_delete_vga_tp(VGA_TP *tp) {
 // ================================================================ primary lines, placeholders, templates
 void vga_delete_vga_primary_line(VGA_PRIMARY_LINE *line, NB_USHORT redraw) {
   VGA_NODE *node = line->parent;
-  VGA_UNLINK_DIALOG(line->gui_data.dialog, line,
-                    "primary_line->gui_data.dialog->common.parent_item == (NB_VOID *)primary_line");
+  VGA_UNLINK_DIALOG(line->gui_data.dialog, line);
   remove_line(connectivity(node), &line->viewer, redraw);
   for (VGA_PRIMARY_LU0 *lu = first_of<VGA_PRIMARY_LU0>(line->lu0_tree); lu;) {
     VGA_PRIMARY_LU0 *next = next_of<VGA_PRIMARY_LU0>(lu->leaf);
@@ -391,8 +387,7 @@ void vga_delete_vga_primary_line(VGA_PRIMARY_LINE *line, NB_USHORT redraw) {
 
 void vga_delete_vga_primary_lu0(VGA_PRIMARY_LU0 *lu, NB_USHORT redraw) {
   VGA_PRIMARY_LINE *line = lu->parent;
-  VGA_UNLINK_DIALOG(lu->gui_data.dialog, lu,
-                    "primary_lu0->gui_data.dialog->common.parent_item == (NB_VOID *)primary_lu0");
+  VGA_UNLINK_DIALOG(lu->gui_data.dialog, lu);
   remove_line(connectivity(line->parent), &lu->viewer, redraw);
   leave(&line->lu0_tree, &lu->leaf);
   free_record(lu);
@@ -421,8 +416,7 @@ void vga_delete_vga_dspu_template(VGA_DSPU_TEMPLATE *tmpl, VGA_NODE *node, NB_US
   VGA_VIEWER_ROOT *root = tmpl->with_root ? &tmpl->viewer_root : nullptr;
   for (VGA_DSLU_TEMPLATE *r = first_of<VGA_DSLU_TEMPLATE>(tmpl->dslu_tree); r;) {
     VGA_DSLU_TEMPLATE *next = next_of<VGA_DSLU_TEMPLATE>(r->leaf);
-    VGA_UNLINK_DIALOG(r->gui_data.dslup_dialog, r,
-                      "dslu_template->gui_data.dslup_dialog->common.parent_item == (NB_VOID *)dslu_template");
+    VGA_UNLINK_DIALOG(r->gui_data.dslup_dialog, r);
     if (with_items) remove_line(root, &r->viewer, 1);
     leave(&tmpl->dslu_tree, &r->leaf);
     free_record(r);
@@ -444,8 +438,7 @@ void vga_delete_vga_dspu_template(VGA_DSPU_TEMPLATE *tmpl, VGA_NODE *node, NB_US
 
 void vga_delete_vga_dslu_template(VGA_DSLU_TEMPLATE *range, NB_USHORT with_item) {
   VGA_DSPU_TEMPLATE *tmpl = range->parent;
-  VGA_UNLINK_DIALOG(range->gui_data.dslup_dialog, range,
-                    "dslu_template->gui_data.dslup_dialog->common.parent_item == (NB_VOID *)dslu_template");
+  VGA_UNLINK_DIALOG(range->gui_data.dslup_dialog, range);
   if (with_item) remove_line(tmpl->with_root ? &tmpl->viewer_root : nullptr, &range->viewer, 1);
   leave(&tmpl->dslu_tree, &range->leaf);
   free_record(range);
@@ -462,8 +455,7 @@ void vga_delete_vga_cn(VGA_CN *cn) {
 
 void vga_delete_vga_rtp_conn(VGA_RTP_CONN *conn, NB_USHORT redraw) {
   VGA_NODE *node = conn->parent;
-  VGA_UNLINK_DIALOG(conn->gui_data.dialog, conn,
-                    "rtp_conn->gui_data.dialog->common.parent_item == (NB_VOID *)rtp_conn");
+  VGA_UNLINK_DIALOG(conn->gui_data.dialog, conn);
   remove_line(&node->hpr_viewer_root, &conn->viewer, redraw);
   leave(&node->rtp_conn_tree, &conn->leaf);
   leave(&node->rtp_conn_order_tree, &conn->order_leaf);
@@ -472,7 +464,7 @@ void vga_delete_vga_rtp_conn(VGA_RTP_CONN *conn, NB_USHORT redraw) {
 
 // ================================================================ pools
 void vga_delete_vga_pool(VGA_POOL *pool, NB_USHORT) {
-  VGA_ASSERT_TEXT(AVL_IN_TREE(pool->leaf), "AVL_IN_TREE(pool->leaf)");
+  V0_ASSERT(AVL_IN_TREE(pool->leaf));
   for (VGA_LU03 *lu = first_of<VGA_LU03>(pool->lu_tree); lu;) {
     VGA_LU03 *next = next_of<VGA_LU03>(lu->pool_leaf);
     vga_remove_pool_lu(lu, pool->node, 1);
@@ -483,11 +475,11 @@ void vga_delete_vga_pool(VGA_POOL *pool, NB_USHORT) {
 }
 
 void vga_delete_vga_sys_pool(VGA_SYS_POOL *pool, NB_USHORT redraw) {
-  VGA_UNLINK_DIALOG(pool->gui_data.dialog, pool, "pool->gui_data.dialog->common.parent_item == (NB_VOID *)pool");
+  VGA_UNLINK_DIALOG(pool->gui_data.dialog, pool);
   remove_line(&gvga_system->pool_viewer_root, &pool->viewer, redraw);
   for (VGA_POOL *part = first_of<VGA_POOL>(pool->node_pool_tree); part;) {
     VGA_POOL *next = next_of<VGA_POOL>(part->leaf);
-    VGA_ASSERT_TEXT(AVL_FIRST(part->lu_tree) == nullptr, "AVL_FIRST(node_pool->lu_tree) == NULL");
+    V0_ASSERT(AVL_FIRST(part->lu_tree) == NULL);
     // LUs left in a part would keep their places in a freed tree: they leave it.
     for (VGA_LU03 *lu = first_of<VGA_LU03>(part->lu_tree); lu;) {
       VGA_LU03 *next_lu = next_of<VGA_LU03>(lu->pool_leaf);
@@ -506,19 +498,18 @@ void vga_delete_vga_sys_pool(VGA_SYS_POOL *pool, NB_USHORT redraw) {
 // ================================================================ modes, timeouts, classes of service
 void vga_delete_vga_mode_def(VGA_MODE_DEF *mode_def, NB_USHORT redraw) {
   VGA_NODE *node = mode_def->parent;
-  VGA_UNLINK_DIALOG(mode_def->gui_data.dialog, mode_def,
-                    "mode_def->gui_data.dialog->common.parent_item == (NB_VOID *)mode_def");
+  VGA_UNLINK_DIALOG(mode_def->gui_data.dialog, mode_def);
   remove_line(&node->mode_viewer_root, &mode_def->viewer, redraw);
   leave(&node->mode_def_tree, &mode_def->leaf);
   if (mode_def->timeout != nullptr) {
-    VGA_ASSERT_TEXT(mode_def->timeout->resource == mode_def, "mode_def->timeout->resource == mode_def");
+    V0_ASSERT(mode_def->timeout->resource == mode_def);
     mode_def->timeout->resource = nullptr;
   }
   free_record(mode_def);
 }
 
 void vga_delete_vga_lu62_timeout(VGA_LU62_TIMEOUT *timeout) {
-  VGA_ASSERT_TEXT(timeout != nullptr, "timeout != NULL");
+  V0_ASSERT(timeout != NULL);
   if (timeout == nullptr) return;
   VGA_NODE *node = timeout->node;
   switch (VGA_LU62_TIMEOUT_ENTRY::resource_type::get(timeout->vcb)) {
@@ -536,7 +527,7 @@ void vga_delete_vga_lu62_timeout(VGA_LU62_TIMEOUT *timeout) {
       }
       break;
     case VGA_PARTNER_LU_TIMEOUT:
-      VGA_ASSERT_TEXT(timeout->resource == nullptr, "timeout->resource == NULL");
+      V0_ASSERT(timeout->resource == NULL);
       break;
     default:
       V0_ASSERT(FALSE);
@@ -623,7 +614,7 @@ void vga_delete_vga_rem_sys(VGA_REM_SYS *sys, NB_USHORT clear_real, NB_USHORT cl
   }
   sys->deleting = was_deleting;
   if (going) {
-    VGA_ASSERT_TEXT(AVL_FIRST(sys->remote_plu_tree) == nullptr, "AVL_FIRST(rem_sys->remote_plu_tree) == NULL");
+    V0_ASSERT(AVL_FIRST(sys->remote_plu_tree) == NULL);
     // Partners that a stale session count kept go too: none may outlive its system.
     sys->deleting = 1;
     while (VGA_REM_PLU *left = first_of<VGA_REM_PLU>(sys->remote_plu_tree)) vga_delete_vga_rem_plu(left, 1, 1, 1, 0);
@@ -687,7 +678,7 @@ void vga_delete_vga_rem_plu(VGA_REM_PLU *plu, NB_USHORT clear_defn, NB_USHORT cl
     }
   }
   if (going) {
-    VGA_ASSERT_TEXT(AVL_FIRST(plu->sess_tree) == nullptr, "AVL_FIRST(rem_plu->sess_tree) == NULL");
+    V0_ASSERT(AVL_FIRST(plu->sess_tree) == NULL);
     leave(&sys->remote_plu_tree, &plu->leaf);
     drop_handle(plu->corr);
     if (AVL_FIRST(sys->remote_plu_tree) == nullptr) {
@@ -733,7 +724,7 @@ void tp_width_after(VGA_NODE *node, NB_USHORT width) {
 
 void vga_delete_vga_tp_def(VGA_TP_DEF *tp, NB_USHORT redraw) {
   VGA_NODE *node = tp->parent;
-  VGA_UNLINK_DIALOG(tp->gui_data.dialog, tp, "tp_def->gui_data.dialog->common.parent_item == tp_def");
+  VGA_UNLINK_DIALOG(tp->gui_data.dialog, tp);
   remove_line(&node->tp_def_viewer_root, &tp->viewer, redraw);
   leave(&node->tp_def_tree, &tp->leaf);
   const NB_USHORT width = tp->name_width;
@@ -743,7 +734,7 @@ void vga_delete_vga_tp_def(VGA_TP_DEF *tp, NB_USHORT redraw) {
 
 void vga_delete_vga_tp_load_info(VGA_TP_LOAD_INFO *tp, NB_USHORT redraw) {
   VGA_NODE *node = tp->parent;
-  VGA_UNLINK_DIALOG(tp->gui_data.dialog, tp, "tp_load_info->gui_data.dialog->common.parent_item == tp_load_info");
+  VGA_UNLINK_DIALOG(tp->gui_data.dialog, tp);
   remove_line(&node->tp_load_viewer_root, &tp->viewer, redraw);
   leave(&node->tp_load_tree, &tp->leaf);
   const NB_USHORT width = tp->name_width;
@@ -753,14 +744,14 @@ void vga_delete_vga_tp_load_info(VGA_TP_LOAD_INFO *tp, NB_USHORT redraw) {
 }
 
 void vga_delete_vga_cpic(VGA_CPIC *cpic, NB_USHORT redraw) {
-  VGA_UNLINK_DIALOG(cpic->gui_data.dialog, cpic, "cpic->gui_data.dialog->common.parent_item == (NB_VOID *)cpic");
+  VGA_UNLINK_DIALOG(cpic->gui_data.dialog, cpic);
   remove_line(&gvga_system->cpic_viewer_root, &cpic->viewer, redraw);
   leave(&gvga_system->cpic_tree, &cpic->leaf);
   free_record(cpic);
 }
 
 void vga_delete_vga_rje_wkstn(VGA_RJE_WKSTN *rje, NB_USHORT redraw) {
-  VGA_UNLINK_DIALOG(rje->gui_data.dialog, rje, "rje->gui_data.dialog->common.parent_item == (NB_VOID *)rje");
+  VGA_UNLINK_DIALOG(rje->gui_data.dialog, rje);
   remove_line(&gvga_system->rje_viewer_root, &rje->viewer, redraw);
   leave(&gvga_system->rje_tree, &rje->leaf);
   free_record(rje);
@@ -768,15 +759,15 @@ void vga_delete_vga_rje_wkstn(VGA_RJE_WKSTN *rje, NB_USHORT redraw) {
 
 namespace {
 void drop_user_session_count(VGA_USER *user) {
-  NB_ULONG count = VGA_USER_ENTRY::session_count::get(user->vcb);
-  VGA_REDUCE_COUNT(count, 1, "user->vcb.session_count > 0");
-  VGA_USER_ENTRY::session_count::set(user->vcb, count);
+  NB_ULONG session_count = VGA_USER_ENTRY::session_count::get(user->vcb);
+  VGA_REDUCE_COUNT(session_count, 1);
+  VGA_USER_ENTRY::session_count::set(user->vcb, session_count);
 }
 }  // namespace
 
 void vga_delete_vga_user(VGA_USER *user, NB_USHORT redraw) {
   VGA_VIEWER_ROOT *root = &gvga_system->user_viewer_root;
-  VGA_UNLINK_DIALOG(user->gui_data.dialog, user, "user->gui_data.dialog->common.parent_item == (NB_VOID *)user");
+  VGA_UNLINK_DIALOG(user->gui_data.dialog, user);
   if (VGA_DIALOG_DESC *status = user->gui_data.status_dialog) {
     vga_close_children(status, 1, 0);
     // A status dialog that could not be closed loses its lines of this user.
@@ -822,7 +813,7 @@ void vga_delete_vga_user(VGA_USER *user, NB_USHORT redraw) {
         }
       }
     } else {
-      VGA_ASSERT_TEXT(d->lu_type == VGA_DEPLU_TYPE_POOL, "deplu->lu_type == VGA_DEPLU_TYPE_POOL");
+      V0_ASSERT(d->lu_type == VGA_DEPLU_TYPE_POOL);
       if (d->lu_type != VGA_DEPLU_TYPE_POOL) break;  // its tree node is unknown
       next = ntl_avl_next(&static_cast<VGA_SYS_POOL *>(deplu)->lu_leaf);
     }
@@ -842,7 +833,7 @@ void vga_delete_vga_user_session(VGA_USER_SESSION *session, NB_USHORT redraw) {
 
 void vga_delete_vga_user_status(VGA_USER_STATUS *status, NB_USHORT redraw) {
   VGA_DIALOG_DESC *desc = status->user ? status->user->gui_data.status_dialog : nullptr;
-  VGA_ASSERT_TEXT(desc != nullptr, "desc != NULL");
+  V0_ASSERT(desc != NULL);
   VGA_USTAD_LIST *list = desc ? vga_window_ustad_list(desc) : nullptr;
   if (list != nullptr) {
     remove_line(&list->viewer_root, &status->viewer, redraw);
@@ -854,8 +845,7 @@ void vga_delete_vga_user_status(VGA_USER_STATUS *status, NB_USHORT redraw) {
 
 void vga_delete_vga_access_list(VGA_ACCESS_LIST *list, NB_USHORT redraw) {
   VGA_NODE *node = list->parent;
-  VGA_UNLINK_DIALOG(list->gui_data.dialog, list,
-                    "acc_list->gui_data.dialog->common.parent_item == (NB_VOID *)acc_list");
+  VGA_UNLINK_DIALOG(list->gui_data.dialog, list);
   remove_line(&node->access_list_viewer_root, &list->viewer, redraw);
   for (VGA_SECURITY_USER *u = first_of<VGA_SECURITY_USER>(list->user_tree); u;) {
     VGA_SECURITY_USER *next = next_of<VGA_SECURITY_USER>(u->leaf);
@@ -892,19 +882,18 @@ void vga_delete_vga_tn_client(VGA_TN_CLIENT *client, NB_USHORT redraw) {
 void vga_delete_vga_tn_sess(VGA_TN_SESS *sess, NB_USHORT redraw) {
   VGA_TN_CLIENT *client = sess->parent;
   VGA_NODE *node = client->parent;
-  VGA_UNLINK_DIALOG(sess->gui_data.dialog, sess, "tn_sess->gui_data.dialog->common.parent_item == (NB_VOID *)tn_sess");
+  VGA_UNLINK_DIALOG(sess->gui_data.dialog, sess);
   remove_line(&node->tn_sess_viewer_root, &sess->viewer, redraw);
-  NB_ULONG count = VGA_TN_CLIENT_ENTRY::session_count::get(client->vcb);
-  VGA_REDUCE_COUNT(count, 1, "tn_client->vcb.session_count > 0");
-  VGA_TN_CLIENT_ENTRY::session_count::set(client->vcb, count);
+  NB_ULONG session_count = VGA_TN_CLIENT_ENTRY::session_count::get(client->vcb);
+  VGA_REDUCE_COUNT(session_count, 1);
+  VGA_TN_CLIENT_ENTRY::session_count::set(client->vcb, session_count);
   leave(&client->sess_tree, &sess->leaf);
   free_record(sess);
 }
 
 void vga_delete_vga_tn_assoc(VGA_TN_ASSOC *assoc, NB_USHORT redraw) {
   VGA_NODE *node = assoc->parent;
-  VGA_UNLINK_DIALOG(assoc->gui_data.dialog, assoc,
-                    "tn_assoc->gui_data.dialog->common.parent_item == (NB_VOID *)tn_assoc");
+  VGA_UNLINK_DIALOG(assoc->gui_data.dialog, assoc);
   remove_line(&node->tn_assoc_viewer_root, &assoc->viewer, redraw);
   leave(&node->tn_assoc_tree, &assoc->leaf);
   free_record(assoc);
@@ -912,8 +901,7 @@ void vga_delete_vga_tn_assoc(VGA_TN_ASSOC *assoc, NB_USHORT redraw) {
 
 void vga_delete_vga_tn_redirect(VGA_TN_REDIRECT *redirect, NB_USHORT redraw) {
   VGA_NODE *node = redirect->parent;
-  VGA_UNLINK_DIALOG(redirect->gui_data.dialog, redirect,
-                    "tn_redirect->gui_data.dialog->common.parent_item == (NB_VOID *)tn_redirect");
+  VGA_UNLINK_DIALOG(redirect->gui_data.dialog, redirect);
   remove_line(&node->tn_redirect_viewer_root, &redirect->viewer, redraw);
   leave(&node->tn_redirect_tree, &redirect->leaf);
   free_record(redirect);
@@ -1049,7 +1037,7 @@ void vga_free_node_resources(VGA_NODE *node, NB_USHORT redraw, VGA_COMPLETION_PR
 
 void vga_do_free_node_res(VGA_NODE *node, NB_USHORT redraw, VGA_COMPLETION_PROC completion) {
   if (node->gui_data.node_window != nullptr) vga_close_children(node->gui_data.node_window, 1, 1);
-  VGA_ASSERT_TEXT(NB_EMPTY_LIST(node->rtp_conn_dialog_root_lqe), "NB_EMPTY_LIST(node->rtp_conn_dialog_root_lqe)");
+  V0_ASSERT(NB_EMPTY_LIST(node->rtp_conn_dialog_root_lqe));
   leave(&gvga_system->node_tree, &node->leaf);
   if (gvga_exit_code == 0) {
     if (node->tp_load_target != 0 &&

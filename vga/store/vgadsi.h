@@ -67,25 +67,24 @@ inline void remove_line(VGA_VIEWER_ROOT *root, VGA_VIEWER_ITEM *item, NB_USHORT 
   if (line_listed(item)) vga_delete_viewer(root, item, redraw);
 }
 
-// Clears a dialog's link to the record it shows, reporting (with the given
-// expression text) a dialog that showed another record.
+// Clears a dialog's link to the record it shows, reporting a dialog that
+// showed another record (the text is made of the two as the caller writes
+// them, so it always says what was checked).
 void unlink_dialog(VGA_DIALOG_DESC **slot, const void *record, const char *file, NB_ULONG line, const char *text);
-#define VGA_UNLINK_DIALOG(slot, record, text) vgads::unlink_dialog(&(slot), (record), __FILE__, __LINE__, (text))
+#define VGA_UNLINK_DIALOG(slot, record) \
+  vgads::unlink_dialog(&(slot), (record), __FILE__, __LINE__, #slot "->parent_item == " #record)
 // The same without the check.
 void clear_dialog(VGA_DIALOG_DESC **slot);
 // The dialogs opened from a record's dialog are closed.
 void close_children_of(VGA_DIALOG_DESC *dialog, NB_USHORT close_self, NB_USHORT forced);
 
-// A broken invariant whose expression text is given as it is written in the
-// store's rules.
-#define VGA_ASSERT_TEXT(cond, text) ((cond) ? (void)0 : v0_assert(__FILE__, __LINE__, (text)))
-
 // Copies n bytes of a kept entry (callers pass the kind's fixed size).
 inline void copy_entry(void *to, const void *entry, std::size_t n) { std::memcpy(to, entry, n); }
 
 // Decreases a count that never goes below 0; a larger decrease is a broken
-// invariant (reported with the text) and leaves 0.
-#define VGA_REDUCE_COUNT(count, by, text) vgads::reduce_count((count), (by), __FILE__, __LINE__, (text))
+// invariant (reported as "count >= by", written as the caller writes them)
+// and leaves 0.
+#define VGA_REDUCE_COUNT(count, by) vgads::reduce_count((count), (by), __FILE__, __LINE__, #count " >= " #by)
 template <class C, class B>
 void reduce_count(C &count, B by, const char *file, NB_ULONG line, const char *text) {
   if (static_cast<long long>(count) < static_cast<long long>(by)) {
@@ -154,7 +153,7 @@ T *prev_listed(T *rec, NTL_AVL_NODE T::*node, VGA_VIEWER_ITEM T::*item) {
 // A record in the tree under the given key, reported when missing.
 inline void *existing_in(NTL_AVL_TREE *tree, const void *key) {
   void *old = ntl_avl_find(tree, key);
-  VGA_ASSERT_TEXT(old != nullptr, "old_entry != NULL");
+  V0_ASSERT(old != NULL);
   return old;
 }
 

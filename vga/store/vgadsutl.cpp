@@ -454,9 +454,10 @@ void vga_ls_to_pu_name(unsigned char *name, const char *ls_name, VGA_LS *ls, VGA
     if (!pu_name_taken(node, candidate, ls)) break;
     unsigned char tried[n];
     std::memcpy(tried, candidate, n);
-    if (!vga_step_pu_name(candidate, steps)) {
+    const bool free_candidate = vga_step_pu_name(candidate, steps) != 0;
+    if (!free_candidate) {
       // Every candidate is taken: the last one tried is proposed.
-      VGA_ASSERT_TEXT(FALSE, "free_candidate != NULL");
+      V0_ASSERT(free_candidate);
       std::memcpy(candidate, tried, n);
       break;
     }

@@ -144,7 +144,7 @@ void vga_process_def_user(VGA_WORK *work, VGA_USER **result) {
         L::appl_kind::get(lu->vcb) != VGA_LU03_APPL_RJE &&
         vga_get_emulator_user(L::user_data::ptr(lu->vcb)) == user && lu->user != user) {
       if (VGA_USER *old = lu->user) {
-        VGA_REDUCE_COUNT(old->session_count, 1, "old_user->session_count >= 0");
+        VGA_REDUCE_COUNT(old->session_count, 1);
         vgads::refresh_line(root, &old->viewer);
       }
       lu->user = user;
