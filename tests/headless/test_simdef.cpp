@@ -56,6 +56,33 @@ constexpr nofsim::DefKind kTestKind = {
     {0x7E42, 48, 40, {{12, 2, 32}, {0, 0, 0}}, {{38, 2, 8}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}}, nullptr, nullptr},
 };
 
+// A kind with length-prefixed children (LTV entries), tried on a file of its
+// own: define 0x7E60, 24 bytes: 12 name (8), 20 bytes of entries (16-bit),
+// from 24 the entries, each its length (big-endian, counting its 3-byte
+// head), its type and its value; entry: the name at 2, entries at 10
+// (16-bit), from 12 the entries as they are.
+constexpr nofsim::DefField kLtvFields[] = {
+    {"type", 0, nofsim::DefCode::num, 1, 2, nofsim::kDefNone, 2, 0, nullptr, nullptr},
+};
+constexpr nofsim::DefField kLtvParentFields[] = {
+    {"name", 0, nofsim::DefCode::name, 8, 12, nofsim::kDefNone, 2, 0, nullptr, nullptr},
+};
+constexpr nofsim::DefKind kLtvKind = {
+    "ltv_object",
+    nofsim::DefScope::node,
+    0x7E60,
+    24,
+    0,
+    0,
+    kLtvParentFields,
+    nofsim::def_count(kLtvParentFields),
+    {nullptr, 0, false},
+    nullptr,
+    {"ltv_entry", {20, 2}, true, 24, 3, {0, 2}, true, 64, kLtvFields, nofsim::def_count(kLtvFields), true, {0, 0}, 0,
+     0, {10, 2}, 0, 0},
+    {0x7E62, 48, 12, {{12, 2, 8}, {0, 0, 0}}, {{38, 2, 8}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}}, nullptr, nullptr},
+};
+
 // ---------------------------------------------------------------- blocks by hand
 Bytes block(std::size_t size, NB_USHORT opcode) {
   Bytes b(size, 0);
@@ -145,6 +172,10 @@ struct KindCase {
   Bytes undefined_child;
   // A delete of the first object's parent, which takes the first object along.
   Bytes del_parent;
+  // A definition whose parent is the node's own control point LU, and what
+  // its entry shows (empty: such a parent is refused).
+  Bytes of_cp_lu;
+  std::vector<Check> shown_of_cp_lu;
 };
 
 const std::vector<KindCase> &kind_cases() {
@@ -177,7 +208,12 @@ const std::vector<KindCase> &kind_cases() {
        {},
        {},
        {},
-       delete_local_lu("LUA")},
+       delete_local_lu("LUA"),
+       define_routing("NODEA", "", 1, "LS9"),
+       {{2, ebc("NODEA", 8), "the control point's LU"},
+        {10, loc("NODEA", 8), "its alias, the control point's"},
+        {18, ebc("", 17), "every partner: 17 EBCDIC blanks"},
+        {35, u8(1), "wildcard"}}},
       {"a kind of the test's own", "lu62 LUA\nlu62 LUB\ndlc DLC1\n", 0x7E42, 48, {{38, 2, 8}},
        define_test("OBJ1", "LUA", "First", {member("MB", 5), member("MA", 7)}),
        define_test("OBJ1", "LUA", "Changed", {member("MC", 9), member("MA", 8)}),
@@ -216,7 +252,9 @@ const std::vector<KindCase> &kind_cases() {
         {40, loc("MA", 8), "MA"},
         {52, loc("MC", 8), "MC"}},
        delete_test("OBJ1", {"MZ"}),
-       delete_local_lu("LUA")},
+       delete_local_lu("LUA"),
+       {},
+       {}},
   };
   return cases;
 }
@@ -561,7 +599,8 @@ TEST(SimDefinitions, EveryKindIsRefusedAsANodeRefusesIt) {
 }
 
 // An object goes with its parent (here a local LU deleted by its own verb),
-// children and all.
+// children and all; the node's own LU stands for a parent where the kind
+// says so.
 TEST(SimDefinitions, EveryKindGoesWithItsParent) {
   teach_test_kind();
   for (const KindCase &k : kind_cases()) {
@@ -584,6 +623,16 @@ TEST(SimDefinitions, EveryKindGoesWithItsParent) {
     EXPECT_EQ(text.find("definition"), std::string::npos) << text;
     ASSERT_TRUE(node.start());
     EXPECT_EQ(node.list(k).num(), 0);
+
+    // The node's own control point LU is a parent too, where the kind says so.
+    if (!k.of_cp_lu.empty()) {
+      c = node.send(k.of_cp_lu);
+      EXPECT_EQ(c.primary, 0);
+      EXPECT_EQ(c.secondary, 0u);
+      Answer cp = node.list(k);
+      ASSERT_EQ(cp.num(), 1);
+      expect_fields(cp.entries()[0], get16(cp.entries()[0], 0), k.shown_of_cp_lu, "of the control point's LU");
+    }
     remove_tree(node.dir);
   }
 }
@@ -682,4 +731,53 @@ TEST(SimDefinitions, OnlySoundRowsAreTaught) {
     ASSERT_FALSE(notes.empty());
     EXPECT_NE(notes.back().find("not taught"), std::string::npos) << notes.back();
   }
+}
+
+// Children that carry their own length (LTV entries) are kept one object
+// each, with their bytes, read back in their order and shown after their
+// parent's entry; a length shorter than an entry's head ends them.
+TEST(SimDefinitions, LengthPrefixedChildrenAreKeptAndShownBack) {
+  ASSERT_EQ(nofsim::definition_row_problem(kLtvKind), "");
+  const Bytes first = raw({0x00, 0x05, 0x01, 'a', 'b'});
+  const Bytes second = raw({0x00, 0x07, 0x02, 'c', 'd', 'e', 'f'});
+  Bytes b = with(block(24, 0x7E60), 12, loc("T1", 8));
+  at(b, 20, u16(12));
+  b = cat(cat(b, first), second);
+  EXPECT_EQ(nofsim::definition_block_size(kLtvKind, 0x7E60, b.data(), b.size()), 36u);
+
+  nofsim::SimFile file;
+  std::string error;
+  ASSERT_TRUE(nofsim::sim_parse_text("ltv.cfg", "", &file, &error)) << error;
+  bool changed = false;
+  ASSERT_EQ(nofsim::define_object(kLtvKind, file, nullptr, b.data(), b.size(), &changed), 0u);
+  EXPECT_TRUE(changed);
+  const std::string text = nofsim::sim_format_file(file);
+  EXPECT_NE(text.find("ltv_object T1\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("ltv_entry T1 1\n    definition = 0005016162\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("ltv_entry T1 2\n    definition = 00070263646566\n"), std::string::npos) << text;
+
+  // Read back from the text, as after a restart.
+  nofsim::SimFile again;
+  ASSERT_TRUE(nofsim::sim_parse_text("ltv.cfg", text, &again, &error)) << error;
+  std::vector<nofsim::SimEntry> entries = nofsim::definition_entries(kLtvKind, again, nullptr);
+  ASSERT_EQ(entries.size(), 1u);
+  const Bytes &e = entries[0].bytes;
+  ASSERT_EQ(e.size(), 24u);
+  expect_fields(e.data(), e.size(),
+                {{0, u16(24), "length: the entry and both children"},
+                 {2, loc("T1", 8), "name (verb 12)"},
+                 {10, u16(2), "children"},
+                 {12, first, "the first child as it came"},
+                 {17, second, "the second"}},
+                "LTV");
+
+  // A second child whose length is shorter than its head: the first only.
+  Bytes cut = b;
+  cut[24 + 5 + 1] = 0x02;
+  EXPECT_EQ(nofsim::definition_block_size(kLtvKind, 0x7E60, cut.data(), cut.size()), 29u);
+  ASSERT_EQ(nofsim::define_object(kLtvKind, again, nullptr, cut.data(), cut.size(), &changed), 0u);
+  entries = nofsim::definition_entries(kLtvKind, again, nullptr);
+  ASSERT_EQ(entries.size(), 1u);
+  EXPECT_EQ(entries[0].bytes.size(), 17u) << "a define replaces the children";
+  EXPECT_EQ(get16(entries[0].bytes.data(), 10), 1);
 }
