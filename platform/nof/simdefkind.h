@@ -125,17 +125,17 @@ struct DefChildren {
   std::uint16_t delete_first_off;
   std::uint16_t delete_size;
   // The query: the children follow their parent's entry inside it (its
-  // overlay size counts them), each formed from its bytes at entry_from
-  // (entry_size of them; 0: the child as it is), then its fields; the
-  // parent's entry counts them at entry_count.
+  // overlay size counts them), ordered by their naming fields, each formed
+  // from its bytes at entry_from (entry_size of them; 0: the child as it
+  // is), then its fields; the parent's entry counts them at entry_count.
   DefCount entry_count;
   std::uint16_t entry_from;
   std::uint16_t entry_size;
 };
 
+// Whose file keeps a kind: the node's, the domain configuration file, the
+// node's TP load-information file.
 enum class DefScope : std::uint8_t { node, domain, tp_load };
-
-struct DefKind;
 
 // How a query lists the kind.
 struct DefQuery {
@@ -156,16 +156,16 @@ struct DefQuery {
 struct DefKind {
   const char *kind;  // the objects' kind in the file
   DefScope scope;    // whose file keeps it
-  NB_USHORT define_opcode;
-  std::uint16_t define_size;  // the layout's fixed part
-  NB_USHORT delete_opcode;    // 0: the kind cannot be deleted
-  std::uint16_t delete_size;
-  const DefField *fields;
-  std::size_t field_count;
-  DefParent parent;
+  NB_USHORT define_opcode;     // its define verb
+  std::uint16_t define_size;   // the layout's fixed part
+  NB_USHORT delete_opcode;     // its delete verb; 0: the kind cannot be deleted
+  std::uint16_t delete_size;   // the delete layout's fixed part
+  const DefField *fields;      // what the blocks carry, in any order
+  std::size_t field_count;     // the number of fields
+  DefParent parent;            // the object it belongs to
   const char *const *clash_kinds;  // null-terminated: kinds whose names this kind may not take
-  DefChildren children;
-  DefQuery query;
+  DefChildren children;        // its variable part
+  DefQuery query;              // the list that shows it
 };
 
 // The number of elements of a row's field array.
