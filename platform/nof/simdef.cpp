@@ -4,15 +4,19 @@
 // primary NAP_INDICATION to the configuration sinks of the other
 // administrators of its target.
 //
-// An object made by a define keeps the verb's block whole in its
-// "definition" field (hexadecimal), with the fields the lists need to place
-// it (its parent, an LU's number); set verbs of traces and logging write the
-// files' own fields.
+// The kinds taught by a row (simdefkind.h, simdefrows.cpp) go through the
+// one mechanism; the others are still applied here, one case each.  An
+// object made by a define keeps the verb's block whole in its "definition"
+// field (hexadecimal), with the fields the lists need to place it (its
+// parent, an LU's number); set verbs of traces and logging write the files'
+// own fields.
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <functional>
 
 #include "platform/base/nba.h"
+#include "platform/nof/simdefkind.h"
 #include "platform/nof/simq.h"
 #include "nof/vgavcbdl.h"
 #include "nof/vgavcbds.h"
@@ -92,11 +96,17 @@ SimObject &define(Ctx &c, const std::string &kind, const std::string &key) {
   return *o;
 }
 
+DefScope def_scope(Scope s) {
+  return s == Scope::domain ? DefScope::domain : s == Scope::tp_load ? DefScope::tp_load : DefScope::node;
+}
+
+// Removes an object, and the objects of the taught kinds that belong to it.
 bool remove(Ctx &c, const std::string &kind, const std::string &key) {
   if (!c.file->remove(kind, key)) {
     c.refuse(SIM_SEC_NO_SUCH_RESOURCE);
     return false;
   }
+  drop_dependants(*c.file, def_scope(c.scope), kind, key);
   c.changed = true;
   return true;
 }
@@ -257,18 +267,6 @@ void apply_node_verb(Ctx &c, NB_USHORT opcode) {
     case NAP_DELETE_DSPU_TEMPLATE:
       remove(c, "dspu_template", loc<VGA_DEL_DSPU_TEMPLATE_LAYOUT::template_name>(b));
       return;
-    case NAP_DEFINE_LS_ROUTING: {
-      std::string lu = ebc<VGA_DEF_LS_ROUTING_LAYOUT::lu_name>(b);
-      std::string partner = ebc<VGA_DEF_LS_ROUTING_LAYOUT::partner>(b);
-      if (!exists(c, "lu62", lu)) return c.refuse(SIM_SEC_NO_PARENT);
-      define(c, "ls_routing", lu + " " + (partner.empty() ? "*" : partner));
-      return;
-    }
-    case NAP_DELETE_LS_ROUTING: {
-      std::string partner = ebc<VGA_DEL_LS_ROUTING_LAYOUT::partner>(b);
-      remove(c, "ls_routing", ebc<VGA_DEL_LS_ROUTING_LAYOUT::lu_name>(b) + " " + (partner.empty() ? "*" : partner));
-      return;
-    }
     case NAP_DEFINE_DIRECTORY_ENTRY:
       define(c, "directory",
              dir_word(VGA_DEF_DIRECTORY_LAYOUT::resource_type::get(b)) + " " +
@@ -716,6 +714,21 @@ void apply_logging_verb(Ctx &c, NB_USHORT opcode) {
   c.changed = true;
 }
 
+// ---------------------------------------------------------------- a kind taught by a row
+void apply_row(Ctx &c, const DefKind &k, NB_USHORT opcode) {
+  bool changed = false;
+  NB_ULONG refusal = 0;
+  if (opcode == k.define_opcode) {
+    NodeCtx n;
+    if (c.scope == Scope::node) n = node_ctx(c);
+    refusal = define_object(k, *c.file, c.scope == Scope::node ? &n : nullptr, c.b, c.size, &changed);
+  } else {
+    refusal = delete_object(k, *c.file, c.b, c.size, &changed);
+  }
+  if (refusal != 0) return c.refuse(refusal);
+  c.changed = changed;
+}
+
 // ---------------------------------------------------------------- the common path
 std::size_t verb_size(NB_USHORT opcode, const unsigned char *b, std::size_t fixed) {
   switch (opcode) {
@@ -795,12 +808,15 @@ Applied apply(Engine &e, NB_ULONG target_handle, void *vcb, NOF_CALLBACK exclude
     none.secondary = SIM_SEC_WRONG_TARGET;
     return none;
   }
-  const bool domain_verb = opcode == NAP_DEFINE_CPIC_SIDE_INFO || opcode == NAP_DELETE_CPIC_SIDE_INFO ||
-                           opcode == NAP_DEFINE_EMULATOR_USER || opcode == NAP_DELETE_EMULATOR_USER ||
-                           opcode == NAP_DEFINE_RJE_WKSTN || opcode == NAP_DELETE_RJE_WKSTN ||
-                           opcode == NAP_DEFINE_NODE;
-  const bool logging_verb = opcode == VGA_OPC_SET_CENTRAL_LOGGING || opcode == VGA_OPC_SET_GLOBAL_LOG_TYPE;
-  const bool tp_load_verb = opcode == NAP_DEFINE_TP_LOAD_INFO || opcode == NAP_DELETE_TP_LOAD_INFO;
+  const DefKind *row = definition_kind_of_verb(opcode);
+  const bool domain_verb = row ? row->scope == DefScope::domain
+                               : opcode == NAP_DEFINE_CPIC_SIDE_INFO || opcode == NAP_DELETE_CPIC_SIDE_INFO ||
+                                     opcode == NAP_DEFINE_EMULATOR_USER || opcode == NAP_DELETE_EMULATOR_USER ||
+                                     opcode == NAP_DEFINE_RJE_WKSTN || opcode == NAP_DELETE_RJE_WKSTN ||
+                                     opcode == NAP_DEFINE_NODE;
+  const bool logging_verb = !row && (opcode == VGA_OPC_SET_CENTRAL_LOGGING || opcode == VGA_OPC_SET_GLOBAL_LOG_TYPE);
+  const bool tp_load_verb = row ? row->scope == DefScope::tp_load
+                                : opcode == NAP_DEFINE_TP_LOAD_INFO || opcode == NAP_DELETE_TP_LOAD_INFO;
   const TargetKind want = domain_verb ? TargetKind::domain_config : tp_load_verb ? TargetKind::tp_load : TargetKind::node;
   if (t->kind != want) {
     none.primary = VGA_RC_PARAMETER_CHECK;
@@ -814,7 +830,7 @@ Applied apply(Engine &e, NB_ULONG target_handle, void *vcb, NOF_CALLBACK exclude
   }
   Ctx c{e, domain_verb ? Scope::domain : tp_load_verb ? Scope::tp_load : Scope::node, t->name, nullptr,
         static_cast<const unsigned char *>(vcb), 0, Applied{}};
-  c.size = verb_size(opcode, c.b, fixed);
+  c.size = row ? definition_block_size(*row, opcode, c.b, SIZE_MAX) : verb_size(opcode, c.b, fixed);
   if (domain_verb || logging_verb) {
     c.file = &e.domain.domain;
   } else if (tp_load_verb) {
@@ -829,7 +845,9 @@ Applied apply(Engine &e, NB_ULONG target_handle, void *vcb, NOF_CALLBACK exclude
     none.secondary = VGA_SEC_UNCONFIGURED;
     return none;
   }
-  if (logging_verb)
+  if (row)
+    apply_row(c, *row, opcode);
+  else if (logging_verb)
     apply_logging_verb(c, opcode);
   else if (domain_verb)
     apply_domain_verb(c, opcode);
@@ -847,13 +865,6 @@ Applied apply(Engine &e, NB_ULONG target_handle, void *vcb, NOF_CALLBACK exclude
   set_rc(copy.data(), NAP_INDICATION, 0);
   copy_to_sinks(e, want, t->name, copy, exclude);
   return c.result;
-}
-
-void handle(Engine &e, Request &r) {
-  auto it = e.verbs.find(r.opcode);
-  const std::size_t fixed = it == e.verbs.end() ? VGA_VCB_OWN_FIELDS : it->second.size;
-  Applied a = apply(e, r.target, r.vcb, r.callback, fixed);
-  set_rc(r.vcb, a.primary, a.secondary);
 }
 
 // Every verb served here, with the size of its layout's fixed part.
@@ -874,8 +885,6 @@ const Served kServed[] = {
     {NAP_DELETE_CN, VGA_DEL_CN_LAYOUT::size},
     {NAP_DEFINE_DSPU_TEMPLATE, VGA_DEF_DSPU_TEMPLATE_LAYOUT::size},
     {NAP_DELETE_DSPU_TEMPLATE, VGA_DEL_DSPU_TEMPLATE_LAYOUT::size},
-    {NAP_DEFINE_LS_ROUTING, VGA_DEF_LS_ROUTING_LAYOUT::size},
-    {NAP_DELETE_LS_ROUTING, VGA_DEL_LS_ROUTING_LAYOUT::size},
     {NAP_DEFINE_DIRECTORY_ENTRY, VGA_DEF_DIRECTORY_LAYOUT::size},
     {NAP_DELETE_DIRECTORY_ENTRY, VGA_DEL_DIRECTORY_LAYOUT::size},
     {NAP_DEFINE_ADJACENT_NODE, VGA_DEF_ADJ_NODE_LAYOUT::size},
@@ -951,6 +960,13 @@ const Served kServed[] = {
 
 }  // namespace
 
+void handle_definition_verb(Engine &e, Request &r) {
+  auto it = e.verbs.find(r.opcode);
+  const std::size_t fixed = it == e.verbs.end() ? VGA_VCB_OWN_FIELDS : it->second.size;
+  Applied a = apply(e, r.target, r.vcb, r.callback, fixed);
+  set_rc(r.vcb, a.primary, a.secondary);
+}
+
 void overlay_definition(const SimObject &o, NB_USHORT opcode, unsigned char *entry, std::size_t entry_off,
                         std::size_t verb_off, std::size_t len) {
   const std::string *hex = o.field("definition");
@@ -964,7 +980,10 @@ void overlay_definition(const SimObject &o, NB_USHORT opcode, unsigned char *ent
 }
 
 void register_definition_verbs() {
-  for (const Served &s : kServed) register_verb(s.opcode, s.size, handle);
+  for (const Served &s : kServed) register_verb(s.opcode, s.size, handle_definition_verb);
+  std::size_t count = 0;
+  const DefKind *const *taught = definition_rows(&count);
+  for (std::size_t i = 0; i < count; ++i) teach_definition_kind(taught[i]);
 }
 
 bool apply_as_other(const std::string &target_name, int file_role, const std::vector<unsigned char> &block,
@@ -974,11 +993,13 @@ bool apply_as_other(const std::string &target_name, int file_role, const std::ve
   NB_USHORT opcode = 0;
   std::memcpy(&opcode, block.data(), 2);
   auto it = e.verbs.find(opcode);
-  if (it == e.verbs.end() || it->second.handler != handle) return false;
+  if (it == e.verbs.end() || it->second.handler != handle_definition_verb) return false;
   // The block is applied from a copy at least as long as its layout.
   std::vector<unsigned char> copy = block;
   if (copy.size() < it->second.size) copy.resize(it->second.size, 0);
-  const std::size_t whole = verb_size(opcode, copy.data(), it->second.size);
+  const DefKind *row = definition_kind_of_verb(opcode);
+  const std::size_t whole = row ? definition_block_size(*row, opcode, copy.data(), copy.size())
+                                : verb_size(opcode, copy.data(), it->second.size);
   if (copy.size() < whole) copy.resize(whole, 0);
   NB_ULONG handle_of = target_of(target_name, file_role);
   if (handle_of == 0) {

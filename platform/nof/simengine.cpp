@@ -291,8 +291,18 @@ int Engine::copy_to_config_sinks(const std::string &node, const std::vector<unsi
 
 bool Engine::save(const SimFile &file) {
   if (!domain.loaded) return false;
+  // The family of the file, for what its kinds hold.
+  const char *family = "node";
+  if (&file == &domain.domain) {
+    family = "domain";
+  } else if (&file == &domain.net) {
+    family = "net";
+  } else {
+    for (const auto &t : domain.tpload)
+      if (&t.second == &file) family = "tpload";
+  }
   std::string error;
-  if (!sim_write_file(file, &error)) {
+  if (!sim_write_file(file, &error, sim_file_holds_secret(file, family) ? 0600 : 0644)) {
     note("not saved: " + error);
     std::fprintf(stderr, "xombrelay: the simulated domain could not be saved: %s\n", error.c_str());
     return false;

@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <fstream>
 #include <sstream>
+#include <sys/types.h>
 #include <unistd.h>
 
 namespace nofsim {
@@ -212,18 +213,21 @@ std::string sim_format_file(const SimFile &file) {
   return out;
 }
 
-bool sim_write_file(const SimFile &file, std::string *error) {
+bool sim_write_file(const SimFile &file, std::string *error, unsigned mode) {
   if (!file.loaded) {
     if (error) *error = file.path + ": not written: it was not loaded cleanly";
     return false;
   }
   std::string text = sim_format_file(file);
   std::string tmp = file.path + ".new";
-  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  // A new file left by an earlier failure may have another mode: start afresh.
+  ::unlink(tmp.c_str());
+  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL, static_cast<mode_t>(mode));
   if (fd < 0) {
     if (error) *error = tmp + ": " + std::strerror(errno);
     return false;
   }
+
   std::size_t done = 0;
   while (done < text.size()) {
     ssize_t n = ::write(fd, text.data() + done, text.size() - done);

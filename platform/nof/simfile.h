@@ -57,8 +57,9 @@ bool sim_parse_text(const std::string &path, const std::string &text, SimFile *f
 std::string sim_format_file(const SimFile &file);
 // Writes the file atomically: a new file next to it, then a rename.  The old
 // file stays as it was when anything fails.  A file that was not loaded
-// cleanly is never written.
-bool sim_write_file(const SimFile &file, std::string *error);
+// cleanly is never written.  The new file has the mode given (0600 for a
+// file that holds a password).
+bool sim_write_file(const SimFile &file, std::string *error, unsigned mode = 0644);
 // Tests: the next writes fail after the new file is written, before the rename.
 extern bool sim_test_fail_before_rename;
 

@@ -1,6 +1,7 @@
 // Connectivity queries of a node: DLCs, ports, link stations, local, DLUR
 // and downstream PUs, connection networks and their ports, DSPU templates,
-// LS routing, primary lines and primary LU 0s, RTP connections and DLC traces.
+// primary lines and primary LU 0s, RTP connections and DLC traces (LS
+// routing is listed by its row, simdefrows.cpp).
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -506,52 +507,6 @@ void query_dspu_template(Engine &e, Request &r) {
              VGA_QUERY_DSPU_TEMPLATE_LAYOUT::template_name::width);
 }
 
-// ---------------------------------------------------------------- LS routing
-// The key: LU name, partner name and wildcard flag (the alias between them in
-// the block is not part of it).
-constexpr std::size_t kRoutingKeyLen = 8 + 17 + 1;
-
-std::vector<unsigned char> routing_key(const unsigned char *lu, const unsigned char *partner, NB_UCHAR wildcard) {
-  std::vector<unsigned char> k(kRoutingKeyLen);
-  std::memcpy(k.data(), lu, 8);
-  std::memcpy(k.data() + 8, partner, 17);
-  k[25] = wildcard;
-  return k;
-}
-
-int routing_compare(const unsigned char *request_key, const unsigned char *entry_key, std::size_t) {
-  typedef VGA_QUERY_LS_ROUTING_LAYOUT Q;
-  const unsigned char *block = request_key - Q::lu_name::off;
-  std::vector<unsigned char> k =
-      routing_key(Q::lu_name::ptr(block), Q::partner_name::ptr(block), Q::wildcard::get(block));
-  return std::memcmp(k.data(), entry_key, kRoutingKeyLen);
-}
-
-void query_ls_routing(Engine &e, Request &r) {
-  typedef VGA_LS_ROUTING_ENTRY E;
-  NodeCtx n;
-  if (!node_of(e, r, &n)) return;
-  std::vector<SimEntry> list;
-  for (const SimObject *o : objects_of(n.file, "ls_routing")) {
-    std::vector<std::string> w = key_words(o->key);
-    if (w.size() != 2) continue;
-    SimEntry en;
-    en.bytes = new_entry(E::size);
-    unsigned char *b = en.bytes.data();
-    set_ebcdic<E::lu_name>(b, w[0]);
-    const SimObject *lu = find_obj(n, "lu62", w[0]);
-    std::string alias = o->get("alias", lu ? lu->get("alias", w[0]) : w[0]);
-    set_name<E::lu_alias>(b, alias);
-    set_ebcdic<E::partner_name>(b, w[1] == "*" ? "" : w[1]);
-    E::wildcard::set(b, field_yes(*o, "wildcard") ? 1 : 0);
-    set_name<E::ls_name>(b, o->get("ls"));
-    en.key = routing_key(E::lu_name::ptr(b), E::partner_name::ptr(b), E::wildcard::get(b));
-    list.push_back(en);
-  }
-  sort_entries(&list);
-  serve_list(r.vcb, list, VGA_QUERY_LS_ROUTING_LAYOUT::lu_name::off, kRoutingKeyLen, routing_compare);
-}
-
 // ---------------------------------------------------------------- primary lines and LU 0
 const WordValue kInterfaces[] = {{"eia232d", 0x20}, {"eia422a", 0x10}};
 
@@ -720,7 +675,6 @@ void register_connectivity_queries() {
   register_verb(NAP_QUERY_CN, VGA_QUERY_CN_LAYOUT::size, query_cn);
   register_verb(NAP_QUERY_CN_PORT, VGA_QUERY_CN_PORT_LAYOUT::size, query_cn_port);
   register_verb(NAP_QUERY_DSPU_TEMPLATE, VGA_QUERY_DSPU_TEMPLATE_LAYOUT::size, query_dspu_template);
-  register_verb(NAP_QUERY_LS_ROUTING, VGA_QUERY_LS_ROUTING_LAYOUT::size, query_ls_routing);
   register_verb(NAP_QUERY_PRIMARY_LINE, VGA_QUERY_PRIMARY_LINE_LAYOUT::size, query_primary_line);
   register_verb(NAP_QUERY_PRIMARY_LU0, VGA_QUERY_PRIMARY_LU0_LAYOUT::size, query_primary_lu0);
   register_verb(NAP_QUERY_RTP_CONNECTION, VGA_QUERY_RTP_CONN_LAYOUT::size, query_rtp);

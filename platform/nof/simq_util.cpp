@@ -11,6 +11,7 @@
 #include <set>
 
 #include "platform/base/nba.h"
+#include "platform/nof/simdefkind.h"
 #include "nof/vganap.h"
 #include "nof/vgavcbqc.h"
 #include "nof/vgavcbqd.h"  // all query layouts in one unit: no name is declared twice
@@ -373,6 +374,7 @@ struct FieldRule {
   FieldKind kind;
   std::size_t max;      // characters (text, name, sna, list items) or bytes (hex)
   const char *words;    // word: the allowed words, blank separated
+  bool secret = false;  // a password or key: a file that holds it has mode 0600
 };
 
 struct KindRule {
@@ -404,7 +406,7 @@ const std::vector<KindRule> &rules() {
                              {"mode", FieldKind::name, 8, nullptr},
                              {"security", FieldKind::word, 0, "none same program program_strong"},
                              {"user_id", FieldKind::name, 10, nullptr},
-                             {"password", FieldKind::text, 10, nullptr},
+                             {"password", FieldKind::text, 10, nullptr, true},
                              {"local_lu", FieldKind::name, 8, nullptr}}},
       {"domain", "user", 1, {{"description", FieldKind::text, 31, nullptr},
                              {"style_file", FieldKind::text, 9, nullptr},
@@ -598,9 +600,6 @@ const std::vector<KindRule> &rules() {
                                 {"description", FieldKind::text, 31, nullptr},
                                 {"location", FieldKind::word, 0, "local cached defined"},
                                 {"when", FieldKind::word, 0, "always running"}}},
-      {"node", "ls_routing", 2, {{"ls", FieldKind::name, 8, nullptr},
-                                 {"wildcard", FieldKind::yes_no, 0, nullptr},
-                                 {"alias", FieldKind::name, 8, nullptr}}},
       {"node", "cos", 1, {{"description", FieldKind::text, 31, nullptr}}},
       {"node", "cos_node_row", 2, {{"weight", FieldKind::num, 0, nullptr},
                                    {"resistance_min", FieldKind::num, 0, nullptr},
@@ -617,10 +616,10 @@ const std::vector<KindRule> &rules() {
                          {"sync_level", FieldKind::word, 0, "none confirm either syncpt negotiable"},
                          {"pip", FieldKind::yes_no, 0, nullptr}}},
       {"node", "user_id", 1, {{"description", FieldKind::text, 31, nullptr},
-                              {"password", FieldKind::hex, 10, nullptr},
+                              {"password", FieldKind::hex, 10, nullptr, true},
                               {"profiles", FieldKind::list, 10, nullptr}}},
       {"node", "lu_lu_password", 2, {{"description", FieldKind::text, 31, nullptr},
-                                     {"password", FieldKind::hex, 8, nullptr}}},
+                                     {"password", FieldKind::hex, 8, nullptr, true}}},
       {"node", "security_list", 1, {{"description", FieldKind::text, 31, nullptr},
                                     {"users", FieldKind::list, 10, nullptr}}},
       {"node", "tn_access", 1, {{"description", FieldKind::text, 31, nullptr}}},
@@ -653,7 +652,7 @@ const std::vector<KindRule> &rules() {
                                   {"ldap_address", FieldKind::text, 255, nullptr},
                                   {"ldap_port", FieldKind::num, 0, nullptr},
                                   {"ldap_user", FieldKind::text, 1023, nullptr},
-                                  {"ldap_password", FieldKind::text, 127, nullptr}}},
+                                  {"ldap_password", FieldKind::text, 127, nullptr, true}}},
       {"node", "tn_slp", 0, {{"advertise", FieldKind::yes_no, 0, nullptr},
                              {"frequency", FieldKind::num, 0, nullptr},
                              {"load_threshold", FieldKind::num, 0, nullptr},
@@ -779,12 +778,47 @@ std::string check_value(const FieldRule &f, const std::string &v) {
   return "";
 }
 
+// The schema of a kind taught by a row: its key words and readable fields.
+KindRule rule_of_row(const DefKind &k, bool child, const char *which) {
+  KindRule r{which, child ? k.children.kind : k.kind, static_cast<int>(definition_key_words(k, child)), {}};
+  const DefField *fields = child ? k.children.fields : k.fields;
+  const std::size_t count = child ? k.children.field_count : k.field_count;
+  for (std::size_t i = 0; i < count; ++i) {
+    const DefField &f = fields[i];
+    if (f.word >= 0) continue;
+    FieldRule fr{f.name, FieldKind::text, f.width, nullptr, (f.flags & kDefSecret) != 0};
+    switch (f.code) {
+      case DefCode::name: fr.kind = FieldKind::name; break;
+      case DefCode::text: fr.max = f.width > 0 ? f.width - 1u : 0u; break;
+      case DefCode::sna: fr.kind = FieldKind::sna; break;
+      case DefCode::fq: fr.kind = FieldKind::fq; break;
+      case DefCode::num: fr.kind = FieldKind::num; break;
+      case DefCode::flag: fr.kind = FieldKind::yes_no; break;
+      case DefCode::hex: fr.kind = FieldKind::hex; break;
+    }
+    r.fields.push_back(fr);
+  }
+  return r;
+}
+
+// The rule of an object's kind in a file family (null: an unknown kind).
+const KindRule *rule_of(const SimObject &o, const char *which, KindRule *made) {
+  bool child = false;
+  if (const DefKind *taught = definition_kind_named(which, o.kind, &child)) {
+    *made = rule_of_row(*taught, child, which);
+    return made;
+  }
+  const KindRule *rule = nullptr;
+  for (const KindRule &k : rules()) {
+    if (std::strcmp(k.file, which) == 0 && o.kind == k.kind) rule = &k;
+  }
+  return rule;
+}
+
 bool check_file(const SimFile &file, const char *which, std::string *error) {
   for (const SimObject &o : file.objects) {
-    const KindRule *rule = nullptr;
-    for (const KindRule &k : rules()) {
-      if (std::strcmp(k.file, which) == 0 && o.kind == k.kind) rule = &k;
-    }
+    KindRule made{};
+    const KindRule *rule = rule_of(o, which, &made);
     std::string at = file.path + ":" + std::to_string(o.line) + ": ";
     if (rule == nullptr) {
       if (error) *error = at + "unknown object kind '" + o.kind + "'";
@@ -803,7 +837,7 @@ bool check_file(const SimFile &file, const char *which, std::string *error) {
       ++line;
       if (l.comment) continue;
       // What a define verb brought: the verb's block in hexadecimal, on any kind.
-      static const FieldRule kDefinition{"definition", FieldKind::hex, 0x10000, nullptr};
+      static const FieldRule kDefinition{"definition", FieldKind::hex, 0x10000, nullptr, false};
       const FieldRule *f = l.name == kDefinition.field ? &kDefinition : nullptr;
       for (const FieldRule &fr : rule->fields) {
         if (l.name == fr.field) f = &fr;
@@ -820,9 +854,26 @@ bool check_file(const SimFile &file, const char *which, std::string *error) {
       }
     }
   }
+  const std::string spanning = check_taught_file(file, which);
+  if (!spanning.empty()) {
+    if (error) *error = spanning;
+    return false;
+  }
   return true;
 }
 }  // namespace
+
+bool sim_file_holds_secret(const SimFile &file, const char *family) {
+  for (const SimObject &o : file.objects) {
+    KindRule made{};
+    const KindRule *rule = rule_of(o, family, &made);
+    if (rule == nullptr) continue;
+    for (const FieldRule &f : rule->fields) {
+      if (f.secret && o.field(f.field) != nullptr) return true;
+    }
+  }
+  return false;
+}
 
 bool sim_check_domain(const SimDomain &domain, std::string *error) {
   if (!check_file(domain.domain, "domain", error)) return false;

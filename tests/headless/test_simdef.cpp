@@ -1,0 +1,783 @@
+// The simulated node software keeps a definition of every kind it has been
+// taught in one way.  One row per kind below: its blocks built byte by byte
+// as the verbs carry them, and what the query entry shows at literal
+// offsets.  Each row is defined, listed, listed again after a restart from
+// the files, changed, copied to the other program's sink, deleted and
+// refused as a node refuses it.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <sys/stat.h>
+
+#include "platform/nof/simdefkind.h"
+#include "tests/headless/simq_test.h"
+
+using namespace simq_test;
+
+namespace {
+
+// ---------------------------------------------------------------- a kind of this test's own
+// No kind taught so far has children, a parent named by a field, a name
+// another kind holds or a password; until one has, this kind shows that the
+// mechanism keeps them.  Its blocks (define 0x7E40, 64 bytes and 12 bytes
+// a member; delete 0x7E41, 32 bytes and 8 a member; query 0x7E42, 48):
+//   define: 12 name (8, local), 20 owner LU (8, EBCDIC; an LU 6.2),
+//           28 description (16, NUL-terminated), 44 password (8),
+//           52 members (16-bit), from 64 the members: name (8), weight (16-bit) at 8
+//   delete: 12 name, 28 members named (16-bit), from 32 their names (8)
+//   entry:  the define's bytes 12 to 43 at 2, members at 34 (16-bit), from 40
+//           each member's 12 bytes
+constexpr nofsim::DefField kTestMemberFields[] = {
+    {"member", 0, nofsim::DefCode::name, 8, 0, 0, 0, 0, nullptr, nullptr},
+    {"weight", -1, nofsim::DefCode::num, 2, 8, nofsim::kDefNone, 8, 0, nullptr, nullptr},
+};
+constexpr nofsim::DefField kTestFields[] = {
+    {"name", 0, nofsim::DefCode::name, 8, 12, 12, 2, 0, nullptr, nullptr},
+    {"owner", -1, nofsim::DefCode::sna, 8, 20, nofsim::kDefNone, 10, 0, nullptr, nullptr},
+    {"description", -1, nofsim::DefCode::text, 16, 28, nofsim::kDefNone, 18, 0, nullptr, nullptr},
+    {"password", -1, nofsim::DefCode::hex, 8, 44, nofsim::kDefNone, nofsim::kDefNone, nofsim::kDefSecret, nullptr,
+     nullptr},
+};
+const char *const kTestClashes[] = {"dlc", nullptr};
+constexpr nofsim::DefKind kTestKind = {
+    "test_object",
+    nofsim::DefScope::node,
+    0x7E40,
+    64,
+    0x7E41,
+    32,
+    kTestFields,
+    nofsim::def_count(kTestFields),
+    {"lu62", 1, false},
+    kTestClashes,
+    {"test_member", {52, 2}, false, 64, 12, {0, 0}, false, 10, kTestMemberFields,
+     nofsim::def_count(kTestMemberFields), false, {28, 2}, 32, 8, {34, 2}, 0, 12},
+    {0x7E42, 48, 40, {{12, 2, 32}, {0, 0, 0}}, {{38, 2, 8}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}}, nullptr, nullptr},
+};
+
+// A kind with length-prefixed children (LTV entries), tried on a file of its
+// own: define 0x7E60, 24 bytes: 12 name (8), 20 bytes of entries (16-bit),
+// from 24 the entries, each its length (big-endian, counting its 3-byte
+// head), its type and its value; entry: the name at 2, entries at 10
+// (16-bit), from 12 the entries as they are.
+constexpr nofsim::DefField kLtvFields[] = {
+    {"type", 0, nofsim::DefCode::num, 1, 2, nofsim::kDefNone, 2, 0, nullptr, nullptr},
+};
+constexpr nofsim::DefField kLtvParentFields[] = {
+    {"name", 0, nofsim::DefCode::name, 8, 12, nofsim::kDefNone, 2, 0, nullptr, nullptr},
+};
+constexpr nofsim::DefKind kLtvKind = {
+    "ltv_object",
+    nofsim::DefScope::node,
+    0x7E60,
+    24,
+    0,
+    0,
+    kLtvParentFields,
+    nofsim::def_count(kLtvParentFields),
+    {nullptr, 0, false},
+    nullptr,
+    {"ltv_entry", {20, 2}, true, 24, 3, {0, 2}, true, 64, kLtvFields, nofsim::def_count(kLtvFields), true, {0, 0}, 0,
+     0, {10, 2}, 0, 0},
+    {0x7E62, 48, 12, {{12, 2, 8}, {0, 0, 0}}, {{38, 2, 8}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}}, nullptr, nullptr},
+};
+
+// ---------------------------------------------------------------- blocks by hand
+Bytes block(std::size_t size, NB_USHORT opcode) {
+  Bytes b(size, 0);
+  put16(b.data(), 0, opcode);
+  return b;
+}
+Bytes &at(Bytes &b, std::size_t off, const Bytes &v) {
+  if (b.size() < off + v.size()) b.resize(off + v.size(), 0);
+  std::copy(v.begin(), v.end(), b.begin() + static_cast<std::ptrdiff_t>(off));
+  return b;
+}
+Bytes with(Bytes b, std::size_t off, const Bytes &v) { return at(b, off, v); }
+Bytes cat(Bytes a, const Bytes &b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+// NAP_DEFINE_LS_ROUTING: 104 bytes, opcode 0x2046; local LU at 12 (EBCDIC, 8),
+// partner at 28 (EBCDIC, 17), wildcard at 45, link station at 94 (ASCII, 8).
+Bytes define_routing(const char *lu, const char *partner, unsigned wildcard, const char *ls) {
+  Bytes b = block(104, 0x2046);
+  at(b, 12, ebc(lu, 8));
+  at(b, 28, ebc(partner, 17));
+  b[45] = static_cast<unsigned char>(wildcard);
+  at(b, 94, loc(ls, 8));
+  return b;
+}
+// NAP_DELETE_LS_ROUTING: 48 bytes, opcode 0x2047; local LU at 12, partner at
+// 28, wildcard at 45.
+Bytes delete_routing(const char *lu, const char *partner, unsigned wildcard) {
+  Bytes b = block(48, 0x2047);
+  at(b, 12, ebc(lu, 8));
+  at(b, 28, ebc(partner, 17));
+  b[45] = static_cast<unsigned char>(wildcard);
+  return b;
+}
+
+Bytes member(const char *name, unsigned weight) { return cat(loc(name, 8), cat(u16(weight), zeros(2))); }
+Bytes define_test(const char *name, const char *owner, const char *description, const std::vector<Bytes> &members) {
+  Bytes b = block(64, 0x7E40);
+  at(b, 12, loc(name, 8));
+  at(b, 20, ebc(owner, 8));
+  at(b, 28, zloc(description, 16));
+  at(b, 44, raw({0x5E, 0xC2, 0xE7, 0x19, 0x33, 0xA0, 0x61, 0x0D}));  // the password
+  at(b, 52, u16(static_cast<unsigned>(members.size())));
+  for (const Bytes &m : members) b = cat(b, m);
+  return b;
+}
+// NAP_DELETE_LOCAL_LU: 20 bytes, opcode 0x0044; the LU's name at 12 (EBCDIC, 8).
+Bytes delete_local_lu(const char *lu) { return with(block(20, 0x0044), 12, ebc(lu, 8)); }
+
+Bytes delete_test(const char *name, const std::vector<const char *> &members) {
+  Bytes b = block(32, 0x7E41);
+  at(b, 12, loc(name, 8));
+  at(b, 28, u16(static_cast<unsigned>(members.size())));
+  for (const char *m : members) b = cat(b, loc(m, 8));
+  return b;
+}
+
+// ---------------------------------------------------------------- the rows
+struct KeySpan {
+  std::size_t request_off, entry_off, len;
+};
+
+struct KindCase {
+  const char *name;
+  const char *objects;  // the node's file after the node itself: what the definitions need
+  NB_USHORT query;
+  std::size_t query_size;
+  std::vector<KeySpan> key;  // what the list is ordered and paged by
+  // One object, the same object changed, and another one the kind tells apart.
+  Bytes define, redefine, other;
+  std::vector<Check> shown, shown_redefined, shown_other;
+  const char *header, *other_header;  // their first lines in the node's file
+  std::vector<std::string> readable;  // lines the first one has there
+  Bytes del, del_other;
+  // Refusals: no parent, a name another kind holds (empty: the kind has
+  // none), a move to another parent (empty: it cannot move), a delete of
+  // something not defined.
+  Bytes no_parent, clash, move, undefined;
+  // A password the definition carries, as the file writes it (empty: none).
+  std::string secret;
+  // A delete of one child and what the entry shows after it; the delete of a
+  // child that is not there (empty: no children).
+  Bytes del_child;
+  std::vector<Check> shown_after_child_delete;
+  Bytes undefined_child;
+  // A delete of the first object's parent, which takes the first object along.
+  Bytes del_parent;
+  // A definition whose parent is the node's own control point LU, and what
+  // its entry shows (empty: such a parent is refused).
+  Bytes of_cp_lu;
+  std::vector<Check> shown_of_cp_lu;
+};
+
+const std::vector<KindCase> &kind_cases() {
+  static const std::vector<KindCase> cases = {
+      {"LS routing", "lu62 LUA\n    alias = LUAALIAS\nlu62 LUB\n", 0x20FC, 80, {{38, 2, 8}, {54, 18, 17}, {71, 35, 1}},
+       // Bytes the dialog does not edit travel back as they were: 60 (the entry's 50).
+       with(define_routing("LUA", "APPN.PEER1", 0, "LS1"), 60, u8(0x5A)),
+       define_routing("LUA", "APPN.PEER1", 0, "LS2"),
+       // The same partner as a wildcard is another entry.
+       define_routing("LUA", "APPN.PEER1", 1, "LSW"),
+       {{0, u16(94), "length"},
+        {2, ebc("LUA", 8), "local LU (verb 12)"},
+        {10, loc("LUAALIAS", 8), "its alias, the LU's"},
+        {18, ebc("APPN.PEER1", 17), "partner (verb 28)"},
+        {35, u8(0), "wildcard (verb 45)"},
+        {50, u8(0x5A), "an unedited byte (verb 60)"},
+        {84, loc("LS1", 8), "link station (verb 94)"}},
+       {{18, ebc("APPN.PEER1", 17), "partner"}, {84, loc("LS2", 8), "the new link station"}},
+       {{2, ebc("LUA", 8), "local LU"}, {18, ebc("APPN.PEER1", 17), "partner"}, {35, u8(1), "wildcard"},
+        {84, loc("LSW", 8), "link station"}},
+       "ls_routing LUA APPN.PEER1\n", "ls_routing LUA APPN.PEER1\n",
+       {"    ls = LS1\n", "    wildcard = no\n"},
+       delete_routing("LUA", "APPN.PEER1", 0),
+       delete_routing("LUA", "APPN.PEER1", 1),
+       define_routing("NOLU", "APPN.PEER1", 0, "LS1"),
+       {},
+       {},
+       delete_routing("LUB", "APPN.PEER1", 0),
+       "",
+       {},
+       {},
+       {},
+       delete_local_lu("LUA"),
+       define_routing("NODEA", "", 1, "LS9"),
+       {{2, ebc("NODEA", 8), "the control point's LU"},
+        {10, loc("NODEA", 8), "its alias, the control point's"},
+        {18, ebc("", 17), "every partner: 17 EBCDIC blanks"},
+        {35, u8(1), "wildcard"}}},
+      {"a kind of the test's own", "lu62 LUA\nlu62 LUB\ndlc DLC1\n", 0x7E42, 48, {{38, 2, 8}},
+       define_test("OBJ1", "LUA", "First", {member("MB", 5), member("MA", 7)}),
+       define_test("OBJ1", "LUA", "Changed", {member("MC", 9), member("MA", 8)}),
+       define_test("OBJ2", "LUB", "Second", {}),
+       {{0, u16(64), "length: the entry and its two members"},
+        {2, loc("OBJ1", 8), "name (verb 12)"},
+        {10, ebc("LUA", 8), "owner (verb 20)"},
+        {18, zloc("First", 16), "description (verb 28)"},
+        {34, u16(2), "members"},
+        {40, loc("MA", 8), "first member, by name"},
+        {48, u16(7), "its weight"},
+        {52, loc("MB", 8), "second member"},
+        {60, u16(5), "its weight"}},
+       {{0, u16(76), "length: three members"},
+        {18, zloc("Changed", 16), "description"},
+        {34, u16(3), "members: MB kept, MA changed, MC added"},
+        {40, loc("MA", 8), "MA"},
+        {48, u16(8), "its new weight"},
+        {52, loc("MB", 8), "MB"},
+        {64, loc("MC", 8), "MC"},
+        {72, u16(9), "its weight"}},
+       {{0, u16(40), "length"}, {2, loc("OBJ2", 8), "name"}, {10, ebc("LUB", 8), "owner"}, {34, u16(0), "members"}},
+       "test_object OBJ1\n", "test_object OBJ2\n",
+       {"    owner = LUA\n", "    description = First\n", "    password = 5ec2e71933a0610d\n",
+        "test_member OBJ1 MB\n    weight = 5\n", "test_member OBJ1 MA\n    weight = 7\n"},
+       delete_test("OBJ1", {}),
+       delete_test("OBJ2", {}),
+       define_test("OBJ3", "NOLU", "x", {}),
+       define_test("DLC1", "LUA", "x", {}),
+       define_test("OBJ1", "LUB", "x", {}),
+       delete_test("OBJ9", {}),
+       "5ec2e71933a0610d",
+       delete_test("OBJ1", {"MB"}),
+       {{0, u16(64), "length: two members"},
+        {34, u16(2), "members"},
+        {40, loc("MA", 8), "MA"},
+        {52, loc("MC", 8), "MC"}},
+       delete_test("OBJ1", {"MZ"}),
+       delete_local_lu("LUA"),
+       {},
+       {}},
+  };
+  return cases;
+}
+
+// ---------------------------------------------------------------- the two programs
+// Our program sends the verbs; the other program only listens.  Each
+// registers a configuration sink on a target of its own; the node software
+// leaves out the sink of the program that made a change.
+std::vector<Bytes> ours_got, theirs_got;
+std::size_t copy_length = 0;  // of the copies on their way
+
+void take_copy(std::vector<Bytes> &to, void *vcb) {
+  const unsigned char *p = static_cast<const unsigned char *>(vcb);
+  to.emplace_back(p, p + copy_length);
+}
+void ours(NB_ULONG, void *vcb, NB_ULONG, NB_ULONG) { take_copy(ours_got, vcb); }
+void theirs(NB_ULONG, void *vcb, NB_ULONG, NB_ULONG) { take_copy(theirs_got, vcb); }
+
+struct Codes {
+  NB_USHORT primary;
+  NB_ULONG secondary;
+};
+
+class Node {
+ public:
+  std::string dir;
+  NB_ULONG ours_target = 0, theirs_target = 0;
+
+  // Starts the node software afresh from the files of dir.
+  bool start() {
+    std::string error;
+    if (!nofsim::reset(dir, &error)) {
+      ADD_FAILURE() << error;
+      return false;
+    }
+    nofsim::set_synchronous(true);
+    ours_target = connect("nodea");
+    theirs_target = connect("nodea");
+    sink(ours_target, ours);
+    sink(theirs_target, theirs);
+    ours_got.clear();
+    theirs_got.clear();
+    return ours_target != 0 && theirs_target != 0;
+  }
+
+  // Our program sends a verb; its copies arrive.
+  Codes send(const Bytes &verb) {
+    Bytes b = verb;
+    copy_length = b.size();
+    ours_got.clear();
+    theirs_got.clear();
+    EXPECT_EQ(nof_async_version(2, ours_target, b.data(), ours, 5), 0x18F0);
+    pump_idle(200);
+    return Codes{get16(b.data(), 4), get32(b.data(), 8)};
+  }
+
+  // Another administrator's tool sends it.
+  Codes from_other(const Bytes &verb) {
+    copy_length = verb.size();
+    ours_got.clear();
+    theirs_got.clear();
+    Codes c{0xFFFF, 0xFFFFFFFF};
+    nofsim::apply_as_other("nodea", 0, verb, &c.primary, &c.secondary);
+    pump_idle(200);
+    return c;
+  }
+
+  Answer list(const KindCase &k, NB_UCHAR options = 0x10, const unsigned char *after = nullptr) {
+    return ask(ours_target, k.query, k.query_size, options, [&](unsigned char *b) {
+      if (after == nullptr) return;
+      for (const KeySpan &s : k.key) std::memcpy(b + s.request_off, after + s.entry_off, s.len);
+    });
+  }
+
+  std::string file() const { return read_text(dir + "/nodes/nodea.cfg"); }
+  unsigned mode() const {
+    struct stat st;
+    return ::stat((dir + "/nodes/nodea.cfg").c_str(), &st) == 0 ? (st.st_mode & 0777) : 0;
+  }
+  // The mode of a file written with these permissions, under this process's mask.
+  static unsigned written(unsigned permissions) {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return permissions & ~static_cast<unsigned>(mask);
+  }
+
+ private:
+  static void sink(NB_ULONG target, NOF_CALLBACK callback) {
+    unsigned char b[20] = {};
+    put16(b, 0, 0x4000);
+    put16(b, 18, 0xF018);
+    nof_async_version(2, target, b, callback, 9);
+    EXPECT_EQ(get16(b, 4), 0);
+  }
+};
+
+// The copy of a verb: its block with primary NAP_INDICATION (0x0210).
+Bytes copy_of(const Bytes &verb) {
+  Bytes c = verb;
+  put16(c.data(), 4, 0x0210);
+  put32(c.data(), 8, 0);
+  return c;
+}
+
+std::string node_file(const KindCase &k) {
+  return std::string(
+             "node nodea\n"
+             "    configured = yes\n"
+             "    state = active\n"
+             "    node_type = network\n"
+             "    cp_name = APPN.NODEA\n") +
+         k.objects;
+}
+
+std::string domain_file(bool read_only) {
+  return std::string("domain\n    master = nodea\n") + (read_only ? "    held_by_another_administrator = yes\n" : "") +
+         "node nodea\nlogger\n    node = nodea\n";
+}
+
+std::string hex_of(const Bytes &b) {
+  std::string s;
+  char two[3];
+  for (unsigned char c : b) {
+    std::snprintf(two, sizeof two, "%02x", c);
+    s += two;
+  }
+  return s;
+}
+
+std::size_t count_of(const std::string &text, const std::string &what) {
+  std::size_t n = 0;
+  for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
+
+void teach_test_kind() {
+  static bool taught = false;
+  if (!taught) nofsim::teach_definition_kind(&kTestKind);
+  taught = true;
+}
+
+}  // namespace
+
+// Every row's kind: defined, listed, listed after a restart, changed,
+// copied, deleted.
+TEST(SimDefinitions, EveryKindIsKeptListedRestartedChangedCopiedAndDeleted) {
+  teach_test_kind();
+  for (const KindCase &k : kind_cases()) {
+    SCOPED_TRACE(k.name);
+    Node node;
+    node.dir = make_domain("kinds", {{"domain.cfg", domain_file(false)},
+                                     {"sna_net.cfg", "network APPN\nserver nodea\n"},
+                                     {"nodes/nodea.cfg", node_file(k)}});
+    ASSERT_TRUE(node.start());
+    ASSERT_EQ(node.list(k).num(), 0);
+
+    // Defined: the copy reaches the other program, not ours.
+    Codes c = node.send(k.define);
+    EXPECT_EQ(c.primary, 0);
+    EXPECT_EQ(c.secondary, 0u);
+    ASSERT_EQ(theirs_got.size(), 1u);
+    EXPECT_EQ(theirs_got[0], copy_of(k.define));
+    EXPECT_TRUE(ours_got.empty());
+
+    // Kept in the node's file, readable; a password only in its own field.
+    std::string text = node.file();
+    EXPECT_NE(text.find(k.header), std::string::npos) << text;
+    for (const std::string &line : k.readable) EXPECT_NE(text.find(line), std::string::npos) << line << text;
+    EXPECT_NE(text.find("    definition = " + hex_of(Bytes(k.define.begin(), k.define.begin() + 12))), std::string::npos)
+        << "the block is kept, from its opcode on: " << text;
+    if (!k.secret.empty()) {
+      EXPECT_EQ(count_of(text, k.secret), 1u) << "the password is kept once, in its field";
+      EXPECT_EQ(node.mode(), Node::written(0600));
+    } else {
+      EXPECT_EQ(node.mode(), Node::written(0644));
+    }
+
+    // Listed as defined.
+    Answer one = node.list(k);
+    ASSERT_EQ(one.rc(), 0);
+    ASSERT_EQ(one.num(), 1);
+    const Bytes first(one.entries()[0], one.entries()[0] + get16(one.entries()[0], 0));
+    expect_fields(first.data(), first.size(), k.shown, "defined");
+
+    // Another object of the kind: both listed, in the order of their keys, and
+    // paged by that key.
+    EXPECT_EQ(node.send(k.other).primary, 0);
+    EXPECT_NE(node.file().find(k.other_header), std::string::npos);
+    Answer two = node.list(k);
+    ASSERT_EQ(two.num(), 2);
+    std::vector<Bytes> before;
+    for (const unsigned char *e : two.entries()) before.emplace_back(e, e + get16(e, 0));
+    EXPECT_EQ(before[0], first) << "the first object still comes first";
+    expect_fields(before[1].data(), before[1].size(), k.shown_other, "the other one");
+    Answer page = node.list(k, 0x08, before[0].data());
+    ASSERT_EQ(page.num(), 1);
+    EXPECT_EQ(page.total(), 1);
+    EXPECT_EQ(Bytes(page.entries()[0], page.entries()[0] + before[1].size()), before[1]);
+
+    // Restarted from the files: the same entries, byte for byte.
+    ASSERT_TRUE(node.start());
+    Answer again = node.list(k);
+    ASSERT_EQ(again.num(), 2);
+    for (std::size_t i = 0; i < 2; ++i) {
+      const unsigned char *e = again.entries()[i];
+      EXPECT_EQ(Bytes(e, e + get16(e, 0)), before[i]) << "entry " << i << " after the restart";
+    }
+
+    // Defined again, changed: one object, listed with the change.
+    EXPECT_EQ(node.send(k.redefine).primary, 0);
+    EXPECT_EQ(count_of(node.file(), k.header), k.header == std::string(k.other_header) ? 2u : 1u);
+    Answer changed = node.list(k);
+    ASSERT_EQ(changed.num(), 2);
+    expect_fields(changed.entries()[0], get16(changed.entries()[0], 0), k.shown_redefined, "changed");
+
+    // A change of another administrator reaches both programs.
+    EXPECT_EQ(node.from_other(k.redefine).primary, 0);
+    ASSERT_EQ(ours_got.size(), 1u);
+    ASSERT_EQ(theirs_got.size(), 1u);
+    EXPECT_EQ(ours_got[0], copy_of(k.redefine));
+
+    // A child deleted on its own.
+    if (!k.del_child.empty()) {
+      EXPECT_EQ(node.send(k.del_child).primary, 0);
+      EXPECT_EQ(theirs_got.size(), 1u);
+      Answer less = node.list(k);
+      ASSERT_EQ(less.num(), 2);
+      expect_fields(less.entries()[0], get16(less.entries()[0], 0), k.shown_after_child_delete, "a child deleted");
+    }
+
+    // Deleted: gone from the list and the file, copied; then the other one.
+    c = node.send(k.del);
+    EXPECT_EQ(c.primary, 0);
+    EXPECT_EQ(c.secondary, 0u);
+    ASSERT_EQ(theirs_got.size(), 1u);
+    EXPECT_EQ(theirs_got[0], copy_of(k.del));
+    EXPECT_TRUE(ours_got.empty());
+    Answer left = node.list(k);
+    ASSERT_EQ(left.num(), 1);
+    expect_fields(left.entries()[0], get16(left.entries()[0], 0), k.shown_other, "the other one is left");
+    EXPECT_EQ(node.send(k.del_other).primary, 0);
+    EXPECT_EQ(node.list(k).num(), 0);
+    EXPECT_EQ(node.list(k).total(), 0);
+    text = node.file();
+    EXPECT_EQ(text.find(k.header), std::string::npos) << text;
+    EXPECT_EQ(text.find(k.other_header), std::string::npos) << text;
+    EXPECT_EQ(text.find("definition"), std::string::npos) << "children go with their parent: " << text;
+    EXPECT_EQ(node.mode(), Node::written(0644)) << "no password is left";
+
+    // Still gone after a restart.
+    ASSERT_TRUE(node.start());
+    EXPECT_EQ(node.list(k).num(), 0);
+    remove_tree(node.dir);
+  }
+}
+
+// What a node refuses, with the codes a node gives; a refused verb changes
+// no file and sends no copy.
+TEST(SimDefinitions, EveryKindIsRefusedAsANodeRefusesIt) {
+  teach_test_kind();
+  for (const KindCase &k : kind_cases()) {
+    SCOPED_TRACE(k.name);
+    Node node;
+    node.dir = make_domain("refusals", {{"domain.cfg", domain_file(false)},
+                                        {"sna_net.cfg", "network APPN\nserver nodea\n"},
+                                        {"nodes/nodea.cfg", node_file(k)}});
+    ASSERT_TRUE(node.start());
+    ASSERT_EQ(node.send(k.define).primary, 0);
+    const std::string kept = node.file();
+    struct Refusal {
+      const char *what;
+      const Bytes *verb;
+      NB_USHORT primary;
+      NB_ULONG secondary;
+    } refusals[] = {
+        {"its parent is not defined", &k.no_parent, 0x0100, 0x7FF90000},
+        {"its name is another kind's", &k.clash, 0x0100, 0x7FFA0000},
+        {"it would move to another parent", &k.move, 0x0100, 0x7FFA0000},
+        {"a delete of something not defined", &k.undefined, 0x0100, 0x7FFB0000},
+        {"a delete of a child not defined", &k.undefined_child, 0x0100, 0x7FFB0000},
+    };
+    for (const Refusal &r : refusals) {
+      if (r.verb->empty()) continue;
+      SCOPED_TRACE(r.what);
+      Codes c = node.send(*r.verb);
+      EXPECT_EQ(c.primary, r.primary);
+      EXPECT_EQ(c.secondary, r.secondary);
+      EXPECT_TRUE(theirs_got.empty());
+      EXPECT_EQ(node.file(), kept);
+    }
+
+    // Scripted return codes answer a define, a delete and the query instead
+    // of serving them.
+    nofsim::script_rc(static_cast<NB_USHORT>(get16(k.redefine.data(), 0)), 0x0200, 0x12345678, "nodea", 1);
+    nofsim::script_rc(static_cast<NB_USHORT>(get16(k.del.data(), 0)), 0x0100, 0x0A0B0C0D, "nodea");
+    nofsim::script_rc(k.query, 0x03F0, 0x5542, "nodea");
+    Codes c = node.send(k.redefine);
+    EXPECT_EQ(c.primary, 0x0200);
+    EXPECT_EQ(c.secondary, 0x12345678u);
+    EXPECT_TRUE(theirs_got.empty());
+    EXPECT_EQ(node.file(), kept);
+    c = node.send(k.del);
+    EXPECT_EQ(c.primary, 0x0100);
+    EXPECT_EQ(c.secondary, 0x0A0B0C0Du);
+    EXPECT_EQ(node.file(), kept);
+    Answer scripted = node.list(k);
+    EXPECT_EQ(scripted.rc(), 0x03F0);
+    EXPECT_EQ(scripted.sec(), 0x5542u);
+    nofsim::clear_scripts();
+    EXPECT_EQ(node.list(k).num(), 1);
+    // The script named the first define only: the next is served.
+    nofsim::script_rc(static_cast<NB_USHORT>(get16(k.redefine.data(), 0)), 0x0200, 0x12345678, "nodea", 1);
+    EXPECT_EQ(node.send(k.other).primary, 0x0200);
+    EXPECT_EQ(node.send(k.other).primary, 0);
+    nofsim::clear_scripts();
+
+    // No password reaches the node software's notes.
+    for (const std::string &note : nofsim::notes()) {
+      if (!k.secret.empty()) {
+        EXPECT_EQ(note.find(k.secret), std::string::npos) << note;
+      }
+    }
+
+    // A read-only domain refuses every change, ours and another administrator's.
+    write_text(node.dir + "/domain.cfg", domain_file(true));
+    ASSERT_TRUE(node.start());
+    const std::string before = node.file();
+    for (const Bytes *verb : {&k.redefine, &k.del}) {
+      c = node.send(*verb);
+      EXPECT_EQ(c.primary, 0x0100);
+      EXPECT_EQ(c.secondary, 0x5514u);
+      EXPECT_TRUE(theirs_got.empty());
+      c = node.from_other(*verb);
+      EXPECT_EQ(c.primary, 0x0100);
+      EXPECT_EQ(c.secondary, 0x5514u);
+      EXPECT_TRUE(theirs_got.empty() && ours_got.empty());
+    }
+    EXPECT_EQ(node.file(), before);
+    EXPECT_EQ(node.list(k).num(), 2);
+    remove_tree(node.dir);
+  }
+}
+
+// An object goes with its parent (here a local LU deleted by its own verb),
+// children and all; the node's own LU stands for a parent where the kind
+// says so.
+TEST(SimDefinitions, EveryKindGoesWithItsParent) {
+  teach_test_kind();
+  for (const KindCase &k : kind_cases()) {
+    SCOPED_TRACE(k.name);
+    Node node;
+    node.dir = make_domain("parents", {{"domain.cfg", domain_file(false)},
+                                       {"sna_net.cfg", "network APPN\nserver nodea\n"},
+                                       {"nodes/nodea.cfg", node_file(k)}});
+    ASSERT_TRUE(node.start());
+    ASSERT_EQ(node.send(k.define).primary, 0);
+    ASSERT_EQ(node.list(k).num(), 1);
+    Codes c = node.send(k.del_parent);
+    EXPECT_EQ(c.primary, 0);
+    EXPECT_EQ(c.secondary, 0u);
+    ASSERT_EQ(theirs_got.size(), 1u);
+    EXPECT_EQ(theirs_got[0], copy_of(k.del_parent));
+    EXPECT_EQ(node.list(k).num(), 0);
+    const std::string text = node.file();
+    EXPECT_EQ(text.find(k.header), std::string::npos) << text;
+    EXPECT_EQ(text.find("definition"), std::string::npos) << text;
+    ASSERT_TRUE(node.start());
+    EXPECT_EQ(node.list(k).num(), 0);
+
+    // The node's own control point LU is a parent too, where the kind says so.
+    if (!k.of_cp_lu.empty()) {
+      c = node.send(k.of_cp_lu);
+      EXPECT_EQ(c.primary, 0);
+      EXPECT_EQ(c.secondary, 0u);
+      Answer cp = node.list(k);
+      ASSERT_EQ(cp.num(), 1);
+      expect_fields(cp.entries()[0], get16(cp.entries()[0], 0), k.shown_of_cp_lu, "of the control point's LU");
+    }
+    remove_tree(node.dir);
+  }
+}
+
+// A file that holds a taught kind wrongly names its file and line (never a
+// value: it may be a password), and is never written.
+TEST(SimDefinitions, AMalformedFileNamesFileAndLineAndIsNeverWritten) {
+  teach_test_kind();
+  const std::string node_head =
+      "node nodea\n    configured = yes\n    state = active\n    cp_name = APPN.NODEA\nlu62 LUA\n";
+  struct Case {
+    const char *what;
+    const char *objects;
+    int line;  // of the objects, 1 the first
+    const char *error;
+  } cases[] = {
+      {"two LS routing entries of one name", "ls_routing LUA APPN.X\n    ls = L1\nls_routing LUA APPN.X\n", 3,
+       "a second ls_routing of the same name"},
+      {"a link station name with a blank", "ls_routing LUA APPN.X\n    ls = L 1\n", 2, "ls: not a name"},
+      {"a field LS routing does not have", "ls_routing LUA APPN.X\n    colour = red\n", 2,
+       "unknown field 'colour' of a ls_routing"},
+      {"an LS routing without its partner", "ls_routing LUA\n", 1, "a ls_routing takes 2 key words"},
+      {"a password that is not hexadecimal", "test_object T\n    password = zz-secret\n", 2,
+       "password: not hexadecimal"},
+      {"a child of nothing", "test_member NONE M1\n", 1, "a test_member of a test_object that is not defined"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string dir = make_domain("malformed", {{"domain.cfg", domain_file(false)},
+                                                      {"sna_net.cfg", "network APPN\nserver nodea\n"},
+                                                      {"nodes/nodea.cfg", node_head + c.objects}});
+    const std::string path = dir + "/nodes/nodea.cfg";
+    const std::string before = read_text(path);
+    std::string error;
+    EXPECT_FALSE(nofsim::reset(dir, &error));
+    const std::string where = path + ":" + std::to_string(5 + c.line) + ": ";
+    EXPECT_EQ(error.rfind(where, 0), 0u) << error;
+    EXPECT_NE(error.find(c.error), std::string::npos) << error;
+    EXPECT_EQ(error.find("zz-secret"), std::string::npos) << error;
+    NB_USHORT primary = 0;
+    EXPECT_FALSE(nofsim::apply_as_other("nodea", 0, define_routing("LUA", "APPN.Y", 0, "L2"), &primary));
+    EXPECT_EQ(primary, 0x0100);
+    EXPECT_EQ(read_text(path), before);
+    remove_tree(dir);
+  }
+}
+
+// Every row taught is sound; a row that is not is refused, with a note.
+TEST(SimDefinitions, OnlySoundRowsAreTaught) {
+  teach_test_kind();
+  std::size_t count = 0;
+  const nofsim::DefKind *const *rows = nofsim::definition_rows(&count);
+  ASSERT_GT(count, 0u);
+  for (std::size_t i = 0; i < count; ++i) {
+    EXPECT_EQ(nofsim::definition_row_problem(*rows[i]), "") << rows[i]->kind;
+    EXPECT_EQ(nofsim::definition_kind_of_verb(rows[i]->define_opcode), rows[i]);
+  }
+  EXPECT_EQ(nofsim::definition_row_problem(kTestKind), "");
+
+  // A field beyond its block, a name the delete does not carry, a secret that
+  // names the object.
+  static nofsim::DefField beyond[] = {{"name", 0, nofsim::DefCode::name, 8, 60, 12, 2, 0, nullptr, nullptr}};
+  static nofsim::DefField unnamed[] = {
+      {"name", 0, nofsim::DefCode::name, 8, 12, nofsim::kDefNone, 2, 0, nullptr, nullptr}};
+  static nofsim::DefField secret_name[] = {
+      {"name", 0, nofsim::DefCode::hex, 8, 12, 12, 2, nofsim::kDefSecret, nullptr, nullptr}};
+  struct Broken {
+    nofsim::DefField *fields;
+    const char *problem;
+  } broken[] = {
+      {beyond, "lies outside"},
+      {unnamed, "a verb does not carry it"},
+      {secret_name, "a secret that names the object"},
+  };
+  // The node software keeps the rows it is taught: these live as long as it.
+  static nofsim::DefKind rows_tried[3];
+  NB_USHORT opcode = 0x7E50;
+  for (std::size_t i = 0; i < 3; ++i) {
+    const Broken &b = broken[i];
+    SCOPED_TRACE(b.problem);
+    nofsim::DefKind &row = rows_tried[i];
+    row = kTestKind;
+    row.kind = "broken_object";
+    row.define_opcode = opcode++;
+    row.delete_opcode = opcode++;
+    row.query.opcode = 0;
+    row.fields = b.fields;
+    row.field_count = 1;
+    row.parent = {nullptr, 0, false};
+    row.children = {};
+    EXPECT_NE(nofsim::definition_row_problem(row).find(b.problem), std::string::npos)
+        << nofsim::definition_row_problem(row);
+    nofsim::teach_definition_kind(&row);
+    EXPECT_EQ(nofsim::definition_kind_of_verb(row.define_opcode), nullptr);
+    const std::vector<std::string> &notes = nofsim::notes();
+    ASSERT_FALSE(notes.empty());
+    EXPECT_NE(notes.back().find("not taught"), std::string::npos) << notes.back();
+  }
+}
+
+// Children that carry their own length (LTV entries) are kept one object
+// each, with their bytes, read back in their order and shown after their
+// parent's entry; a length shorter than an entry's head ends them.
+TEST(SimDefinitions, LengthPrefixedChildrenAreKeptAndShownBack) {
+  ASSERT_EQ(nofsim::definition_row_problem(kLtvKind), "");
+  const Bytes first = raw({0x00, 0x05, 0x01, 'a', 'b'});
+  const Bytes second = raw({0x00, 0x07, 0x02, 'c', 'd', 'e', 'f'});
+  Bytes b = with(block(24, 0x7E60), 12, loc("T1", 8));
+  at(b, 20, u16(12));
+  b = cat(cat(b, first), second);
+  EXPECT_EQ(nofsim::definition_block_size(kLtvKind, 0x7E60, b.data(), b.size()), 36u);
+
+  nofsim::SimFile file;
+  std::string error;
+  ASSERT_TRUE(nofsim::sim_parse_text("ltv.cfg", "", &file, &error)) << error;
+  bool changed = false;
+  ASSERT_EQ(nofsim::define_object(kLtvKind, file, nullptr, b.data(), b.size(), &changed), 0u);
+  EXPECT_TRUE(changed);
+  const std::string text = nofsim::sim_format_file(file);
+  EXPECT_NE(text.find("ltv_object T1\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("ltv_entry T1 1\n    definition = 0005016162\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("ltv_entry T1 2\n    definition = 00070263646566\n"), std::string::npos) << text;
+
+  // Read back from the text, as after a restart.
+  nofsim::SimFile again;
+  ASSERT_TRUE(nofsim::sim_parse_text("ltv.cfg", text, &again, &error)) << error;
+  std::vector<nofsim::SimEntry> entries = nofsim::definition_entries(kLtvKind, again, nullptr);
+  ASSERT_EQ(entries.size(), 1u);
+  const Bytes &e = entries[0].bytes;
+  ASSERT_EQ(e.size(), 24u);
+  expect_fields(e.data(), e.size(),
+                {{0, u16(24), "length: the entry and both children"},
+                 {2, loc("T1", 8), "name (verb 12)"},
+                 {10, u16(2), "children"},
+                 {12, first, "the first child as it came"},
+                 {17, second, "the second"}},
+                "LTV");
+
+  // A second child whose length is shorter than its head: the first only.
+  Bytes cut = b;
+  cut[24 + 5 + 1] = 0x02;
+  EXPECT_EQ(nofsim::definition_block_size(kLtvKind, 0x7E60, cut.data(), cut.size()), 29u);
+  ASSERT_EQ(nofsim::define_object(kLtvKind, again, nullptr, cut.data(), cut.size(), &changed), 0u);
+  entries = nofsim::definition_entries(kLtvKind, again, nullptr);
+  ASSERT_EQ(entries.size(), 1u);
+  EXPECT_EQ(entries[0].bytes.size(), 17u) << "a define replaces the children";
+  EXPECT_EQ(get16(entries[0].bytes.data(), 10), 1);
+}
