@@ -134,6 +134,11 @@ void format_and_show(NB_ULONG type, VGA_DIALOG_DESC *desc, NB_USHORT message, co
 
 bool gvga_hourglass_on = false;
 
+void vga_display_box_va(NB_ULONG type, VGA_DIALOG_DESC *desc, NB_USHORT message, const char *help_key, void *proc,
+                        NB_ULONG value, NB_USHORT ok_to_all, NB_USHORT no, const char *kinds, va_list args) {
+  format_and_show(type, desc, message, help_key, proc, value, ok_to_all, no, kinds, args);
+}
+
 XmString vga_make_string(const char *text) {
   return XmStringGenerate(const_cast<char *>(text ? text : ""), nullptr, XmCHARSET_TEXT, nullptr);
 }

@@ -5,6 +5,7 @@
 
 #include <Xm/Xm.h>
 
+#include <cstdarg>
 #include <cstddef>
 #include <initializer_list>
 
@@ -67,6 +68,10 @@ void vga_display_info_dialog(VGA_DIALOG_DESC *desc, NB_USHORT message, const cha
 void vga_display_confirm_dialog(VGA_DIALOG_DESC *desc, NB_USHORT message, const char *help_key,
                                 VGA_QUESTION_PROC proc, NB_ULONG value, NB_USHORT ok_to_all, NB_USHORT no,
                                 const char *kinds, ...);
+// The three boxes above with their arguments in a va_list (type VGA_BOX_*;
+// proc a VGA_BOX_PROC or a VGA_QUESTION_PROC by type).
+void vga_display_box_va(NB_ULONG type, VGA_DIALOG_DESC *desc, NB_USHORT message, const char *help_key, void *proc,
+                        NB_ULONG value, NB_USHORT ok_to_all, NB_USHORT no, const char *kinds, va_list args);
 void vga_display_modal_dialog(NB_ULONG type, VGA_DIALOG_DESC *desc, XmString text, const char *help_key,
                               void *proc, NB_ULONG value, NB_USHORT ok_to_all, NB_USHORT no);
 void vga_close_modal_dialog(VGA_DIALOG_DESC *desc);
@@ -166,6 +171,46 @@ NB_USHORT vga_buildw_fq_name(Widget network, Widget name, unsigned char *fq);
 NB_USHORT vga_get_password_field(Widget w, char *out, std::size_t size);
 // 1 when a node that is not unconfigured exists; otherwise box 219 or 215.
 NB_USHORT vga_check_config(VGA_DIALOG_DESC *desc);
+
+// ---------------------------------------------------------------- dialog states, menus, geometry
+// Exchange a button's arm colour with another widget's background (once on
+// arming, once on disarming, which restores both).
+void vga_arm_widget(Widget button, Widget other);
+void vga_disarm_widget(Widget button, Widget other);
+// A definition dialog's OK and Cancel buttons ("*" + uid name + "OKButton",
+// "CancelButton"), or null.
+Widget vga_dialog_ok_button(VGA_DIALOG_DESC *desc);
+Widget vga_dialog_cancel_button(VGA_DIALOG_DESC *desc);
+// The sensitivity of the dialog's OK button and, when Apply buttons are on,
+// of its Apply button.
+void vga_dialog_sensitive(VGA_DIALOG_DESC *desc, Widget apply, NB_USHORT sensitive);
+// The read-only form: OK closes the dialog (the OK procedure removed) and
+// reads message 209; Cancel and Apply are hidden.  vga_dialog_allow_edit:
+// the editable form: OK calls the OK procedure and reads 220; Cancel and
+// (when Apply buttons are on) Apply are shown.
+void vga_dialog_disallow_edit(VGA_DIALOG_DESC *desc, Widget apply, XtCallbackProc ok_proc);
+void vga_dialog_allow_edit(VGA_DIALOG_DESC *desc, Widget apply, XtCallbackProc ok_proc);
+// A mouse-button press on the named widget posts the named menu (both under
+// the dialog's main widget) for button 3 only; 0 when either is missing.
+NB_USHORT vga_install_popup_menu(VGA_DIALOG_DESC *desc, const char *widget_name, const char *menu_name);
+void vga_popup_menu(Widget menu, XEvent *event);
+// All entries of an option menu sensitive (enable 1), or only its current
+// choice; its keyboard traversal follows enable.
+void vga_enable_option_menu(Widget option_menu, Widget pulldown, NB_USHORT enable);
+// The shell's minimum height: the two widgets' heights with twice their
+// borders plus extra (a lower domain window is set to 400 high).
+void vga_set_window_height(VGA_DIALOG_DESC *desc, Widget upper, Widget lower, int extra);
+// The shell's minimum width: the toolbar's extent up to the right edge of
+// the given button, with its parents' margins and shadows, plus extra; a
+// narrower shell is widened to it.
+void vga_set_toolbar_width(VGA_DIALOG_DESC *desc, Widget toolbar, int extra);
+// A pane's minimum height in its paned window: its last scroll bar's height
+// plus 6 (6 when it has none); the value is returned for adding up.
+int vga_set_pane_height(Widget pane);
+// The shell's current height becomes its minimum when it has none yet.
+void vga_set_minimum_height(VGA_DIALOG_DESC *desc);
+// Unmanages the scroll bar children of a composite.
+void vga_remove_scrollbars(Widget w);
 
 // Makes an XmString of a text in which a line feed starts a new line.
 XmString vga_make_string(const char *text);

@@ -1,5 +1,6 @@
 // The port dialog framework.
 #include "vga/frame/vgadlg.h"
+#include "vga/ports/vgalsrd.h"
 #include "vga/ports/vgaptcb.h"
 
 // Placeholder: the port dialogs are not built yet; their layouts name this
@@ -18,5 +19,6 @@ const VGA_CALLBACK_ROW port_callbacks[] = {
 }  // namespace
 
 void vga_install_ports() {
+  vga_install_ls_routing_dialog();
   vga_add_common_callbacks(port_callbacks, static_cast<NB_USHORT>(sizeof port_callbacks / sizeof port_callbacks[0]));
 }

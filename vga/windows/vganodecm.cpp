@@ -31,14 +31,13 @@ void info(VGA_NODE *node, NB_USHORT message, const char *help_key) {
   vga_display_info_dialog(vga_node_box_parent(node), message, help_key, nullptr, 0, "");
 }
 
-// Opening a dialog or window: those are built by later work, so the request
-// is noted and answered with the not-available box.
+// Opening a dialog or window: through the table of display procedures.
 void open(NB_USHORT what, VGA_NODE *node, void *record = nullptr, NB_USHORT copy = 0, NB_ULONG arg = 0,
           void *extra = nullptr, NB_ULONG arg2 = 0) {
-  gvga_nodew_last_open = VGA_NODEW_OPEN_REQUEST{what, node, record, copy, arg, arg2, extra};
-  ++gvga_nodew_open_count;
-  info(node, VMSG(1453), "notavailable");
+  vga_open_request(VGA_NODEW_OPEN_REQUEST{what, node, record, copy, arg, arg2, extra});
 }
+
+VGA_OPEN_PROC open_procs[VGA_NODEW_OPEN_COUNT] = {};
 
 // ---------------------------------------------------------------- the two recurring tests
 bool unconfigured(const VGA_NODE *node) { return node->node_state == VGA_NODE_STATE_UNCONFIGURED; }
@@ -597,4 +596,26 @@ void vga_nodew_server_key_input(Widget, XtPointer client_data, XEvent *event, Bo
   char text[8];
   XLookupString(&event->xkey, text, sizeof text, &keysym, nullptr);
   if (keysym == XK_Return || keysym == XK_KP_Enter) open(VGA_NODEW_OPEN_NODE_DIALOG, node, nullptr, 0, 0);
+}
+
+void vga_set_open_proc(NB_USHORT what, VGA_OPEN_PROC proc) {
+  if (what >= VGA_NODEW_OPEN_COUNT) {
+    V0_ASSERT(what < VGA_NODEW_OPEN_COUNT);
+    return;
+  }
+  open_procs[what] = proc;
+}
+
+VGA_OPEN_PROC vga_get_open_proc(NB_USHORT what) { return what < VGA_NODEW_OPEN_COUNT ? open_procs[what] : nullptr; }
+
+void vga_open_request(const VGA_NODEW_OPEN_REQUEST &request) {
+  gvga_nodew_last_open = request;
+  ++gvga_nodew_open_count;
+  VGA_OPEN_PROC proc = request.what < VGA_NODEW_OPEN_COUNT ? open_procs[request.what] : nullptr;
+  if (proc != nullptr) {
+    proc(request);
+    return;
+  }
+  VGA_DIALOG_DESC *over = request.node ? vga_node_box_parent(request.node) : gvga_main_dialog;
+  vga_display_info_dialog(over, VMSG(1453), "notavailable", nullptr, 0, "");
 }

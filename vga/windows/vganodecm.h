@@ -64,9 +64,11 @@ void vga_nodew_display_ls_dialog(VGA_LS *ls, NB_USHORT copy);
 // A double click on a line: the line's dialog (item type and record).
 void vga_nodew_open_line_dialog(NB_UCHAR type, void *record);
 
-// What the commands open.  The dialogs and windows named here are built by
-// later work; until then each request is noted in gvga_nodew_last_open and
-// answered with the not-available box over the node window.
+// What the commands open.  Every request goes through one table from its
+// kind to the display procedure of its dialog or window, which that
+// dialog's subsystem fills at start-up (vga_set_open_proc); a kind whose
+// dialog is not built yet has no procedure and is answered with the
+// not-available box 1453.  The last request is noted in gvga_nodew_last_open.
 enum : NB_USHORT {
   VGA_NODEW_OPEN_NONE = 0,
   VGA_NODEW_OPEN_PLU_DEF,          // record partner LU, copy, arg kind
@@ -104,6 +106,12 @@ enum : NB_USHORT {
   VGA_NODEW_OPEN_LLC2_LS,
   VGA_NODEW_OPEN_CHNL_LS,
   VGA_NODEW_OPEN_IP_LS,
+  // The domain-wide windows of the menus (vga_action_*); no node.
+  VGA_NODEW_OPEN_USER_WINDOW,
+  VGA_NODEW_OPEN_POOL_WINDOW,
+  VGA_NODEW_OPEN_CPIC_WINDOW,
+  VGA_NODEW_OPEN_DOMAIN_RJE_WINDOW,
+  VGA_NODEW_OPEN_COUNT
 };
 struct VGA_NODEW_OPEN_REQUEST {
   NB_USHORT what;  // VGA_NODEW_OPEN_*
@@ -115,6 +123,16 @@ struct VGA_NODEW_OPEN_REQUEST {
   void *extra;
 };
 extern VGA_NODEW_OPEN_REQUEST gvga_nodew_last_open;
+// A display procedure of the table: opens or raises what the request asks
+// for; 1, or 0 when the dialog could not be made (its box was shown).
+typedef NB_USHORT (*VGA_OPEN_PROC)(const VGA_NODEW_OPEN_REQUEST &request);
+// Fills the table's entry of a kind (a subsystem's start-up).
+void vga_set_open_proc(NB_USHORT what, VGA_OPEN_PROC proc);
+// The table's entry of a kind, or null.
+VGA_OPEN_PROC vga_get_open_proc(NB_USHORT what);
+// Opens what a request asks for through the table (1453 for a kind not
+// built yet), and notes it.
+void vga_open_request(const VGA_NODEW_OPEN_REQUEST &request);
 extern NB_ULONG gvga_nodew_open_count;
 
 #endif
