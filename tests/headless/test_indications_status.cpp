@@ -264,6 +264,11 @@ TEST_F(IndicationTest, CopiesOfStartAndStopVerbsApplyTheirSuccessBranches) {
        [&] { return VGA_PU_ENTRY::state::get(local_pu_named(central, "DLURPU")->vcb); }, 0},
       {NAP_START_INTERNAL_PU, "DLURPU", 0,
        [&] { return VGA_PU_ENTRY::state::get(local_pu_named(central, "DLURPU")->vcb); }, 1},
+      // The DLUR status its line shows follows the node's indications.
+      {NAP_STOP_INTERNAL_PU, "DLURPU", 0,
+       [&] { return VGA_DLUR_PU_ENTRY::dlur_pu_status::get(local_pu_named(central, "DLURPU")->dlur_data); }, 7},
+      {NAP_START_INTERNAL_PU, "DLURPU", 0,
+       [&] { return VGA_DLUR_PU_ENTRY::dlur_pu_status::get(local_pu_named(central, "DLURPU")->dlur_data); }, 1},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.opcode);
