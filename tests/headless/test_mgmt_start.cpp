@@ -509,3 +509,40 @@ TEST_F(MgmtStartTest, AnInternalPuFollowsItsStartAndStop) {
   EXPECT_TRUE(boxes.take().empty());
   EXPECT_EQ(gvga_exit_code, 0);
 }
+
+// Start offered on the PU of a host link (its DLUR status is all zeros):
+// the node refuses it as no PU that DLUR serves; the start is no longer
+// pending, its state stays what the PU's own indications say, and the
+// refusal is shown.
+TEST_F(MgmtStartTest, AStartOfAPuThatDlurDoesNotServeIsRefusedAndNotLeftPending) {
+  std::string text = edge_node("edge", "active", "active");
+  text += "ls HOSTLS\n    port = ETHP1\n    adjacent_cp_type = host_xid3\n    remote_mac = 400010000002\n"
+          "    local_pu = HOSTPU1\n    state = inactive\n";
+  build_node(text);
+  VGA_LOCAL_PU *pu = nullptr;
+  for (auto *p = static_cast<VGA_LOCAL_PU *>(AVL_FIRST(node->local_pu_tree)); p;
+       p = static_cast<VGA_LOCAL_PU *>(ntl_avl_next(&p->leaf))) {
+    if (p->vcb[67] != 4) pu = p;
+  }
+  ASSERT_NE(pu, nullptr);
+  ASSERT_EQ(VGA_DLUR_PU_ENTRY::dlur_pu_status::get(pu->dlur_data), 0);
+  const NB_UCHAR state = pu->vcb[66];
+  BoxCapture boxes;
+  vga_nodew_start_pu(pu);
+  EXPECT_EQ(pu->pending, 1);
+  ASSERT_TRUE(pump_until([pu] { return pu->pending == 0; }, 3000)) << "the start stays pending";
+  pump_idle(100);
+  EXPECT_EQ(pu->vcb[66], state);
+  const std::vector<nofsim::Received> sent = received_of(NAP_START_INTERNAL_PU, "edge");
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(std::memcmp(sent[0].block.data() + 12, pu->vcb + 2, 8), 0) << "the PU's name";
+  const std::vector<ShownBox> shown = boxes.take();
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0].type, VGA_BOX_ERROR);
+  EXPECT_EQ(shown[0].help_key, "startpufail");
+  EXPECT_EQ(shown[0].text, box_text(925, "es x lx", 8, pu->vcb + 2, 0x0200, 0x55100000u));
+  // The two broken invariants of a start of such a PU are reported.
+  EXPECT_EQ(assertion_texts(take_records()),
+            (std::vector<std::string>{"the_pu->ls_entry == NULL", "the_pu->vcb.host_attachment == NAP_DLUR_ATTACHED"}));
+  EXPECT_EQ(gvga_exit_code, 0);
+}
