@@ -324,7 +324,12 @@ struct VGA_DLUR_PU_ENTRY {
 VGA_LAYOUT_CHECK(VGA_DLUR_PU_ENTRY, dlus_retry_limit);
 VGA_LAYOUT_CHECK(VGA_DLUR_PU_ENTRY, kept_part);
 enum : NB_UCHAR { VGA_DLUR_PU_DOWNSTREAM = 1, VGA_DLUR_PU_LOCAL = 2 };
-enum : NB_UCHAR { VGA_DLUR_STATUS_ACTIVE = 1, VGA_DLUR_STATUS_RESET = 7 };
+enum : NB_UCHAR {
+  VGA_DLUR_STATUS_ACTIVE = 1,
+  VGA_DLUR_STATUS_PENDING_ACTIVE = 2,
+  VGA_DLUR_STATUS_PENDING_INACTIVE = 4,
+  VGA_DLUR_STATUS_RESET = 7,
+};
 
 // ---------------------------------------------------------------- connection networks
 // NAP_QUERY_CN (0x2117).

@@ -142,7 +142,18 @@ void execute(Engine &e, Request &r) {
 
 void deliver(Engine &e, Event &ev) {
   if (ev.is_answer) {
+    const std::size_t queued = e.pending.size();
     execute(e, ev.request);
+    std::vector<Event> first;
+    for (auto it = e.pending.begin() + static_cast<std::ptrdiff_t>(queued); it != e.pending.end();) {
+      if (it->before_answer) {
+        first.push_back(std::move(*it));
+        it = e.pending.erase(it);
+      } else {
+        ++it;
+      }
+    }
+    for (Event &f : first) f.request.callback(f.request.target, f.block.data(), f.request.correlator, 0);
     ev.request.callback(ev.request.target, ev.request.vcb, ev.request.correlator, 0);
   }
 }
@@ -262,6 +273,7 @@ int Engine::indicate(NB_ULONG target_handle, const std::vector<unsigned char> &g
     ev.is_answer = false;
     ev.request = Request{s.target, nullptr, s.callback, s.correlator, opcode};
     ev.block = block;
+    ev.before_answer = before_answer;
     pending.push_back(std::move(ev));
     ++count;
   }

@@ -44,6 +44,7 @@ struct Event {
   bool is_answer;
   Request request;                    // an answer
   std::vector<unsigned char> block;   // an indication
+  bool before_answer = false;         // an indication a verb's handler sends ahead of its answer
 };
 
 struct Engine;
@@ -87,6 +88,10 @@ struct Engine {
   std::map<std::string, bool> running;  // node name: running, once init or stop node changed it
   bool synchronous = false;
   bool gone = false;
+  // While set, the indications queued reach their sinks before the answer
+  // of the verb being carried out (when it is answered through the input
+  // source; a synchronous answer is complete before any indication).
+  bool before_answer = false;
   int pipe_read = -1;
   int pipe_write = -1;
   bool input_registered = false;

@@ -12,7 +12,6 @@ namespace nofsim {
 
 namespace {
 const WordValue kLuStateWords[] = {{"inactive", 0}, {"sscp", 1}, {"active", 2}};
-const WordValue kOnOffWords[] = {{"inactive", 0}, {"active", 1}};
 const WordValue kDirTypes[] = {{"network_node", 246}, {"end_node", 244}, {"lu", 243}, {"wildcard", 4096}};
 
 std::vector<unsigned char> new_block(NB_USHORT opcode) {
@@ -133,10 +132,16 @@ std::vector<unsigned char> build(NodeCtx &n, const std::string &kind, const std:
     if (o == nullptr) return {};
     std::vector<unsigned char> b = new_block(NAP_DLUR_PU_INDICATION);
     set_ebcdic<I::pu_name>(b.data(), name);
-    const bool up = n.running && field_word(*o, "state", kOnOffWords, 0) == 1;
-    I::byte26::set(b.data(), 2);  // a PU of this node
-    I::dlus_session::set(b.data(), up ? 1 : 7);
-    if (up && o->field("dlus")) set_fq<I::dlus_name>(b.data(), o->get("dlus"));
+    I::byte26::set(b.data(), VGA_DLUR_PU_LOCAL);
+    NB_UCHAR status = VGA_DLUR_STATUS_RESET;
+    switch (internal_pu_state(n, *o)) {
+      case VGA_RES_ACTIVE: status = VGA_DLUR_STATUS_ACTIVE; break;
+      case VGA_RES_STARTING: status = VGA_DLUR_STATUS_PENDING_ACTIVE; break;
+      case VGA_RES_STOPPING: status = VGA_DLUR_STATUS_PENDING_INACTIVE; break;
+      default: break;
+    }
+    I::dlus_session::set(b.data(), status);
+    if (status != VGA_DLUR_STATUS_RESET && o->field("dlus")) set_fq<I::dlus_name>(b.data(), o->get("dlus"));
     return b;
   }
   if (kind == "down_pu") {
@@ -445,6 +450,11 @@ bool other_admin_manage(const std::string &node, NB_USHORT opcode, const std::st
     default: return false;
   }
   if (!done) return false;
+  if (opcode == NAP_START_INTERNAL_PU || opcode == NAP_STOP_INTERNAL_PU) {
+    // Every program sees the PU's DLUS session and state change.
+    status_changed(node, "dlur_pu", name);
+    status_changed(node, "pu", name);
+  }
   e.copy_to_config_sinks(node, manage_copy(opcode, name, bits), nullptr);
   return true;
 }

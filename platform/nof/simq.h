@@ -97,6 +97,9 @@ std::uint8_t resource_state(const SimObject &o, bool running);
 // that stops, and a reset, forget them ("" forgets every node's); a node
 // that starts has them all inactive.
 std::uint8_t resource_state(const NodeCtx &n, const SimObject &o, bool running);
+// An internal PU's state (VGA_RES_INACTIVE, _STARTING, _ACTIVE, _STOPPING)
+// and whether it is active.
+std::uint8_t internal_pu_state(const NodeCtx &n, const SimObject &o);
 bool internal_pu_active(const NodeCtx &n, const SimObject &o);
 void forget_live_states(const std::string &node);
 // Makes every DLC, port, link station and internal PU of a node that has

@@ -46,11 +46,14 @@ std::uint8_t resource_state(const NodeCtx &n, const SimObject &o, bool running) 
   return s ? *s : resource_state(o, running);
 }
 
-bool internal_pu_active(const NodeCtx &n, const SimObject &o) {
-  if (!n.running) return false;
+std::uint8_t internal_pu_state(const NodeCtx &n, const SimObject &o) {
+  if (!n.running) return VGA_RES_INACTIVE;
   const std::uint8_t *s = live_of(n.name, o.kind, o.key);
-  return s ? *s != 0 : o.get("state") == "active";
+  if (s) return *s;
+  return o.get("state") == "active" ? VGA_RES_ACTIVE : VGA_RES_INACTIVE;
 }
+
+bool internal_pu_active(const NodeCtx &n, const SimObject &o) { return internal_pu_state(n, o) == VGA_RES_ACTIVE; }
 
 void forget_live_states(const std::string &node) {
   if (node.empty()) {
@@ -99,11 +102,24 @@ void start_live_states_inactive(Engine &e, const std::string &node) {
 }
 
 namespace {
-// A state change with its status indication.
+// A state change with its status indication.  An internal PU reports every
+// state it passes in the DLUR PU indication (its DLUS session), and as a PU
+// once it is active or inactive.
 void change(const NodeCtx &n, const SimObject &o, std::uint8_t state) {
   live()[live_key(n.name, o.kind, o.key)] = state;
-  const char *kind = o.kind == "internal_pu" ? "pu" : o.kind.c_str();
-  status_changed(n.name, kind, o.key);
+  if (o.kind != "internal_pu") {
+    status_changed(n.name, o.kind, o.key);
+    return;
+  }
+  status_changed(n.name, "dlur_pu", o.key);
+  if (state == VGA_RES_ACTIVE || state == VGA_RES_INACTIVE) status_changed(n.name, "pu", o.key);
+}
+// The first step of an internal PU's start or stop: the node reports the
+// DLUS session on its way before it answers the verb.
+void change_before_answer(Engine &e, const NodeCtx &n, const SimObject &o, std::uint8_t state) {
+  e.before_answer = true;
+  change(n, o, state);
+  e.before_answer = false;
 }
 void start(const NodeCtx &n, const SimObject &o) {
   change(n, o, VGA_RES_STARTING);
@@ -301,7 +317,8 @@ void start_internal_pu(Engine &e, Request &r) {
     set_rc(r.vcb, VGA_RC_STATE_CHECK, VGA_SEC_PU_ALREADY_ACTIVE);
     return;
   }
-  change(n, *pu, 1);
+  change_before_answer(e, n, *pu, VGA_RES_STARTING);
+  change(n, *pu, VGA_RES_ACTIVE);
   send_copies(e, r, n.name, VGA_START_INTERNAL_PU_LAYOUT::size);
 }
 
@@ -317,7 +334,8 @@ void stop_internal_pu(Engine &e, Request &r) {
     set_rc(r.vcb, VGA_RC_STATE_CHECK, VGA_SEC_PU_ALREADY_STOPPED);
     return;
   }
-  change(n, *pu, 0);
+  change_before_answer(e, n, *pu, VGA_RES_STOPPING);
+  change(n, *pu, VGA_RES_INACTIVE);
   send_copies(e, r, n.name, VGA_STOP_INTERNAL_PU_LAYOUT::size);
 }
 

@@ -483,6 +483,28 @@ TEST_F(NodeDelete, TheControlPointLuIsRefusedAndTheOthersAreAskedAbout) {
   EXPECT_NE(nba_validate_handle(cp->corr), nullptr) << "the control point LU stays";
 }
 
+// The control point LU is known by its name alone: with the node's
+// control-point alias changed it is still refused.
+TEST_F(NodeDelete, TheControlPointLuIsKnownByItsNameWhateverTheAlias) {
+  VGA_LU62 *cp = lu62("CENTRAL");
+  ASSERT_NE(cp, nullptr);
+  unsigned char *alias = VGA_NODE_DATA::cp_alias::ptr(node->node_data);
+  const std::vector<unsigned char> kept(alias, alias + VGA_NODE_DATA::cp_alias::width);
+  std::memcpy(alias, "ELSEWHER", VGA_NODE_DATA::cp_alias::width);
+  EXPECT_EQ(vga_is_cp_lu(cp, node), 0) << "the alias no longer matches";
+  vga_nodew_lu62_select(cp, 0, 0);
+  choose_delete();
+  const Box s = shown();
+  std::memcpy(alias, kept.data(), kept.size());
+  EXPECT_EQ(s.help, "cantdeletecplu");
+  EXPECT_EQ(s.value, cp->corr);
+  if (s.help == "cantdeletecplu") {
+    EXPECT_TRUE(answer(VGA_ANSWER_OK));
+  }
+  EXPECT_TRUE(deletes().empty());
+  EXPECT_NE(nba_validate_handle(cp->corr), nullptr) << "the control point LU stays";
+}
+
 // ---------------------------------------------------------------- remote systems
 TEST_F(NodeDelete, ARemoteSystemLosesItsPartnersOneAfterTheOtherThenItsEntry) {
   VGA_REM_SYS *sys = rem_sys("APPN.REMX");

@@ -425,3 +425,27 @@ TEST_F(DomainBuild, RecordedAnswersReplayTheSameBuild) {
   EXPECT_EQ(count_of(gvga_system->node_tree), nodes);
   nofsim::set_replay_mode(nofsim::ReplayMode::off);
 }
+
+// A query of the build answered with primary NAP_INDICATION is the answer
+// to that query all the same: its loader takes it as the failed query it is
+// and the build stops with the verb-failure code, where it used to wait for
+// ever with the query's entry left in the queue.
+class DomainBuildIndicationAnswer : public DomainBuild, public ::testing::WithParamInterface<NB_USHORT> {};
+
+TEST_P(DomainBuildIndicationAnswer, EndsTheBuildWithTheVerbFailure) {
+  const NB_USHORT opcode = GetParam();
+  start([opcode] { nofsim::script_rc(opcode, NAP_INDICATION, 0, "", 1); });
+  ASSERT_TRUE(pump_until([] { return gvga_build_ended != 0 || gvga_exit_code != 0; }, 5000))
+      << "the build still waits";
+  EXPECT_EQ(gvga_exit_code, VGA_EXIT_VERB_FAILED);
+  EXPECT_EQ(gvga_exit_subcode, opcode);
+  char query[8];
+  std::snprintf(query, sizeof query, "q:%04x", static_cast<unsigned>(opcode));
+  EXPECT_GE(count(words(), query), 1) << "the scripted query was sent";
+  bool recorded = false;
+  for (const NbaRecord &r : take_records()) recorded |= r.kind == NbaRecordKind::exception;
+  EXPECT_TRUE(recorded) << "the failed query is recorded";
+}
+
+INSTANTIATE_TEST_SUITE_P(FoundByFuzzing, DomainBuildIndicationAnswer,
+                         ::testing::Values(NAP_QUERY_TN3270_EXPRESS_LOGON, NAP_QUERY_TN3270_DEFAULTS));

@@ -264,6 +264,11 @@ TEST_F(IndicationTest, CopiesOfStartAndStopVerbsApplyTheirSuccessBranches) {
        [&] { return VGA_PU_ENTRY::state::get(local_pu_named(central, "DLURPU")->vcb); }, 0},
       {NAP_START_INTERNAL_PU, "DLURPU", 0,
        [&] { return VGA_PU_ENTRY::state::get(local_pu_named(central, "DLURPU")->vcb); }, 1},
+      // The DLUR status its line shows follows the node's indications.
+      {NAP_STOP_INTERNAL_PU, "DLURPU", 0,
+       [&] { return VGA_DLUR_PU_ENTRY::dlur_pu_status::get(local_pu_named(central, "DLURPU")->dlur_data); }, 7},
+      {NAP_START_INTERNAL_PU, "DLURPU", 0,
+       [&] { return VGA_DLUR_PU_ENTRY::dlur_pu_status::get(local_pu_named(central, "DLURPU")->dlur_data); }, 1},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.opcode);
@@ -429,5 +434,48 @@ TEST_F(IndicationTest, IndicationsWithoutAHandlerChangeNothing) {
   settle();
   EXPECT_TRUE(nofsim::received().empty());
   EXPECT_EQ(gvga_ind_redraws, redraws);
+  EXPECT_EQ(gvga_exit_code, 0);
+}
+
+// The records of an indication whose owner the store does not hold carry
+// the whole fully qualified name: the partner of a removed partner LU, and
+// the parent of a directory entry that finds no place.
+TEST_F(IndicationTest, MissingOwnerRecordsNameTheWholeFullyQualifiedName) {
+  gvga_supported[VGA_SUPPORT_DIRECTORY] = 1;
+  build_sample();
+  take_records();
+  struct Case {
+    NB_ULONG site;
+    std::vector<unsigned char> block;
+    const char *args;
+  } cases[] = {
+      {15, [] {
+         std::vector<unsigned char> b = block_of(0x400A, 116);
+         b[13] = 1;  // removed
+         put(b, 14, local8("LUA"));
+         put(b, 30, fq17("APPN.NOSUCHLU"));
+         return b;
+       }(),
+       "0x400a | APPN.NOSUCHLU"},
+      {7, [] {
+         std::vector<unsigned char> b = block_of(0x4002, 56);
+         put(b, 14, fq17("APPN.ORPHAN"));
+         b[32] = 243;  // an LU
+         put(b, 34, fq17("APPN.NOSUCHNN"));
+         b[52] = 246;  // under a network node the store does not hold
+         return b;
+       }(),
+       "0x4002 | APPN.NOSUCHNN"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.site);
+    ASSERT_EQ(nofsim::indicate("central", 0, c.block), 1);
+    settle();
+    std::vector<std::string> args;
+    for (const NbaRecord &r : take_records()) {
+      if (r.code == VGA_PD_MISSING_OWNER && r.subcode == c.site) args.push_back(r.args);
+    }
+    EXPECT_EQ(args, std::vector<std::string>{c.args});
+  }
   EXPECT_EQ(gvga_exit_code, 0);
 }

@@ -3,7 +3,9 @@
 // port, the states the records keep, and what the node software refuses.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -11,11 +13,14 @@
 #include "platform/nof/nofsim.h"
 #include "tests/harness/boxcapture.h"
 #include "tests/harness/simtest.h"
+#include "tests/harness/xombtest.h"
 #include "tests/headless/test_nodebuild.h"
 #include "vga/store/vgadsi.h"
 #include "vga/verbs/vganofcn.h"
 #include "vga/verbs/vganofms.h"
 #include "nof/vgavcbms.h"
+#include "nof/vgavcbqc.h"
+#include "platform/base/nba.h"
 
 namespace {
 // A node with one Ethernet DLC, two ports on it and a link station on the
@@ -447,5 +452,97 @@ TEST_F(MgmtStartTest, AChainWhoseLinkStationIsGoneStillSetsTheNodeAndDlc) {
   pump_idle(100);
   EXPECT_EQ(VGA_DLC_ENTRY::state::get(dlc->vcb), VGA_RES_ACTIVE);
   EXPECT_EQ(nofsim::received().size(), 2u);
+  EXPECT_EQ(gvga_exit_code, 0);
+}
+
+namespace {
+// What an internal PU's line is drawn from: its pending start and the DLUS
+// status its DLUR data keeps (1 active, 2 or 3 pending active, shown as
+// starting, 4 or 5 pending inactive, shown as stopping, 7 reset).
+struct PuShown {
+  NB_USHORT pending;
+  NB_UCHAR dlus_status;
+  bool operator==(const PuShown &o) const { return pending == o.pending && dlus_status == o.dlus_status; }
+};
+std::ostream &operator<<(std::ostream &out, const PuShown &s) {
+  return out << "{pending " << s.pending << ", status " << int(s.dlus_status) << "}";
+}
+PuShown shown_of(const VGA_LOCAL_PU *pu) {
+  return {pu->pending, VGA_DLUR_PU_ENTRY::dlur_pu_status::get(pu->dlur_data)};
+}
+// What the PU shows while the node's answers and indications arrive one at
+// a time, what it showed before them first.
+std::vector<PuShown> shown_until_quiet(VGA_LOCAL_PU *pu) {
+  std::vector<PuShown> seen{shown_of(pu)};
+  const int limit = vpm_get_io_limit();
+  vpm_set_io_limit(1);
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (std::chrono::steady_clock::now() < end) {
+    if (vpm_pump(50) == 0 && nofsim::pending_count() == 0) break;
+    if (!(shown_of(pu) == seen.back())) seen.push_back(shown_of(pu));
+  }
+  vpm_set_io_limit(limit);
+  return seen;
+}
+}  // namespace
+
+// Start and stop of an internal PU on a running node: the node reports its
+// DLUS session on the way and at its end, as it does for a PU that DLUR
+// serves, so the PU goes from start pending to starting and active, and
+// from active to stopping and reset, never back to reset on the way up.
+TEST_F(MgmtStartTest, AnInternalPuFollowsItsStartAndStop) {
+  std::string text = edge_node("edge", "active", "inactive");
+  text.replace(text.find("dlur = no"), 9, "dlur = yes");
+  text += "internal_pu IPU1\n    description = Served by DLUR\n    dlus = APPN.SSCP1\n    state = inactive\n";
+  build_node(text);
+  VGA_LOCAL_PU *pu = static_cast<VGA_LOCAL_PU *>(AVL_FIRST(node->local_pu_tree));
+  ASSERT_NE(pu, nullptr);
+  ASSERT_EQ(pu->vcb[67], 4);
+  ASSERT_EQ(shown_of(pu), (PuShown{0, 7}));
+  BoxCapture boxes;
+  vga_nodew_start_pu(pu);
+  EXPECT_EQ(shown_until_quiet(pu), (std::vector<PuShown>{{1, 7}, {0, 2}, {0, 1}}));
+  EXPECT_EQ(pu->vcb[66], 1);
+  vga_stop_pu_confirm_cb(boxes.desc(), pu->corr, VGA_ANSWER_OK);
+  EXPECT_EQ(shown_until_quiet(pu), (std::vector<PuShown>{{0, 1}, {0, 4}, {0, 7}}));
+  EXPECT_EQ(pu->vcb[66], 0);
+  EXPECT_TRUE(boxes.take().empty());
+  EXPECT_EQ(gvga_exit_code, 0);
+}
+
+// Start offered on the PU of a host link (its DLUR status is all zeros):
+// the node refuses it as no PU that DLUR serves; the start is no longer
+// pending, its state stays what the PU's own indications say, and the
+// refusal is shown.
+TEST_F(MgmtStartTest, AStartOfAPuThatDlurDoesNotServeIsRefusedAndNotLeftPending) {
+  std::string text = edge_node("edge", "active", "active");
+  text += "ls HOSTLS\n    port = ETHP1\n    adjacent_cp_type = host_xid3\n    remote_mac = 400010000002\n"
+          "    local_pu = HOSTPU1\n    state = inactive\n";
+  build_node(text);
+  VGA_LOCAL_PU *pu = nullptr;
+  for (auto *p = static_cast<VGA_LOCAL_PU *>(AVL_FIRST(node->local_pu_tree)); p;
+       p = static_cast<VGA_LOCAL_PU *>(ntl_avl_next(&p->leaf))) {
+    if (p->vcb[67] != 4) pu = p;
+  }
+  ASSERT_NE(pu, nullptr);
+  ASSERT_EQ(VGA_DLUR_PU_ENTRY::dlur_pu_status::get(pu->dlur_data), 0);
+  const NB_UCHAR state = pu->vcb[66];
+  BoxCapture boxes;
+  vga_nodew_start_pu(pu);
+  EXPECT_EQ(pu->pending, 1);
+  ASSERT_TRUE(pump_until([pu] { return pu->pending == 0; }, 3000)) << "the start stays pending";
+  pump_idle(100);
+  EXPECT_EQ(pu->vcb[66], state);
+  const std::vector<nofsim::Received> sent = received_of(NAP_START_INTERNAL_PU, "edge");
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(std::memcmp(sent[0].block.data() + 12, pu->vcb + 2, 8), 0) << "the PU's name";
+  const std::vector<ShownBox> shown = boxes.take();
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0].type, VGA_BOX_ERROR);
+  EXPECT_EQ(shown[0].help_key, "startpufail");
+  EXPECT_EQ(shown[0].text, box_text(925, "es x lx", 8, pu->vcb + 2, 0x0200, 0x55100000u));
+  // The two broken invariants of a start of such a PU are reported.
+  EXPECT_EQ(assertion_texts(take_records()),
+            (std::vector<std::string>{"the_pu->ls_entry == NULL", "the_pu->vcb.host_attachment == NAP_DLUR_ATTACHED"}));
   EXPECT_EQ(gvga_exit_code, 0);
 }

@@ -339,3 +339,32 @@ TEST_F(QueueTest, AnAnswerNoEntryHoldsIsReported) {
   vga_free_vcb(odd);
   EXPECT_EQ(assertion_texts(take_records()), std::vector<std::string>{"verbtab != NULL"});
 }
+
+// An answer whose primary return code is NAP_INDICATION on one of the
+// program's own blocks completes that verb like any other answer: it is not
+// routed as an indication, and its entry leaves the queue, whether it came
+// through the callback or completed synchronously.
+TEST_F(QueueTest, AnOwnVerbAnsweredWithPrimaryIndicationCompletesIt) {
+  nofsim::script_rc(0x4000, NAP_INDICATION, 0);
+  vga_queue_verb(node, sink_block(0x400D), 61, complete<1>);
+  ASSERT_TRUE(pump_until([] { return calls_of(1) == 1 || queue_length(&gvga_nof_queue) == 0; }));
+  EXPECT_EQ(calls_of(1), 1);
+  ASSERT_FALSE(done.empty());
+  EXPECT_EQ(done.back().second.primary, NAP_INDICATION);
+  EXPECT_EQ(done.back().second.work.corr, 61u);
+  EXPECT_EQ(queue_length(&gvga_nof_queue), 0u);
+
+  nofsim::set_synchronous(true);
+  vga_queue_verb(node, sink_block(0x400E), 62, complete<2>);
+  ASSERT_EQ(queue_length(&gvga_immediate_nof_queue), 1u);
+  // What the main loop's first step does for the entry at the head; were the
+  // block taken for an indication, the entry would stay there and the main
+  // loop would complete it for ever.
+  VGA_QUEUE_ENTRY *e = NB_LIST_ENTRY(nb_list_first(&gvga_immediate_nof_queue), VGA_QUEUE_ENTRY, link);
+  vga_nof_verb_callback(e->target, e->vcb, e->correlator, 0);
+  EXPECT_EQ(queue_length(&gvga_immediate_nof_queue), 0u);
+  EXPECT_EQ(calls_of(2), 1);
+  EXPECT_EQ(gvga_unhandled_count, 0u);
+  EXPECT_EQ(gvga_exit_code, 0);
+  while (XtAppPending(gvga_app_context) & XtIMTimer) XtAppProcessEvent(gvga_app_context, XtIMTimer);
+}

@@ -1025,26 +1025,41 @@ TEST_F(LoadRowsTest, RowsAreFiledUnderTheirClassAndClearItsFlag) {
   ok_exit();
 }
 
-// A class that is not in the store: its rows are recorded once per run and
-// skipped, and the classes named after it still get theirs.
-TEST_F(LoadRowsTest, RowsOfUnknownClassesAreRecordedAndSkipped) {
+// A class that is not in the store ends the page: named by the first entry,
+// nothing is loaded and the last record is none; named by a later one, the
+// rows before it stand, the class before it has all its rows of that kind,
+// and the last record is the last row loaded.  Each is recorded with its
+// own site.
+TEST_F(LoadRowsTest, AnUnknownClassStopsTheLoading) {
   VGA_COS_TG_ROW *last = tg({tg_row_entry("COSX", 1), tg_row_entry("COSX", 2), tg_row_entry("COSA", 1)});
-  ASSERT_NE(last, nullptr);
-  EXPECT_EQ(last->parent, a);
-  EXPECT_EQ(count_of(a->tg_row_tree), 1u);
+  EXPECT_EQ(last, nullptr);
+  EXPECT_EQ(count_of(a->tg_row_tree), 0u);
+  EXPECT_EQ(a->startup_status, 0x03u);
   std::vector<NbaRecord> r = take_records();
   EXPECT_EQ(exceptions_of(r), std::vector<std::string>{"40020004/25"});
   EXPECT_EQ(args_of(r), std::vector<std::string>{"0x2104 | COSX"});
 
-  last = tg({tg_row_entry("COSB", 1), tg_row_entry("COSY", 1)});
-  EXPECT_EQ(last, nullptr);  // the last entry was skipped
-  EXPECT_EQ(count_of(b->tg_row_tree), 1u);
-  EXPECT_EQ(exceptions_of(take_records()), std::vector<std::string>{"40020004/26"});
+  last = tg({tg_row_entry("COSA", 1), tg_row_entry("COSA", 2), tg_row_entry("COSY", 1), tg_row_entry("COSB", 1)});
+  ASSERT_NE(last, nullptr);
+  EXPECT_EQ(last->parent, a);
+  EXPECT_EQ(last->vcb[12], 62);  // the second row of COSA
+  EXPECT_EQ(count_of(a->tg_row_tree), 2u);
+  EXPECT_EQ(count_of(b->tg_row_tree), 0u);
+  EXPECT_EQ(a->startup_status, 0x01u);
+  EXPECT_EQ(b->startup_status, 0x03u);
+  r = take_records();
+  EXPECT_EQ(exceptions_of(r), std::vector<std::string>{"40020004/26"});
+  EXPECT_EQ(args_of(r), std::vector<std::string>{"0x2104 | COSY"});
 
-  VGA_COS_NODE_ROW *nlast = rows({node_row_entry("COSX", 1), node_row_entry("COSC", 1), node_row_entry("COSZ", 4)});
+  VGA_COS_NODE_ROW *nlast = rows({node_row_entry("COSX", 1), node_row_entry("COSC", 1)});
   EXPECT_EQ(nlast, nullptr);
+  EXPECT_EQ(count_of(c->node_row_tree), 0u);
+  EXPECT_EQ(exceptions_of(take_records()), std::vector<std::string>{"40020004/23"});
+  nlast = rows({node_row_entry("COSC", 1), node_row_entry("COSZ", 4), node_row_entry("COSZ", 5)});
+  ASSERT_NE(nlast, nullptr);
+  EXPECT_EQ(nlast->parent, c);
   EXPECT_EQ(count_of(c->node_row_tree), 1u);
-  EXPECT_EQ(exceptions_of(take_records()), (std::vector<std::string>{"40020004/23", "40020004/24"}));
+  EXPECT_EQ(exceptions_of(take_records()), std::vector<std::string>{"40020004/24"});
   ok_exit();
 }
 

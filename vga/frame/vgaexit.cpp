@@ -42,6 +42,10 @@ void vga_missing_owner_ca(NB_ULONG subcode, NB_USHORT opcode, NB_USHORT length, 
 }
 
 void vga_missing_owner_es(NB_ULONG subcode, NB_USHORT opcode, const void *ebcdic_name8) {
+  vga_missing_owner_es(subcode, opcode, 8, ebcdic_name8);
+}
+
+void vga_missing_owner_es(NB_ULONG subcode, NB_USHORT opcode, NB_USHORT length, const void *ebcdic_name) {
   if (nba_exceptions_suppressed()) return;
-  nba_pd_print_exception(VGA_PD_MISSING_OWNER, subcode, "x es", opcode, 8, ebcdic_name8);
+  nba_pd_print_exception(VGA_PD_MISSING_OWNER, subcode, "x es", opcode, static_cast<int>(length), ebcdic_name);
 }

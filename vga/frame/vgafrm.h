@@ -60,10 +60,11 @@ extern NB_USHORT (*gvga_start_shutdown)();
 void vga_verb_failure_record(NB_ULONG site, const void *vcb, const char *file, NB_ULONG line);
 #define VGA_VERB_FAILURE(site, vcb) vga_verb_failure_record((site), (vcb), __FILE__, __LINE__)
 // The missing-owner record: exception 0x40020004 with "x ca" (opcode, a local
-// name of the given length) or "x es" (opcode, an 8-byte EBCDIC name), unless
-// exceptions are suppressed.
+// name of the given length) or "x es" (opcode, an EBCDIC name: 8 bytes, or the
+// given length), unless exceptions are suppressed.
 void vga_missing_owner_ca(NB_ULONG subcode, NB_USHORT opcode, NB_USHORT length, const void *name);
 void vga_missing_owner_es(NB_ULONG subcode, NB_USHORT opcode, const void *ebcdic_name8);
+void vga_missing_owner_es(NB_ULONG subcode, NB_USHORT opcode, NB_USHORT length, const void *ebcdic_name);
 
 // ---------------------------------------------------------------- messages
 #define VGA_MAX_MESSAGE 1487

@@ -217,7 +217,9 @@ void vga_process_plu_ind(VGA_NODE *node, VERB_CONTROL_BLOCK *vcb) {
   if (I::removed::get(vcb) == 1) {
     VGA_PLU *plu = find_in<VGA_PLU>(lu->plu_tree, I::partner_name::ptr(vcb));
     if (plu == nullptr) {
-      if ((lu->startup_status & 0x01) == 0) vga_missing_owner_es(15, vcb->opcode, I::partner_name::ptr(vcb));
+      if ((lu->startup_status & 0x01) == 0) {
+        vga_missing_owner_es(15, vcb->opcode, I::partner_name::width, I::partner_name::ptr(vcb));
+      }
       return;
     }
     for (VGA_MODE *m = static_cast<VGA_MODE *>(AVL_FIRST(plu->mode_tree)); m;
@@ -405,7 +407,9 @@ void vga_process_dir_ind(VGA_NODE *node, VERB_CONTROL_BLOCK *vcb) {
   NTL_AVL_TREE *tree = nullptr;
   if (!vga_find_directory_insert_pos(node, entry, &nn_parent, &owner, &tree) || tree == nullptr) {
     // No place for it: skipped, and recorded once the directory has loaded.
-    if (node->startup_flags[13] == 0) vga_missing_owner_es(7, vcb->opcode, I::parent_name::ptr(vcb));
+    if (node->startup_flags[13] == 0) {
+      vga_missing_owner_es(7, vcb->opcode, I::parent_name::width, I::parent_name::ptr(vcb));
+    }
     return;
   }
   E::location::set(entry, static_cast<NB_UCHAR>(vga_find_directory_location(node, entry, owner)));

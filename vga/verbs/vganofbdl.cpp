@@ -582,17 +582,17 @@ NB_USHORT load_rows(VGA_NODE *node, void *vcb, Row **last, const RowKind &kind, 
       std::memcpy(cos_name, name, sizeof cos_name);
       cos = static_cast<VGA_COS *>(ntl_avl_find(&node->cos_tree, name));
       if (cos == nullptr) {
-        // Its rows are skipped; the classes named after it still load.
+        // A class the store does not hold ends the page's loading: nothing
+        // when it is the first, else the rows loaded so far stand and the
+        // last row stays the last one loaded.
         vga_missing_owner_es(first ? kind.first_site : kind.later_site, kind.opcode, name);
-      } else if (first && AVL_FIRST(cos->*kind.rows) == nullptr) {
+        break;
+      }
+      if (first && AVL_FIRST(cos->*kind.rows) == nullptr) {
         // The first rows of this class: the class before it has all of its own.
         if (VGA_COS *prev = static_cast<VGA_COS *>(ntl_avl_prev(&cos->leaf))) prev->startup_status &= ~kind.flag;
       }
       first = false;
-    }
-    if (cos == nullptr) {
-      loaded = nullptr;
-      continue;
     }
     Row *row = init(cos, entry.b);
     if (row == nullptr) {

@@ -137,11 +137,20 @@ NB_USHORT vga_process_start_internal_pu(VGA_LOCAL_PU *pu, void *vcb) {
     set_pu(pu, 1);
     return 1;
   }
-  if (is_code(h, VGA_RC_STATE_CHECK, VGA_SEC_PU_START_PENDING)) return 1;
-  if (is_code(h, VGA_RC_STATE_CHECK, VGA_SEC_PU_NOT_DLUR)) return 0;
+  if (is_code(h, VGA_RC_STATE_CHECK, VGA_SEC_PU_START_PENDING)) return 1;  // its indications follow
+  VGA_DIALOG_DESC *parent = vga_node_box_parent(pu->parent);
+  if (is_code(h, VGA_RC_STATE_CHECK, VGA_SEC_PU_NOT_DLUR)) {
+    // Not a PU that DLUR serves (a PU on a host link, say): its state is
+    // what its own indications say, so only the start that was asked for
+    // ends, and the user is told why.
+    pu->pending = 0;
+    redraw_pu(pu);
+    vga_display_error_dialog(parent, VMSG(925), "startpufail", nullptr, 0, "es x lx", 8, pu_name(pu),
+                             static_cast<int>(h->primary_rc), h->secondary_rc);
+    return 0;
+  }
   set_pu(pu, 0);
   if (h->primary_rc == VGA_RC_UNSUCCESSFUL) return 0;
-  VGA_DIALOG_DESC *parent = vga_node_box_parent(pu->parent);
   for (const PuFailure &f : kPuFailures) {
     if (is_code(h, f.primary, f.secondary)) {
       vga_display_error_dialog(parent, f.message, "startpufail", nullptr, 0, "es", 8, pu_name(pu));

@@ -1,6 +1,7 @@
 // The verb queue and the dispatch of completions: every verb goes through
-// gvga_nof_queue; answers find their entry, indications and copies of other
-// administrators' verbs go to vga_route_indication.
+// gvga_nof_queue; answers find their entry, and blocks that no entry holds
+// (indications and copies of other administrators' verbs) go to
+// vga_route_indication.
 #include <Xm/Xm.h>
 #include <cstdlib>
 #include <cstring>
@@ -130,20 +131,23 @@ void vga_nof_verb_callback(NB_ULONG target, void *vcb, NB_ULONG correlator, NB_U
   if (gvga_top_level) XmUpdateDisplay(gvga_top_level);
   VGA_WORK work{target, vcb, correlator};
   const VERB_CONTROL_BLOCK *head = static_cast<const VERB_CONTROL_BLOCK *>(vcb);
-  // The SNA network file indication is routed whatever its return codes: it
-  // is never the completion of a queued verb.
-  if (vga_is_indication_opcode(head->opcode) || head->opcode == VGA_OPC_SNA_NET_INDICATION ||
-      head->primary_rc == NAP_INDICATION) {
-    if (head->primary_rc == NAP_INDICATION && head->secondary_rc == VGA_SEC_FATAL_INDICATION) {
-      VGA_SET_EXIT(VGA_EXIT_FATAL, 0);
-      return;
-    }
-    vga_route_indication(&work);
+  if (head->primary_rc == NAP_INDICATION && head->secondary_rc == VGA_SEC_FATAL_INDICATION) {
+    VGA_SET_EXIT(VGA_EXIT_FATAL, 0);
     return;
   }
+  // A block the program queued is the answer to that verb, whatever its
+  // return codes: primary NAP_INDICATION on one of its own blocks still
+  // completes it, or its entry would never leave the queue.  Everything
+  // else is an indication or the copy of a verb issued elsewhere (the SNA
+  // network file indication whatever its return codes).
   VGA_QUEUE_ENTRY *entry = find_entry(&gvga_nof_queue, vcb);
   if (entry == nullptr) entry = find_entry(&gvga_immediate_nof_queue, vcb);
   if (entry == nullptr) {
+    if (vga_is_indication_opcode(head->opcode) || head->opcode == VGA_OPC_SNA_NET_INDICATION ||
+        head->primary_rc == NAP_INDICATION) {
+      vga_route_indication(&work);
+      return;
+    }
     V0_ASSERT(FALSE);
     return;
   }

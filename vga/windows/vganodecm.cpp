@@ -527,8 +527,16 @@ void vga_nodew_stop(Widget w, XtPointer, XtPointer) {
   void *record = start_stop_selection(desc, node, &type);
   if (record == nullptr) return;
   switch (type) {
-    case VGA_VIEWER_LU62:
-    case VGA_VIEWER_LU03: vga_nodew_deact_all_lu_sessions(static_cast<VGA_LU62 *>(record)); break;
+    case VGA_VIEWER_LU62: vga_nodew_deact_all_lu_sessions(static_cast<VGA_LU62 *>(record)); break;
+    case VGA_VIEWER_LU03:
+      // A dependent LU line holds an LU 0 to 3 or a dependent LU 6.2; only
+      // the LU 6.2 has sessions to end (Stop is never offered for the other).
+      if (static_cast<VGA_DEPLU *>(record)->lu_type == VGA_DEPLU_TYPE_LU62) {
+        vga_nodew_deact_all_lu_sessions(static_cast<VGA_LU62 *>(record));
+      } else {
+        V0_ASSERT(static_cast<VGA_DEPLU *>(record)->lu_type == VGA_DEPLU_TYPE_LU62);
+      }
+      break;
     case VGA_VIEWER_LU62_MODE: vga_nodew_deact_lu_lu_mode_sessions(static_cast<VGA_MODE *>(record)); break;
     case VGA_VIEWER_PORT: vga_nodew_stop_port(static_cast<VGA_PORT *>(record)); break;
     case VGA_VIEWER_LS:

@@ -546,14 +546,28 @@ void vga_delete_lu62_cb(VGA_WORK *work);
 
 namespace {
 const unsigned char *lu62_name(void *r) { return VGA_LU62_ENTRY::name::ptr(static_cast<VGA_LU62 *>(r)->vcb); }
+// The node's control-point LU, known by its name alone: the 8 bytes after
+// the EBCDIC period of the node's fully qualified CP name (8 zero bytes when
+// that name has no period).  Its alias does not matter.
+bool control_point_lu(const VGA_LU62 *lu, const VGA_NODE *node) {
+  using N = VGA_NODE_DATA::fq_cp_name;
+  const unsigned char *fq = N::ptr(node->node_data);
+  unsigned char cp[8] = {};
+  for (std::size_t i = 0; i < N::width; ++i) {
+    if (fq[i] != NTL_EBCDIC_PERIOD) continue;
+    for (std::size_t j = 0; j < sizeof cp && i + 1 + j < N::width; ++j) cp[j] = fq[i + 1 + j];
+    break;
+  }
+  return std::memcmp(VGA_LU62_ENTRY::name::ptr(lu->vcb), cp, sizeof cp) == 0;
+}
 const Family kLu62 = {
     next_leaf<VGA_LU62>,
     viewer<VGA_LU62>,
     corr<VGA_LU62>,
     [](void *r) { return static_cast<VGA_LU62 *>(r)->parent; },
     [](VGA_NODE *node, void *r) {
-      return vga_is_cp_lu(static_cast<VGA_LU62 *>(r), node) ? box(VMSG(676), "cantdeletecplu", "es", 8, lu62_name(r))
-                                                            : Box{};
+      if (!control_point_lu(static_cast<VGA_LU62 *>(r), node)) return Box{};
+      return box(VMSG(676), "cantdeletecplu", "es", 8, lu62_name(r));
     },
     nullptr,
     [](VGA_NODE *node, void *r) {

@@ -178,7 +178,12 @@ NB_USHORT vga_get_widgets_node_window(VGA_DIALOG_DESC *dialog) {
       {&desc->paned_window, "*nodewPanes"},
   };
   for (auto &f : fields) *f.field = bind(dialog, f.name);
-  if (desc->link == nullptr || desc->text_server == nullptr || desc->message_bar == nullptr) return 0;
+  // Without these the window can neither draw nor speak: the layout file is
+  // not the one this program was built with, and the run ends.
+  if (desc->link == nullptr || desc->text_server == nullptr || desc->message_bar == nullptr) {
+    VGA_SET_EXIT(VGA_EXIT_STARTUP, 0);
+    return 0;
+  }
 
   // 4. The window-manager menu entries that move the sashes.
   Atom messages = XInternAtom(gvga_display, "_MOTIF_WM_MESSAGES", True);
