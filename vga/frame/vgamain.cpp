@@ -21,7 +21,9 @@
 #include "vga/frame/vgadlg.h"
 #include "vga/store/vgads.h"
 #include "vga/frame/vgamain.h"
+#include "vga/lus/vgaluinst.h"
 #include "vga/ports/vgaptcb.h"
+#include "vga/services/vgasvinst.h"
 #include "vga/windows/vgawin.h"
 #include "vga/windows/vgawincb.h"
 #include "vga/verbs/vgaqueue.h"
@@ -132,6 +134,8 @@ void vga_install_subsystems() {
   gvga_start_shutdown = vga_start_shutdown;
   vga_install_windows();
   vga_install_ports();
+  vga_install_lus();
+  vga_install_services();
 }
 
 NB_USHORT vga_startup(int argc, char **argv) {

@@ -1,0 +1,7 @@
+// The LU, partner and mode dialogs: their registry rows, callbacks and the
+// requests that open them, installed at start-up.
+#include "vga/lus/vgaluinst.h"
+
+void vga_install_lus() {
+  // Each dialog of this folder adds its install call here.
+}
