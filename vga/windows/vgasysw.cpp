@@ -499,10 +499,13 @@ NB_USHORT vga_display_system_window(NB_USHORT mode) {
   VGA_DIALOG_DESC *dialog = vga_system_window();
   if (dialog == nullptr) return 0;
   VGA_SYSW_DESC *desc = reinterpret_cast<VGA_SYSW_DESC *>(dialog);
+  // The name without its padding, so that the read-only marker follows it.
+  char name[129];
+  std::memcpy(name, gvga_system->sna_net_name, 128);
+  name[128] = '\0';
+  vga_strip_spaces(name);
   char title[256];
-  vga_print_msg(title, sizeof title, vga_msg(gvga_read_only ? VMSG(883) : VMSG(882)), "ca", 128,
-                gvga_system->sna_net_name);
-  vga_strip_spaces(title);
+  vga_print_msg(title, sizeof title, vga_msg(gvga_read_only ? VMSG(883) : VMSG(882)), "s", name);
   XtVaSetValues(dialog->shell, XmNtitle, title, XmNiconName, title, nullptr);
   if (!XtIsSensitive(dialog->main_widget)) XtSetSensitive(dialog->main_widget, True);
   vga_message_system_window(desc, 0);
