@@ -4,7 +4,8 @@
 // titles.  One configuration a run, from the environment: the screen of the
 // X server (tests/harness/with-xvfb.sh), XOMB_TEST_WM=mwm for a window
 // manager, XOMBRELAY_CLIENT_SERVER for the mode and XOMB_TEST_HELD=1 for a
-// domain that another administrator holds (the tool is read-only then).
+// domain that another administrator holds (the tool is read-only then), and
+// XOMB_TEST_GEOMETRY for a position the user asks for every window.
 #include <gtest/gtest.h>
 
 #include <Xm/MessageB.h>
@@ -48,6 +49,7 @@ std::string configuration() {
   }
   name += env_is("XOMB_TEST_WM", "mwm") ? "-mwm" : "-nowm";
   if (env_is("XOMB_TEST_HELD", "1")) name += "-readonly";
+  if (std::getenv("XOMB_TEST_GEOMETRY")) name += "-placed";
   return name;
 }
 
@@ -130,7 +132,12 @@ class WindowFit : public ::testing::Test {
       cfg.insert(at + 8, "    held_by_another_administrator = yes\n");
       write_text(domain + "/domain.cfg", cfg);
     }
-    started = app_start({}, domain);
+    std::vector<std::string> args;
+    if (const char *geometry = std::getenv("XOMB_TEST_GEOMETRY")) {
+      // Where the user asks the windows to be put.
+      args = {"-xrm", std::string("xombrelay.geometry: ") + geometry};
+    }
+    started = app_start(args, domain);
     if (started != 1) return;
     built = app_run_until([] { return gvga_build_ended != 0; }, 15000);
     app_run(300);
@@ -226,10 +233,13 @@ TEST_F(WindowFit, TheMainWindowOpensWithinTheScreen) {
 TEST_F(WindowFit, NodeWindowsOpenWithinTheScreenWithUsablePanes) {
   if (!domain_mode()) GTEST_SKIP() << "a stand-alone node has only its main window (the test above)";
   std::vector<VGA_NODEW_DESC *> opened;
-  for (const char *name : {"central", "branch"}) {
+  // Every node's window at once: the window manager places each one lower
+  // than the one before.
+  for (const char *name : {"central", "branch", "spare"}) {
     SCOPED_TRACE(name);
     VGA_NODEW_DESC *desc = open_node_window(name);
     ASSERT_NE(desc, nullptr);
+    close_what_stands_over();
     expect_on_screen(desc->common.shell, desc->message_bar, "node window");
     expect_usable_panes(desc);
     opened.push_back(desc);

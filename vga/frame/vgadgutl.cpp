@@ -428,8 +428,58 @@ NB_USHORT vga_get_dialog(NB_USHORT dialog_id, VGA_DIALOG_DESC *parent, void *par
   return 1;
 }
 
+namespace {
+int ignore_x_errors(Display *, XErrorEvent *) { return 0; }
+
+// A window as it is on the screen: with a window manager the frame it put
+// around the window (the outermost ancestor below the root), else the window.
+bool outer_rect(Window window, int *x, int *y, int *width, int *height) {
+  Window top = window;
+  for (;;) {
+    Window root = 0, parent = 0, *children = nullptr;
+    unsigned int count = 0;
+    if (!XQueryTree(gvga_display, top, &root, &parent, &children, &count)) return false;
+    if (children) XFree(children);
+    if (parent == 0 || parent == root) break;
+    top = parent;
+  }
+  XWindowAttributes a;
+  if (!XGetWindowAttributes(gvga_display, top, &a)) return false;
+  *x = a.x;
+  *y = a.y;
+  *width = a.width + 2 * a.border_width;
+  *height = a.height + 2 * a.border_width;
+  return true;
+}
+
+// Each time a window is mapped: a window that the window manager (or a
+// geometry the user gave) put partly beyond the right or bottom edge of the
+// screen is moved back within it, as far as its size allows.  The position
+// asked is the frame's, as window managers read a window's position.
+void keep_on_screen_cb(Widget shell, XtPointer, XEvent *event, Boolean *) {
+  if (event->type != MapNotify || !XtIsRealized(shell)) return;
+  XErrorHandler old = XSetErrorHandler(ignore_x_errors);  // the window may go meanwhile
+  int x = 0, y = 0, width = 0, height = 0;
+  const bool known = outer_rect(XtWindow(shell), &x, &y, &width, &height);
+  XSetErrorHandler(old);
+  if (!known) return;
+  Screen *screen = XtScreen(shell);
+  int new_x = x, new_y = y;
+  if (x + width > WidthOfScreen(screen)) new_x = WidthOfScreen(screen) - width;
+  if (y + height > HeightOfScreen(screen)) new_y = HeightOfScreen(screen) - height;
+  if (new_x < 0) new_x = 0;
+  if (new_y < 0) new_y = 0;
+  if (new_x == x && new_y == y) return;
+  XtVaSetValues(shell, XmNx, static_cast<Position>(new_x), XmNy, static_cast<Position>(new_y), nullptr);
+}
+}  // namespace
+
 void vga_display_dialog(VGA_DIALOG_DESC *desc) {
   VGA_UID_DESC &row = gvga_uid_desc[desc->dialog_id];
+  if (row.kind == VGA_KIND_WINDOW) {
+    XtRemoveEventHandler(desc->shell, StructureNotifyMask, False, keep_on_screen_cb, nullptr);
+    XtAddEventHandler(desc->shell, StructureNotifyMask, False, keep_on_screen_cb, nullptr);
+  }
   if (gvga_display_names) {
     char *title = nullptr;
     XtVaGetValues(desc->shell, XmNtitle, &title, nullptr);
