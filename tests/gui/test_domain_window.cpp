@@ -145,6 +145,10 @@ TEST_F(DomainWindow, ListsEveryNodeWithItsStateRoleAndDescription) {
     }
   }
   EXPECT_EQ(labels, (std::vector<std::string>{"1 branch", "2 central", "3 spare"}));
+  // The keyboard outline starts on the first line, the first node's.
+  ASSERT_NE(root.outline_viewer, nullptr);
+  EXPECT_EQ(root.outline_viewer->data, node("branch"));
+  EXPECT_EQ(vga_viewer_ypos(&root, root.outline_viewer), 0u);
   // The start help dialog stands over the list after the build: put it away
   // for the picture.
   app_run(200);

@@ -809,6 +809,49 @@ TEST_F(NodeWindow, ClosingForgetsTheNodeAndReopeningShowsItAgain) {
   EXPECT_EQ(node->connectivity_viewer_root.draw_widget, again->link);
 }
 
+// The keyboard outline starts on each pane's first line, and focus entering a
+// pane selects that line alone.
+TEST_F(NodeWindow, TheOutlineAndTheFirstSelectionStartOnEachPanesFirstLine) {
+  ASSERT_EQ(started, 1);
+  VGA_NODE *node = node_named("central");
+  ASSERT_NE(node, nullptr);
+  if (node->gui_data.node_window) vga_close_children(node->gui_data.node_window, 1, 1);
+  app_run(100);
+  VGA_NODEW_DESC *desc = open("central");
+  ASSERT_NE(desc, nullptr);
+  struct {
+    VGA_VIEWER_ROOT *root;
+    Widget form;
+    const char *pane;
+  } panes[] = {{&node->connectivity_viewer_root, desc->top_pane, "connectivity"},
+               {&node->lu_viewer_root, desc->middle_pane, "local LUs"},
+               {&node->remote_viewer_root, desc->bottom_pane, "remote systems"}};
+  for (const auto &p : panes) {
+    SCOPED_TRACE(p.pane);
+    ASSERT_GE(p.root->top_count, 2u) << "a pane of one line cannot tell first from last";
+    // The top line is the top-level item at position 0.
+    VGA_VIEWER_ITEM *top = nullptr;
+    for (auto *item = static_cast<VGA_VIEWER_ITEM *>(AVL_FIRST(p.root->tree)); item;
+         item = static_cast<VGA_VIEWER_ITEM *>(ntl_avl_next(&item->leaf))) {
+      if (vga_viewer_ypos(p.root, item) == 0) top = item;
+    }
+    ASSERT_NE(top, nullptr);
+    EXPECT_EQ(p.root->outline_viewer, top) << "outline on " << (p.root->outline_viewer ? line_text(p.root->outline_viewer) : "nothing")
+                                           << ", the first line is " << line_text(top);
+  }
+  for (const auto &p : panes) {
+    SCOPED_TRACE(p.pane);
+    XtCallCallbacks(p.form, XmNfocusCallback, nullptr);
+    app_run(50);
+    EXPECT_EQ(desc->selected_pane, p.form);
+    EXPECT_EQ(p.root->select_count, 1);
+    ASSERT_NE(p.root->outline_viewer, nullptr);
+    EXPECT_TRUE(p.root->outline_viewer->selected);
+    EXPECT_EQ(vga_viewer_ypos(p.root, p.root->outline_viewer), 0u);
+  }
+  EXPECT_FALSE(app_screenshot("node-window-first-lines").empty());
+}
+
 // ================================================================ changes of the records
 TEST_F(NodeWindow, AChangedPortIsRedrawnAndItsCommandsFollowItsState) {
   ASSERT_EQ(started, 1);

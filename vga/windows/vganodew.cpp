@@ -623,7 +623,7 @@ NB_USHORT vga_build_node_window(VGA_NODE *node) {
   for (int which : {VGA_NODEW_PANE_LINKS, VGA_NODEW_PANE_LUS, VGA_NODEW_PANE_REMOTE}) {
     Pane pane = pane_of(desc, node, which);
     VGA_VIEWER_ROOT *root = pane.root;
-    if (root->tree.first) root->outline_viewer = static_cast<VGA_VIEWER_ITEM *>(root->tree.first->data);
+    if (VGA_VIEWER_ITEM *first = vga_viewer_first_line(root)) root->outline_viewer = first;
     root->window = &desc->common;
     if (root->displayed && root->draw_widget != pane.draw) vga_viewer_undisplay(root);
     if (!root->displayed) vga_viewer_display_root(root, pane.draw, pane.h, pane.v);

@@ -515,7 +515,7 @@ NB_USHORT vga_display_system_window(NB_USHORT mode) {
   VGA_VIEWER_ROOT *root = &gvga_system->system_viewer_root;
   root->window = dialog;
   if (!root->displayed) vga_viewer_display_root(root, desc->nodes, desc->h_scroll, desc->v_scroll);
-  if (VGA_VIEWER_ITEM *first = static_cast<VGA_VIEWER_ITEM *>(AVL_FIRST(root->tree))) {
+  if (VGA_VIEWER_ITEM *first = vga_viewer_first_line(root)) {
     root->outline_viewer = first;
     vga_update_viewer(root, first);
   }
