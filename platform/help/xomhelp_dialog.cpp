@@ -14,6 +14,9 @@
 #include <Xm/Text.h>
 #include <Xm/Xm.h>
 
+#include <strings.h>
+
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -28,6 +31,8 @@ enum Button { B_BACK, B_INDEX, B_PRINT, B_MORE, B_CLOSE, B_HELP, B_COUNT };
 const char *const kButtonNames[B_COUNT] = {"btnBoxBackBtn", "btnBoxIndexBtn", "btnBoxPrintBtn",
                                            "btnBoxMoreBtn", "btnBoxCloseBtn", "btnBoxHelpBtn"};
 const char *const kButtonLabels[B_COUNT] = {"Back", "Index", "Print...", "More...", "Close", "Help"};
+// The Index button's label while the index shows.
+const char kHideIndexLabel[] = "Hide Index";
 
 enum : int { kHistorySize = 32, kMaxCloseCallbacks = 8, kTextSize = XOMHELP_MAX_TEXT + 512 };
 
@@ -60,6 +65,7 @@ struct HelpDialog {
   Widget buttons[B_COUNT];
   Widget message_box;
   bool index_shown;
+  int index_added;  // how much wider the window became when the index was shown
   int columns;  // of the text, as the program set them
   bool has_current;
   Place current;
@@ -241,16 +247,27 @@ void fill_index(HelpDialog *d) {
       d->index_locations = static_cast<char (*)[XOMHELP_NAME_SIZE]>(
           std::calloc(static_cast<std::size_t>(count), XOMHELP_NAME_SIZE));
       auto *items = static_cast<XmString *>(std::calloc(static_cast<std::size_t>(count), sizeof(XmString)));
-      if (d->index_locations && items) {
+      int *order = static_cast<int *>(std::calloc(static_cast<std::size_t>(count), sizeof(int)));
+      if (d->index_locations && items && order) {
+        // By title, as a reader looks a topic up; the location breaks ties.
+        for (int i = 0; i < count; ++i) order[i] = i;
+        const XomHelpTopic *topics = volume->topics;
+        std::stable_sort(order, order + count, [topics](int a, int b) {
+          int c = strcasecmp(topics[a].title, topics[b].title);
+          if (c == 0) c = std::strcmp(topics[a].title, topics[b].title);
+          if (c == 0) c = std::strcmp(topics[a].location, topics[b].location);
+          return c < 0;
+        });
         for (int i = 0; i < count; ++i) {
-          copy_name(d->index_locations[i], volume->topics[i].location);
-          items[i] = make_string(volume->topics[i].title);
+          copy_name(d->index_locations[i], topics[order[i]].location);
+          items[i] = make_string(topics[order[i]].title);
         }
         XmListAddItems(d->index_list, items, count, 0);
         for (int i = 0; i < count; ++i) XmStringFree(items[i]);
         d->index_count = count;
       }
       std::free(items);
+      std::free(order);
     }
   }
   XmListDeselectAllItems(d->index_list);
@@ -339,15 +356,71 @@ void back_cb(Widget w, XtPointer, XtPointer) {
   show_place(d, place, false);
 }
 
+Dimension width_of(Widget w) {
+  Dimension width = 0;
+  if (w) XtVaGetValues(w, XmNwidth, &width, nullptr);
+  return width;
+}
+
+Widget dialog_shell(HelpDialog *d) { return d->shell && XtIsShell(d->shell) ? d->shell : nullptr; }
+
+// The index beside the text.  The window grows by the index's width, so that
+// the text keeps the width it had; on a screen too narrow for both, the
+// index is narrowed to the room left (but not below a usable width).
+// window_width is the window's width before anything changed.
+void show_index(HelpDialog *d, int window_width) {
+  const int kGap = 8, kLeast = 120;
+  XtWidgetGeometry preferred;
+  std::memset(&preferred, 0, sizeof preferred);
+  XtQueryGeometry(d->index_sw, nullptr, &preferred);
+  int index_width = preferred.width > 0 ? preferred.width : kLeast;
+  Widget shell = dialog_shell(d);
+  if (shell) {
+    const int room = WidthOfScreen(XtScreen(shell)) - window_width - kGap;
+    if (index_width > room) index_width = room;
+    if (index_width < kLeast) index_width = kLeast;
+  }
+  XtVaSetValues(d->index_sw, XmNwidth, static_cast<Dimension>(index_width), nullptr);
+  d->index_shown = true;
+  XtManageChild(d->index_sw);
+  relayout(d);
+  d->index_added = 0;
+  if (shell) {
+    int width = window_width + index_width + kGap;
+    if (width > WidthOfScreen(XtScreen(shell))) width = WidthOfScreen(XtScreen(shell));
+    d->index_added = width - window_width;
+    XtVaSetValues(shell, XmNwidth, static_cast<Dimension>(width), nullptr);
+  }
+}
+
+// Hides the index again; the window gives back what it grew by.
+void hide_index(HelpDialog *d, int window_width) {
+  Widget shell = dialog_shell(d);
+  const int width = window_width - d->index_added;
+  d->index_shown = false;
+  XtUnmanageChild(d->index_sw);
+  relayout(d);
+  if (shell && d->index_added > 0 && width > 0) XtVaSetValues(shell, XmNwidth, static_cast<Dimension>(width), nullptr);
+  d->index_added = 0;
+}
+
+// The Index button shows the index and, pressed again, hides it.
 void index_cb(Widget w, XtPointer, XtPointer) {
   HelpDialog *d = find_dialog(w);
   if (!d || !d->index_sw) return;
-  if (!d->index_shown) {
-    d->index_shown = true;
-    XtManageChild(d->index_sw);
-    relayout(d);
+  // The window's width as it is now; then the label and the index's items,
+  // so that nothing changes size after the window's new width is set (a shell
+  // that follows its child's wishes shrinks to them on every such change).
+  Widget shell = dialog_shell(d);
+  const int window_width = shell ? width_of(shell) : 0;
+  if (d->index_shown) {
+    if (d->buttons[B_INDEX]) set_label(d->buttons[B_INDEX], kButtonLabels[B_INDEX]);
+    hide_index(d, window_width);
+    return;
   }
+  if (d->buttons[B_INDEX]) set_label(d->buttons[B_INDEX], kHideIndexLabel);
   fill_index(d);
+  show_index(d, window_width);
   if (XtIsRealized(d->index_list)) XmProcessTraversal(d->index_list, XmTRAVERSE_CURRENT);
 }
 

@@ -276,3 +276,36 @@ TEST_F(WindowFit, TitlesNameTheDomainOrNodeAndMarkReadOnly) {
     EXPECT_NE(app_title(gvga_main_dialog->shell).find(name + marker), std::string::npos);
   }
 }
+
+// The full help window as Help > Index opens it: the index beside a topic
+// text that keeps its sixty columns, within the screen; the Index button
+// hides the index again.
+TEST_F(WindowFit, TheHelpIndexLeavesTheTopicItsWidthAndHidesAgain) {
+  Widget dialog = vga_display_help_topic(gvga_main_dialog->main_widget, nullptr, "_hometopic", 1, VGA_HELP_TOPIC);
+  ASSERT_NE(dialog, nullptr);
+  Widget shell = app_shell_of(dialog);
+  settle(shell);
+  Widget text = XtNameToWidget(dialog, "*topicText");
+  Widget index = XtNameToWidget(dialog, "*btnBoxIndexBtn");
+  Widget list = XtNameToWidget(dialog, "*indexList");
+  ASSERT_NE(text, nullptr);
+  ASSERT_NE(index, nullptr);
+  ASSERT_NE(list, nullptr);
+  short columns = 0;
+  XtVaGetValues(text, XmNcolumns, &columns, nullptr);
+  EXPECT_GE(columns, 60);
+  const int sixty_columns = window_rect(gvga_display, XtWindow(text)).width;
+  // As the menu entry does.
+  XtCallCallbacks(index, XmNactivateCallback, nullptr);
+  settle(shell);
+  EXPECT_TRUE(XtIsManaged(XtParent(list)));
+  EXPECT_GE(window_rect(gvga_display, XtWindow(text)).width, sixty_columns);
+  EXPECT_TRUE(rect_inside(frame_rect(gvga_display, XtWindow(shell)), screen_rect(gvga_display)));
+  EXPECT_FALSE(app_screenshot("fit-" + configuration() + "-help-index").empty());
+  app_press(index);
+  settle(shell);
+  EXPECT_FALSE(XtIsManaged(XtParent(list)));
+  EXPECT_GE(window_rect(gvga_display, XtWindow(text)).width, sixty_columns);
+  XtDestroyWidget(shell);
+  app_run(100);
+}
