@@ -73,8 +73,20 @@ TEST(StartUp, MissingFilesEndWithCode165AndSayWhatIsMissing) {
   r = run(domain() + " XOMBRELAY_CATALOG='" + build_path("tests/data/lacking.cat") + "'", "");
   EXPECT_EQ(r.status, 165);
   EXPECT_NE(r.err.find("lacks a message"), std::string::npos) << r.err;
-  r = run(domain() + " DISPLAY=:4242", "");
+}
+
+// A display that cannot be opened: the failure line sends the user to the
+// problem log, and the log holds a record that names the display.
+TEST(StartUp, ADisplayThatCannotBeOpenedIsRecordedInTheProblemLog) {
+  std::string log = build_path("tests/cli-display-problems.log");
+  std::remove(log.c_str());
+  Outcome r = run(domain() + " XOMBRELAY_PROBLEM_LOG='" + log + "' DISPLAY=:4242", "");
   EXPECT_EQ(r.status, 165);
+  EXPECT_NE(r.err.find("DISPLAY"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("check the error log"), std::string::npos) << r.err;
+  std::string written = read_text(log);
+  EXPECT_NE(written.find("PROBLEM 0x40020003/0"), std::string::npos) << "[" << written << "]";
+  EXPECT_NE(written.find(":4242"), std::string::npos) << "[" << written << "]";
 }
 
 TEST(Signals, TermDoesNotEndTheProgram) {

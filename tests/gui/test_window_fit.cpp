@@ -29,6 +29,7 @@
 #include "vga/frame/vgaview.h"
 #include "vga/store/vgads.h"
 #include "vga/verbs/vganofdm.h"
+#include "vga/windows/vganodei.h"
 #include "vga/windows/vgasyswi.h"
 #include "vga/windows/vgawin.h"
 
@@ -307,5 +308,48 @@ TEST_F(WindowFit, TheHelpIndexLeavesTheTopicItsWidthAndHidesAgain) {
   EXPECT_FALSE(XtIsManaged(XtParent(list)));
   EXPECT_GE(window_rect(gvga_display, XtWindow(text)).width, sixty_columns);
   XtDestroyWidget(shell);
+  app_run(100);
+}
+
+// While another administrator holds the domain, the refusal of a change says
+// that this may be why, not only that the user may lack the group.
+TEST_F(WindowFit, TheReadOnlyRefusalFitsADomainHeldByAnotherAdministrator) {
+  if (!env_is("XOMB_TEST_HELD", "1")) GTEST_SKIP() << "the tool is read-only only in a held domain";
+  ASSERT_TRUE(gvga_read_only);
+  VGA_DIALOG_DESC *window = gvga_main_dialog;
+  Widget start = nullptr;
+  if (domain_mode()) {
+    auto *desc = reinterpret_cast<VGA_SYSW_DESC *>(window);
+    vga_sysw_node_arm_cb(node_named("branch"), nullptr);
+    vga_sysw_set_button_states(window);
+    start = desc->button_start_icon;
+  } else {
+    auto *desc = reinterpret_cast<VGA_NODEW_DESC *>(window);
+    vga_nodew_pane_selection(desc, desc->server);
+    vga_nodew_set_button_states(window);
+    start = desc->button_start_icon;
+  }
+  app_press(start);
+  ASSERT_TRUE(app_run_until([&] { return window->modal_dlg.open != 0; }, 3000));
+  EXPECT_EQ(window->modal_dlg.type, VGA_BOX_ERROR);
+  EXPECT_STREQ(window->modal_dlg.help_key, "readonly");
+  XmString s = nullptr;
+  XtVaGetValues(window->modal_dlg.dialog, XmNmessageString, &s, nullptr);
+  char *t = static_cast<char *>(XmStringUnparse(s, nullptr, XmCHARSET_TEXT, XmCHARSET_TEXT, nullptr, 0, XmOUTPUT_ALL));
+  XmStringFree(s);
+  std::string text = t ? t : "";
+  XtFree(t);
+  // The box breaks its lines at blanks: compare the words without them.
+  auto squeezed = [](std::string x) {
+    std::string out;
+    for (char c : x) {
+      if (c != ' ' && c != '\n') out += c;
+    }
+    return out;
+  };
+  EXPECT_NE(squeezed(text).find(squeezed("another administrator")), std::string::npos) << text;
+  EXPECT_NE(squeezed(text).find(squeezed("sna group")), std::string::npos) << text;
+  EXPECT_FALSE(app_screenshot("fit-" + configuration() + "-refusal").empty());
+  app_press(XmMessageBoxGetChild(window->modal_dlg.dialog, XmDIALOG_OK_BUTTON));
   app_run(100);
 }

@@ -271,6 +271,8 @@ NB_USHORT vga_initialise_frontend(int *argc, char **argv) {
   XtAppSetFallbackResources(gvga_app_context, gvga_fallbacks);
   gvga_display = XtOpenDisplay(gvga_app_context, nullptr, nullptr, VGA_APP_CLASS, nullptr, 0, argc, argv);
   if (gvga_display == nullptr) {
+    // The failure line points to the problem log: the record names the display.
+    nba_pd_print_problem(VGA_PD_DISPLAY, 0, "s", XDisplayName(nullptr));
     std::fputs(vga_msg(VMSG(604)), stderr);
     VGA_SET_EXIT(VGA_EXIT_STARTUP, 0);
     return 0;
