@@ -8,6 +8,7 @@
 #include <Xm/Xm.h>
 
 #include <cstddef>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <map>
@@ -586,6 +587,37 @@ TEST_F(NodeWindow, EveryLineSaysWhatItsMessageSaysWithItsRecordsValuesAndShowsIt
   for (NB_USHORT m : {232, 810, 811, 814, 816, 828, 829, 831, 832, 834, 840, 844, 846, 848, 849}) {
     EXPECT_TRUE(seen.count(m)) << "no line shows message " << m;
   }
+}
+
+// The column a line's last field starts at ("%tN%" before it), or -1.
+int last_column(const std::string &text) {
+  int column = -1;
+  for (std::size_t at = text.find("%t"); at != std::string::npos; at = text.find("%t", at + 2)) {
+    std::size_t end = text.find('%', at + 2);
+    if (end == std::string::npos) break;
+    column = std::atoi(text.substr(at + 2, end - at - 2).c_str());
+  }
+  return column;
+}
+
+// Every link station line, an implicit link's too, has its description in
+// one column.
+TEST_F(NodeWindow, LinkStationDescriptionsLineUpImplicitLinksIncluded) {
+  ASSERT_EQ(started, 1);
+  VGA_NODEW_DESC *desc = open("central");
+  ASSERT_NE(desc, nullptr);
+  VGA_NODE *node = node_named("central");
+  std::map<int, std::vector<std::string>> by_column;
+  bool implicit = false, defined = false;
+  for (VGA_VIEWER_ITEM *item : all_lines(&node->connectivity_viewer_root)) {
+    if (item->type != VGA_VIEWER_LS && item->type != VGA_VIEWER_LS_FLAT) continue;
+    const bool dynamic = VGA_LS_ENTRY::dynamic::get(static_cast<VGA_LS *>(item->data)->vcb) == 1;
+    (dynamic ? implicit : defined) = true;
+    by_column[last_column(line_text(item))].push_back(line_text(item));
+  }
+  ASSERT_TRUE(implicit) << "the sample has an implicit link";
+  ASSERT_TRUE(defined);
+  EXPECT_EQ(by_column.size(), 1u) << ::testing::PrintToString(by_column);
 }
 
 TEST_F(NodeWindow, AnExpandedLocalLuDropsItsCountAndUnderlinesItsColumns) {
