@@ -446,6 +446,18 @@ TEST_F(HelpDialogs, IndexListsTheVolumesTopicsByTitleAndGoesToTheChosenOne) {
   ASSERT_EQ(1, selected_count);
   EXPECT_EQ("The first topic", items[static_cast<std::size_t>(selected[0] - 1)]) << "the topic shown";
   XtFree(reinterpret_cast<char *>(selected));
+  // A topic far down the index is scrolled into view.
+  {
+    int top = 0, visible = 0;
+    XtVaSetValues(list, XmNvisibleItemCount, 2, nullptr);
+    xomhelp_set_topic(d, "TestVol", "third", XOMHELP_TYPE_TOPIC, 60, "Help");
+    pump();
+    XtVaGetValues(list, XmNtopItemPosition, &top, XmNvisibleItemCount, &visible, nullptr);
+    EXPECT_LE(top, 4);
+    EXPECT_GT(top + visible, 4) << "the row of the third topic is out of view";
+    xomhelp_set_topic(d, "TestVol", "first", XOMHELP_TYPE_TOPIC, 60, "Help");
+    pump();
+  }
 
   // Return on the first row (the last topic of the file) shows it; Back
   // returns to the first topic.

@@ -353,3 +353,37 @@ TEST_F(WindowFit, TheReadOnlyRefusalFitsADomainHeldByAnotherAdministrator) {
   app_press(XmMessageBoxGetChild(window->modal_dlg.dialog, XmDIALOG_OK_BUTTON));
   app_run(100);
 }
+
+// A menu bar entry opened and closed again with the mouse looks as it did,
+// its mnemonic still underlined (on a small screen, where widgets have no
+// margins, the armed entry's shadow used to wipe out the underline).
+TEST_F(WindowFit, AMenuBarEntryLooksTheSameAfterItsMenuWasOpened) {
+  Widget cascade = XtNameToWidget(gvga_main_dialog->shell, domain_mode() ? "*syswMenuFileCascade" : "*nodewMenuNodeCascade");
+  ASSERT_NE(cascade, nullptr);
+  ASSERT_TRUE(XtIsRealized(cascade));
+  settle(gvga_main_dialog->shell);
+  auto image = [&] {
+    XImage *img = XGetImage(gvga_display, XtWindow(cascade), 0, 0, window_rect(gvga_display, XtWindow(cascade)).width,
+                            window_rect(gvga_display, XtWindow(cascade)).height, AllPlanes, ZPixmap);
+    std::vector<unsigned long> pixels;
+    if (img == nullptr) return pixels;
+    for (int y = 0; y < img->height; ++y) {
+      for (int x = 0; x < img->width; ++x) pixels.push_back(XGetPixel(img, x, y));
+    }
+    XDestroyImage(img);
+    return pixels;
+  };
+  const std::vector<unsigned long> before = image();
+  ASSERT_FALSE(before.empty());
+  const ScreenRect r = window_rect(gvga_display, XtWindow(cascade));
+  const std::string at = std::to_string(r.x + r.width / 2) + " " + std::to_string(r.y + r.height / 2);
+  ASSERT_EQ(std::system(("xdotool mousemove " + at + " click 1").c_str()), 0);
+  app_run(400);
+  ASSERT_EQ(std::system("xdotool key Escape"), 0);
+  app_run(300);
+  ASSERT_EQ(std::system("xdotool mousemove 1 1"), 0);
+  app_run(300);
+  EXPECT_TRUE(image() == before) << "the entry changed after its menu was opened and closed";
+  EXPECT_FALSE(app_screenshot("fit-" + configuration() + "-menu-bar").empty());
+}
+

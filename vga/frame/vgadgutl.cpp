@@ -452,21 +452,70 @@ bool outer_rect(Window window, int *x, int *y, int *width, int *height) {
   return true;
 }
 
-// Each time a window is mapped: a window that the window manager (or a
-// geometry the user gave) put partly beyond the right or bottom edge of the
-// screen is moved back within it, as far as its size allows.  The position
+// Each time a window is mapped: a window wider or taller than the screen is
+// made smaller (down to its least size), and one that the window manager (or
+// a geometry the user gave) put partly beyond the right or bottom edge of
+// the screen is moved back within it, as far as its size allows.  The position
 // asked is the frame's, as window managers read a window's position.
+// Windows mapped whose window manager may still resize them: the first
+// ConfigureNotify after the map is looked at too (a window manager gives a
+// window it takes on the size it allows only then).
+Widget gvga_just_mapped[32];
+
+bool take_just_mapped(Widget shell) {
+  for (Widget &w : gvga_just_mapped) {
+    if (w == shell) {
+      w = nullptr;
+      return true;
+    }
+  }
+  return false;
+}
+
+void note_just_mapped(Widget shell) {
+  take_just_mapped(shell);
+  for (Widget &w : gvga_just_mapped) {
+    if (w == nullptr) {
+      w = shell;
+      return;
+    }
+  }
+}
+
 void keep_on_screen_cb(Widget shell, XtPointer, XEvent *event, Boolean *) {
-  if (event->type != MapNotify || !XtIsRealized(shell)) return;
+  if (!XtIsRealized(shell)) return;
+  if (event->type == MapNotify) {
+    note_just_mapped(shell);
+  } else if (event->type != ConfigureNotify || !take_just_mapped(shell)) {
+    return;
+  }
   XErrorHandler old = XSetErrorHandler(ignore_x_errors);  // the window may go meanwhile
   int x = 0, y = 0, width = 0, height = 0;
   const bool known = outer_rect(XtWindow(shell), &x, &y, &width, &height);
   XSetErrorHandler(old);
   if (!known) return;
   Screen *screen = XtScreen(shell);
+  const int screen_width = WidthOfScreen(screen), screen_height = HeightOfScreen(screen);
+  // Wider or taller than the screen (with the frame): as narrow or low as the
+  // screen, but never below the window's least size.
+  Dimension own_width = 0, own_height = 0;
+  int min_width = 0, min_height = 0;
+  XtVaGetValues(shell, XmNwidth, &own_width, XmNheight, &own_height, XmNminWidth, &min_width, XmNminHeight,
+                &min_height, nullptr);
+  int new_width = own_width, new_height = own_height;
+  if (width > screen_width) new_width = own_width - (width - screen_width);
+  if (height > screen_height) new_height = own_height - (height - screen_height);
+  if (new_width < min_width) new_width = min_width;
+  if (new_height < min_height) new_height = min_height;
+  if (new_width < own_width || new_height < own_height) {
+    XtVaSetValues(shell, XmNwidth, static_cast<Dimension>(new_width), XmNheight, static_cast<Dimension>(new_height),
+                  nullptr);
+    width -= own_width - new_width;
+    height -= own_height - new_height;
+  }
   int new_x = x, new_y = y;
-  if (x + width > WidthOfScreen(screen)) new_x = WidthOfScreen(screen) - width;
-  if (y + height > HeightOfScreen(screen)) new_y = HeightOfScreen(screen) - height;
+  if (x + width > screen_width) new_x = screen_width - width;
+  if (y + height > screen_height) new_y = screen_height - height;
   if (new_x < 0) new_x = 0;
   if (new_y < 0) new_y = 0;
   if (new_x == x && new_y == y) return;
@@ -477,6 +526,7 @@ void keep_on_screen_cb(Widget shell, XtPointer, XEvent *event, Boolean *) {
 void vga_display_dialog(VGA_DIALOG_DESC *desc) {
   VGA_UID_DESC &row = gvga_uid_desc[desc->dialog_id];
   if (row.kind == VGA_KIND_WINDOW) {
+    take_just_mapped(desc->shell);
     XtRemoveEventHandler(desc->shell, StructureNotifyMask, False, keep_on_screen_cb, nullptr);
     XtAddEventHandler(desc->shell, StructureNotifyMask, False, keep_on_screen_cb, nullptr);
   }

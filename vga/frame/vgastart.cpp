@@ -294,6 +294,15 @@ NB_USHORT vga_initialise_frontend(int *argc, char **argv) {
   if (HeightOfScreen(ScreenOfDisplay(gvga_display, gvga_screen)) < 481) {
     XrmDatabase small = nullptr;
     XrmPutStringResource(&small, VGA_APP_CLASS "*marginHeight", "0");
+    // A button without a margin draws its shadow over its mnemonic's
+    // underline when it is armed, and the underline is gone once it is
+    // disarmed: buttons keep one pixel.
+    for (const char *button : {"*XmPushButton", "*XmPushButtonGadget", "*XmCascadeButton", "*XmCascadeButtonGadget",
+                               "*XmToggleButton", "*XmToggleButtonGadget"}) {
+      char name[64];
+      nb_sprintf(name, sizeof name, "%s%s.marginHeight", VGA_APP_CLASS, button);
+      XrmPutStringResource(&small, name, "1");
+    }
     XrmPutStringResource(&small, VGA_APP_CLASS "*fontList", vga_msg(VMSG(614)));
     XrmCombineDatabase(small, &gvga_resource_database, False);
   }

@@ -371,6 +371,26 @@ Dimension height_of(Widget w) {
   return static_cast<Dimension>(height + 2 * border);
 }
 
+// The width the toolbar needs: its row of buttons and the server button, with
+// the margin on their left repeated on their right.  (The toolbar's own
+// width follows the window's, so it tells nothing of what the window needs.)
+Dimension toolbar_least_width(Widget toolbar) {
+  if (toolbar == nullptr) return 0;
+  WidgetList children = nullptr;
+  Cardinal count = 0;
+  XtVaGetValues(toolbar, XmNchildren, &children, XmNnumChildren, &count, nullptr);
+  int left = -1, right = 0;
+  for (Cardinal i = 0; i < count; ++i) {
+    if (!XtIsManaged(children[i])) continue;
+    Position x = 0;
+    Dimension width = 0, border = 0;
+    XtVaGetValues(children[i], XmNx, &x, XmNwidth, &width, XmNborderWidth, &border, nullptr);
+    if (left < 0 || x < left) left = x;
+    if (x + width + 2 * border > right) right = x + width + 2 * border;
+  }
+  return static_cast<Dimension>(right + (left > 0 ? left : 0));
+}
+
 // The server button wide enough for the node name over the longest of the
 // state texts, so that the toolbar stays where it is when the state changes.
 void reserve_server_width(VGA_NODEW_DESC *desc, VGA_NODE *node) {
@@ -390,9 +410,8 @@ void reserve_server_width(VGA_NODEW_DESC *desc, VGA_NODE *node) {
   if (need > have) XtVaSetValues(desc->text_server, XmNwidth, need, nullptr);
   // The window is never narrower than its toolbar.
   Widget toolbar = desc->server ? XtParent(XtParent(desc->server)) : nullptr;
-  Dimension toolbar_width = 0;
+  const Dimension toolbar_width = toolbar_least_width(toolbar);
   int min_width = 0;  // a window manager shell's hint is an int
-  if (toolbar) XtVaGetValues(toolbar, XmNwidth, &toolbar_width, nullptr);
   XtVaGetValues(desc->common.shell, XmNminWidth, &min_width, nullptr);
   if (toolbar_width > min_width) XtVaSetValues(desc->common.shell, XmNminWidth, static_cast<int>(toolbar_width), nullptr);
 }
@@ -454,8 +473,7 @@ void set_initial_size(VGA_NODEW_DESC *desc, VGA_NODE *node) {
 
   Widget toolbar = XtParent(XtParent(desc->server));
   reserve_server_width(desc, node);
-  Dimension toolbar_width = 0;
-  if (toolbar) XtVaGetValues(toolbar, XmNwidth, &toolbar_width, nullptr);
+  const Dimension toolbar_width = toolbar_least_width(toolbar);
 
   Dimension margin = 0, spacing = 0;
   if (desc->paned_window) XtVaGetValues(desc->paned_window, XmNmarginHeight, &margin, XmNspacing, &spacing, nullptr);
@@ -473,7 +491,10 @@ void set_initial_size(VGA_NODEW_DESC *desc, VGA_NODE *node) {
   if (width < toolbar_width + 20) width = toolbar_width + 20;
   int height = fixed + 3 * (10 * gvga_viewer_item_height + 40);
   if (width > WidthOfScreen(screen) - 40) width = WidthOfScreen(screen) - 40;
-  if (height > HeightOfScreen(screen) * 3 / 4) height = HeightOfScreen(screen) * 3 / 4;
+  // (On a screen of fewer than 768 lines that leaves too little for three
+  // panes: there the window leaves 80 lines for the frame and a panel.)
+  const int most = HeightOfScreen(screen) >= 768 ? HeightOfScreen(screen) * 3 / 4 : HeightOfScreen(screen) - 80;
+  if (height > most) height = most;
   if (height < min_height) height = min_height;
   desc->first_width = static_cast<Dimension>(width);
   desc->first_height = static_cast<Dimension>(height);
