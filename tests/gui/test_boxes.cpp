@@ -301,7 +301,7 @@ TEST_F(Boxes, WebHelpSaysSoWhenTheBrowserCannotBeStarted) {
     if (c.box) {
       ASSERT_TRUE(app_run_until([] { return box().open != 0; }, 5000)) << "no box";
       EXPECT_EQ(box().type, VGA_BOX_ERROR);
-      EXPECT_STREQ(box().help_key, "webbrowser");
+      EXPECT_STREQ(box().help_key, "_hometopic");  // no topic of its own yet
       char expected[600];
       vga_print_msg(expected, sizeof expected, vga_msg(VMSG(1470)), "s", c.browser.c_str());
       // The box breaks its lines at blanks.

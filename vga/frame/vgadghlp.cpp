@@ -172,7 +172,9 @@ void web_start_cb(XtPointer client_data, int *, XtInputId *) {
   end_web_start(start);
   if (n > 0 && gvga_main_dialog != nullptr) {
     // 1470: a message of this program of its own (the browser could not be run).
-    vga_display_error_dialog(gvga_main_dialog, VMSG(1470), "webbrowser", nullptr, 0, "s",
+    // Its Help button shows the overview: the help volume has no topic on web
+    // help of its own yet.
+    vga_display_error_dialog(gvga_main_dialog, VMSG(1470), "_hometopic", nullptr, 0, "s",
                              browser);
   }
 }
