@@ -9,7 +9,7 @@ stage() {
   echo "== $1 took $((now - stage_start)) s"
   stage_start=$now
 }
-./tools/install-deps.sh
+./tools/install-deps.sh --tests
 stage "installing packages"
 jobs=$(nproc 2>/dev/null || echo 4)
 cmake -S . -B build/test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DXOMB_SANITIZE=ON >/dev/null

@@ -14,6 +14,9 @@
 #include <Xm/Text.h>
 #include <Xm/Xm.h>
 
+#include <strings.h>
+
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -28,6 +31,8 @@ enum Button { B_BACK, B_INDEX, B_PRINT, B_MORE, B_CLOSE, B_HELP, B_COUNT };
 const char *const kButtonNames[B_COUNT] = {"btnBoxBackBtn", "btnBoxIndexBtn", "btnBoxPrintBtn",
                                            "btnBoxMoreBtn", "btnBoxCloseBtn", "btnBoxHelpBtn"};
 const char *const kButtonLabels[B_COUNT] = {"Back", "Index", "Print...", "More...", "Close", "Help"};
+// The Index button's label while the index shows.
+const char kHideIndexLabel[] = "Hide Index";
 
 enum : int { kHistorySize = 32, kMaxCloseCallbacks = 8, kTextSize = XOMHELP_MAX_TEXT + 512 };
 
@@ -60,6 +65,7 @@ struct HelpDialog {
   Widget buttons[B_COUNT];
   Widget message_box;
   bool index_shown;
+  int index_added;  // how much wider the window became when the index was shown
   int columns;  // of the text, as the program set them
   bool has_current;
   Place current;
@@ -241,16 +247,27 @@ void fill_index(HelpDialog *d) {
       d->index_locations = static_cast<char (*)[XOMHELP_NAME_SIZE]>(
           std::calloc(static_cast<std::size_t>(count), XOMHELP_NAME_SIZE));
       auto *items = static_cast<XmString *>(std::calloc(static_cast<std::size_t>(count), sizeof(XmString)));
-      if (d->index_locations && items) {
+      int *order = static_cast<int *>(std::calloc(static_cast<std::size_t>(count), sizeof(int)));
+      if (d->index_locations && items && order) {
+        // By title, as a reader looks a topic up; the location breaks ties.
+        for (int i = 0; i < count; ++i) order[i] = i;
+        const XomHelpTopic *topics = volume->topics;
+        std::stable_sort(order, order + count, [topics](int a, int b) {
+          int c = strcasecmp(topics[a].title, topics[b].title);
+          if (c == 0) c = std::strcmp(topics[a].title, topics[b].title);
+          if (c == 0) c = std::strcmp(topics[a].location, topics[b].location);
+          return c < 0;
+        });
         for (int i = 0; i < count; ++i) {
-          copy_name(d->index_locations[i], volume->topics[i].location);
-          items[i] = make_string(volume->topics[i].title);
+          copy_name(d->index_locations[i], topics[order[i]].location);
+          items[i] = make_string(topics[order[i]].title);
         }
         XmListAddItems(d->index_list, items, count, 0);
         for (int i = 0; i < count; ++i) XmStringFree(items[i]);
         d->index_count = count;
       }
       std::free(items);
+      std::free(order);
     }
   }
   XmListDeselectAllItems(d->index_list);
@@ -258,6 +275,14 @@ void fill_index(HelpDialog *d) {
     if (std::strcmp(d->index_locations[i], d->current.location) == 0) {
       XmListSelectPos(d->index_list, i + 1, False);
       XmListSetKbdItemPos(d->index_list, i + 1);
+      // The topic shown is in view in the index.
+      int top = 1, visible = 1;
+      XtVaGetValues(d->index_list, XmNtopItemPosition, &top, XmNvisibleItemCount, &visible, nullptr);
+      if (i + 1 < top) {
+        XmListSetPos(d->index_list, i + 1);
+      } else if (visible > 0 && i + 1 >= top + visible) {
+        XmListSetBottomPos(d->index_list, i + 1);
+      }
       break;
     }
   }
@@ -339,15 +364,125 @@ void back_cb(Widget w, XtPointer, XtPointer) {
   show_place(d, place, false);
 }
 
+Dimension width_of(Widget w) {
+  Dimension width = 0;
+  if (w) XtVaGetValues(w, XmNwidth, &width, nullptr);
+  return width;
+}
+
+Widget dialog_shell(HelpDialog *d) { return d->shell && XtIsShell(d->shell) ? d->shell : nullptr; }
+
+int ignore_x_errors(Display *, XErrorEvent *) { return 0; }
+
+// The left edge of a shell's window as it is on the screen and the width its
+// window manager's frame adds (of the outermost ancestor below the root; 0
+// without one).  Left unchanged when the window is not there yet.
+void outer_extent(Widget shell, int *x, int *frame_extra) {
+  if (!XtIsRealized(shell)) return;
+  Display *display = XtDisplay(shell);
+  XErrorHandler old = XSetErrorHandler(ignore_x_errors);
+  Window top = XtWindow(shell);
+  for (;;) {
+    Window root = 0, parent = 0, *children = nullptr;
+    unsigned int count = 0;
+    if (!XQueryTree(display, top, &root, &parent, &children, &count)) break;
+    if (children) XFree(children);
+    if (parent == 0 || parent == root) break;
+    top = parent;
+  }
+  XWindowAttributes a, own;
+  if (XGetWindowAttributes(display, top, &a) && XGetWindowAttributes(display, XtWindow(shell), &own)) {
+    *x = a.x;
+    *frame_extra = (a.width + 2 * a.border_width) - own.width;
+  }
+  XSetErrorHandler(old);
+}
+
+// The index beside the text.  The window grows by the index's width, so that
+// the text keeps the width it had; on a screen too narrow for both, the
+// index is narrowed to the room left (but not below a usable width).
+// window_width is the window's width before anything changed.
+// The width the index needs to show its longest title whole: the title,
+// the list's margins and the vertical scroll bar beside it.
+int index_wanted_width(HelpDialog *d) {
+  XmRenderTable table = nullptr;
+  XmStringTable items = nullptr;
+  int count = 0;
+  Dimension highlight = 0, shadow = 0, margin = 0, spacing = 0, bar = 0;
+  XtVaGetValues(d->index_list, XmNrenderTable, &table, XmNitems, &items, XmNitemCount, &count, XmNhighlightThickness,
+                &highlight, XmNshadowThickness, &shadow, XmNlistMarginWidth, &margin, nullptr);
+  XtVaGetValues(d->index_sw, XmNspacing, &spacing, nullptr);
+  Widget scroll_bar = nullptr;
+  XtVaGetValues(d->index_sw, XmNverticalScrollBar, &scroll_bar, nullptr);
+  if (scroll_bar) XtVaGetValues(scroll_bar, XmNwidth, &bar, nullptr);
+  int widest = 0;
+  for (int i = 0; table && i < count; ++i) {
+    const int w = XmStringWidth(table, items[i]);
+    if (w > widest) widest = w;
+  }
+  return widest + 2 * (highlight + shadow + margin) + spacing + bar + 4;
+}
+
+void show_index(HelpDialog *d, int window_width) {
+  const int kGap = 8, kLeast = 120;
+  int index_width = index_wanted_width(d);
+  if (index_width < kLeast) index_width = kLeast;
+  Widget shell = dialog_shell(d);
+  // The window as it is on the screen, with a window manager's frame.
+  int frame_x = 0, frame_extra = 0;
+  if (shell) outer_extent(shell, &frame_x, &frame_extra);
+  const int frame_width = window_width + frame_extra;
+  const int screen_width = shell ? WidthOfScreen(XtScreen(shell)) : 0;
+  if (shell) {
+    const int room = screen_width - frame_width - kGap;
+    if (index_width > room) index_width = room;
+    if (index_width < kLeast) index_width = kLeast;
+  }
+  XtVaSetValues(d->index_sw, XmNwidth, static_cast<Dimension>(index_width), nullptr);
+  d->index_shown = true;
+  XtManageChild(d->index_sw);
+  relayout(d);
+  d->index_added = 0;
+  if (shell) {
+    d->index_added = index_width + kGap;
+    XtVaSetValues(shell, XmNwidth, static_cast<Dimension>(window_width + d->index_added), nullptr);
+    // A window that now reaches past the screen's right edge moves left.
+    if (frame_x + frame_width + d->index_added > screen_width) {
+      int x = screen_width - frame_width - d->index_added;
+      if (x < 0) x = 0;
+      XtVaSetValues(shell, XmNx, static_cast<Position>(x), nullptr);
+    }
+  }
+}
+
+// Hides the index again; the window gives back what it grew by.
+void hide_index(HelpDialog *d, int window_width) {
+  Widget shell = dialog_shell(d);
+  const int width = window_width - d->index_added;
+  d->index_shown = false;
+  XtUnmanageChild(d->index_sw);
+  relayout(d);
+  if (shell && d->index_added > 0 && width > 0) XtVaSetValues(shell, XmNwidth, static_cast<Dimension>(width), nullptr);
+  d->index_added = 0;
+}
+
+// The Index button shows the index and, pressed again, hides it.
 void index_cb(Widget w, XtPointer, XtPointer) {
   HelpDialog *d = find_dialog(w);
   if (!d || !d->index_sw) return;
-  if (!d->index_shown) {
-    d->index_shown = true;
-    XtManageChild(d->index_sw);
-    relayout(d);
+  // The window's width as it is now; then the label and the index's items,
+  // so that nothing changes size after the window's new width is set (a shell
+  // that follows its child's wishes shrinks to them on every such change).
+  Widget shell = dialog_shell(d);
+  const int window_width = shell ? width_of(shell) : 0;
+  if (d->index_shown) {
+    if (d->buttons[B_INDEX]) set_label(d->buttons[B_INDEX], kButtonLabels[B_INDEX]);
+    hide_index(d, window_width);
+    return;
   }
+  if (d->buttons[B_INDEX]) set_label(d->buttons[B_INDEX], kHideIndexLabel);
   fill_index(d);
+  show_index(d, window_width);
   if (XtIsRealized(d->index_list)) XmProcessTraversal(d->index_list, XmTRAVERSE_CURRENT);
 }
 
@@ -498,11 +633,14 @@ Widget create_dialog(Widget shell, const char *name, bool full) {
 
   if (full) {
     char list_name[] = "indexList";
-    Arg args[4];
+    Arg args[5];
     int n = 0;
     XtSetArg(args[n], XmNvisibleItemCount, 20); ++n;
     XtSetArg(args[n], XmNselectionPolicy, XmBROWSE_SELECT); ++n;
     XtSetArg(args[n], XmNscrollBarDisplayPolicy, XmAS_NEEDED); ++n;
+    // The index is as wide as it is given (titles too long for it scroll):
+    // the dialog decides its width, so that the text keeps its own.
+    XtSetArg(args[n], XmNlistSizePolicy, XmCONSTANT); ++n;
     d->index_list = XmCreateScrolledList(d->form, list_name, args, static_cast<Cardinal>(n));
     d->index_sw = XtParent(d->index_list);
     XtVaSetValues(d->index_sw, XmNtopAttachment, XmATTACH_WIDGET, XmNtopWidget, d->title_label, XmNtopOffset, 6,

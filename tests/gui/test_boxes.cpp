@@ -6,6 +6,7 @@
 #include <Xm/RowColumn.h>
 #include <Xm/TextF.h>
 #include <Xm/Xm.h>
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -258,6 +259,51 @@ TEST_F(Boxes, WebHelpPassesTheAddressAsOneArgument) {
   for (int i = 0; i < 100 && read_text(out).empty(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
   EXPECT_EQ(read_text(out), "[" + url + "]\n");
   EXPECT_NE(::access(pwned.c_str(), F_OK), 0) << "the address ran as a command";
+}
+
+// A browser that cannot be run is reported in a box naming the command; one
+// that runs, even for long, gets no box and does not hold the program up.
+TEST_F(Boxes, WebHelpSaysSoWhenTheBrowserCannotBeStarted) {
+  std::string dir = build_path("tests/web");
+  std::string slow = dir + "/slow-browser.sh", out = dir + "/slow-args.txt";
+  write_text(slow, "#!/bin/sh\nprintf '%s' \"$1\" > '" + out + "'\nsleep 3\n");
+  ::chmod(slow.c_str(), 0755);
+  std::string not_executable = dir + "/not-executable.sh";
+  write_text(not_executable, "#!/bin/sh\n");
+  ::chmod(not_executable.c_str(), 0644);
+  struct Case {
+    std::string browser;
+    bool box;
+  } cases[] = {
+      {"xomb-no-such-browser", true},
+      {dir + "/no-such-folder/browser", true},
+      {not_executable, true},
+      {slow, false},
+      {"/bin/true --quiet", false},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.browser);
+    ::unlink(out.c_str());
+    nb_sprintf(gvga_web_browser, sizeof gvga_web_browser, "%s", c.browser.c_str());
+    auto start = std::chrono::steady_clock::now();
+    vga_display_web_site(VMSG(229));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+    if (c.box) {
+      ASSERT_TRUE(app_run_until([] { return box().open != 0; }, 5000)) << "no box";
+      EXPECT_EQ(box().type, VGA_BOX_ERROR);
+      EXPECT_EQ(box().help, "_hometopic");  // no topic of its own yet
+      EXPECT_EQ(box().text, box_text(VMSG(1470), "s", c.browser.c_str()));
+      ASSERT_TRUE(answer_box(gvga_main_dialog, VGA_ANSWER_OK));
+    } else {
+      // The browser runs (the slow one writes the address first) and no box comes.
+      app_run(c.browser == slow ? 1500 : 500);
+      EXPECT_FALSE(box().open) << box().text;
+      if (c.browser == slow) {
+        EXPECT_EQ(read_text(out), vga_msg(VMSG(229)));
+      }
+    }
+  }
+  nb_sprintf(gvga_web_browser, sizeof gvga_web_browser, "%s", "netscape");
 }
 
 TEST_F(Boxes, ScreenshotsOfAnErrorAndAQuestion) {

@@ -12,6 +12,7 @@
 #include <string>
 #include <sys/wait.h>
 #include <thread>
+#include <vector>
 #include <unistd.h>
 
 #include "tests/harness/simtest.h"
@@ -97,8 +98,67 @@ TEST(StartUp, MissingFilesEndWithCode165AndSayWhatIsMissing) {
   r = run(domain() + " XOMBRELAY_CATALOG='" + build_path("tests/data/lacking.cat") + "'", "");
   EXPECT_EQ(r.status, 165);
   EXPECT_NE(r.err.find("lacks a message"), std::string::npos) << r.err;
-  r = run(domain() + " DISPLAY=:4242", "");
+}
+
+// A display that cannot be opened: the failure line sends the user to the
+// problem log, and the log holds a record that names the display.
+TEST(StartUp, ADisplayThatCannotBeOpenedIsRecordedInTheProblemLog) {
+  std::string log = build_path("tests/cli-display-problems.log");
+  std::remove(log.c_str());
+  Outcome r = run(domain() + " XOMBRELAY_PROBLEM_LOG='" + log + "' DISPLAY=:4242", "");
   EXPECT_EQ(r.status, 165);
+  EXPECT_NE(r.err.find("DISPLAY"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("check the error log"), std::string::npos) << r.err;
+  std::string written = read_text(log);
+  EXPECT_NE(written.find("PROBLEM 0x40020003/0"), std::string::npos) << "[" << written << "]";
+  EXPECT_NE(written.find(":4242"), std::string::npos) << "[" << written << "]";
+}
+
+// What the README says: the simulated node software explains on standard
+// error what it could not load, and the program goes on with an empty domain.
+TEST(StartUp, ADomainThatDoesNotLoadIsExplainedOnStandardError) {
+  std::string broken = copy_domain("cli-broken");
+  std::string node_file = broken + "/nodes/branch.cfg";
+  write_text(node_file, read_text(node_file) + "no_such_kind X\n");
+  const int bad_line = [&] {
+    int lines = 0;
+    for (char c : read_text(node_file)) lines += c == '\n';
+    return lines;
+  }();
+  struct Case {
+    std::string domain;
+    std::vector<std::string> said;
+  } cases[] = {
+      {build_path("tests/no-such-domain-folder"),
+       {"xombrelay: the simulated domain could not be loaded: ", "no-such-domain-folder: no such domain directory"}},
+      {broken,
+       {"xombrelay: the simulated domain could not be loaded: ", "branch.cfg:" + std::to_string(bad_line) + ":"}},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.domain);
+    std::string err = build_path("tests/cli-domain.err");
+    std::remove(err.c_str());
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      ::setenv("XOMBRELAY_DOMAIN", c.domain.c_str(), 1);
+      std::FILE *f = std::freopen(err.c_str(), "w", stderr);
+      if (f == nullptr) ::_exit(98);
+      ::execl(XOMB_PROGRAM, "xombrelay", static_cast<char *>(nullptr));
+      ::_exit(99);
+    }
+    std::string text;
+    for (int i = 0; i < 100; ++i) {
+      text = read_text(err);
+      if (text.find(c.said[0]) != std::string::npos) break;
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    int status = 0;
+    EXPECT_EQ(::waitpid(child, &status, WNOHANG), 0) << "the program ended: " << text;
+    ::kill(child, SIGKILL);
+    ::waitpid(child, &status, 0);
+    for (const std::string &s : c.said) EXPECT_NE(text.find(s), std::string::npos) << s << " in [" << text << "]";
+  }
 }
 
 TEST(Signals, TermDoesNotEndTheProgram) {

@@ -121,6 +121,10 @@ TEST_F(DomainWindow, ListsEveryNodeWithItsStateRoleAndDescription) {
   // The Windows menu holds one numbered entry per node, in the node list's order.
   EXPECT_EQ(menu_labels(desc->window_menu, "NodeItem", true),
             (std::vector<std::string>{"1 branch", "2 central", "3 spare"}));
+  // The keyboard outline starts on the first line, the first node's.
+  ASSERT_NE(root.outline_viewer, nullptr);
+  EXPECT_EQ(root.outline_viewer->data, node_named("branch"));
+  EXPECT_EQ(vga_viewer_ypos(&root, root.outline_viewer), 0u);
   ASSERT_TRUE(select("central"));
   app_settle();
   EXPECT_FALSE(app_screenshot("domain-window").empty());

@@ -52,6 +52,11 @@ const char kTestVolume[] =
     "title The third topic\n"
     "text\n"
     "The third topic's text.\n"
+    "end\n"
+    "topic appendix\n"
+    "title An appendix, last in the file\n"
+    "text\n"
+    "The appendix's text.\n"
     "end\n";
 
 void write_file(const std::string &path, const std::string &content) {
@@ -220,9 +225,11 @@ class HelpDialogs : public ::testing::Test {
   }
 
   // A dialog in an application shell of its own, shown, as the program makes it.
-  Widget open(Kind kind, const char *volume = "TestVol", const char *location = "first") {
+  // follows_child: the shell takes the sizes its child asks for (the
+  // program's help shells do not).
+  Widget open(Kind kind, const char *volume = "TestVol", const char *location = "first", bool follows_child = true) {
     Widget shell = XtVaAppCreateShell(nullptr, "XOmbrelay", applicationShellWidgetClass, g_display,
-                                      XmNallowShellResize, True, nullptr);
+                                      XmNallowShellResize, follows_child ? True : False, nullptr);
     shells.push_back(shell);
     Widget dialog = kind == kFull ? xomhelp_create_help_dialog(shell, "helpDialog")
                                   : xomhelp_create_quick_dialog(shell, "helpDialog");
@@ -241,6 +248,8 @@ class HelpDialogs : public ::testing::Test {
       if (s == shell) s = nullptr;
     }
   }
+
+  void index_beside_the_text(Widget dialog);
 
   void fake_lp(const std::string &dir) {
     write_file(dir + "/lp", "#!/bin/sh\n/bin/cat > '" + dir + "/printed'\n");
@@ -398,7 +407,27 @@ TEST_F(HelpDialogs, BackReturnsThroughTheTopicsFollowedInTheDialog) {
   }
 }
 
-TEST_F(HelpDialogs, IndexShowsTheVolumesTopicsAndGoesToTheChosenOne) {
+std::vector<std::string> list_items(Widget list) {
+  int count = 0;
+  XmStringTable items = nullptr;
+  XtVaGetValues(list, XmNitemCount, &count, XmNitems, &items, nullptr);
+  std::vector<std::string> out;
+  for (int i = 0; i < count; ++i) {
+    char *item = static_cast<char *>(
+        XmStringUnparse(items[i], nullptr, XmCHARSET_TEXT, XmCHARSET_TEXT, nullptr, 0, XmOUTPUT_ALL));
+    out.push_back(item ? item : "");
+    XtFree(item);
+  }
+  return out;
+}
+
+Dimension width_of(Widget w) {
+  Dimension width = 0;
+  XtVaGetValues(w, XmNwidth, &width, nullptr);
+  return width;
+}
+
+TEST_F(HelpDialogs, IndexListsTheVolumesTopicsByTitleAndGoesToTheChosenOne) {
   Widget d = open(kFull);
   ASSERT_NE(nullptr, d);
   Widget list = child(d, "*indexList");
@@ -408,27 +437,31 @@ TEST_F(HelpDialogs, IndexShowsTheVolumesTopicsAndGoesToTheChosenOne) {
   XtCallCallbacks(child(d, "*btnBoxIndexBtn"), XmNactivateCallback, nullptr);
   pump();
   EXPECT_TRUE(XtIsManaged(XtParent(list)));
-  int count = 0;
-  XmStringTable items = nullptr;
-  XtVaGetValues(list, XmNitemCount, &count, XmNitems, &items, nullptr);
-  const XomHelpVolume *v = xomhelp_volume("TestVol");
-  ASSERT_NE(nullptr, v);
-  ASSERT_EQ(v->num_topics, count);
-  for (int i = 0; i < count; ++i) {
-    char *item = static_cast<char *>(
-        XmStringUnparse(items[i], nullptr, XmCHARSET_TEXT, XmCHARSET_TEXT, nullptr, 0, XmOUTPUT_ALL));
-    EXPECT_STREQ(v->topics[i].title, item);
-    XtFree(item);
-  }
+  const std::vector<std::string> items = list_items(list);
+  EXPECT_EQ(items, (std::vector<std::string>{"An appendix, last in the file", "The first topic", "The second topic",
+                                             "The third topic"}));
   int *selected = nullptr;
   int selected_count = 0;
   ASSERT_TRUE(XmListGetSelectedPos(list, &selected, &selected_count));
   ASSERT_EQ(1, selected_count);
-  EXPECT_STREQ("first", v->topics[selected[0] - 1].location);
+  EXPECT_EQ("The first topic", items[static_cast<std::size_t>(selected[0] - 1)]) << "the topic shown";
   XtFree(reinterpret_cast<char *>(selected));
+  // A topic far down the index is scrolled into view.
+  {
+    int top = 0, visible = 0;
+    XtVaSetValues(list, XmNvisibleItemCount, 2, nullptr);
+    xomhelp_set_topic(d, "TestVol", "third", XOMHELP_TYPE_TOPIC, 60, "Help");
+    pump();
+    XtVaGetValues(list, XmNtopItemPosition, &top, XmNvisibleItemCount, &visible, nullptr);
+    EXPECT_LE(top, 4);
+    EXPECT_GT(top + visible, 4) << "the row of the third topic is out of view";
+    xomhelp_set_topic(d, "TestVol", "first", XOMHELP_TYPE_TOPIC, 60, "Help");
+    pump();
+  }
 
-  // Return on the third row shows it; Back returns to the first.
-  XmListSetKbdItemPos(list, 3);
+  // Return on the first row (the last topic of the file) shows it; Back
+  // returns to the first topic.
+  XmListSetKbdItemPos(list, 1);
   XEvent event;
   std::memset(&event, 0, sizeof event);
   event.xkey.type = KeyPress;
@@ -436,9 +469,57 @@ TEST_F(HelpDialogs, IndexShowsTheVolumesTopicsAndGoesToTheChosenOne) {
   event.xkey.window = XtWindow(list);
   XtCallActionProc(list, "ListKbdActivate", &event, nullptr, 0);
   pump();
-  EXPECT_EQ(store_text("TestVol", v->topics[2].location), text_of(d));
+  EXPECT_EQ(store_text("TestVol", "appendix"), text_of(d));
   press(child(d, "*btnBoxBackBtn"));
   EXPECT_EQ(store_text("TestVol", "first"), text_of(d));
+}
+
+// The index takes room beside the text without taking it from the text, and
+// the Index button hides it again.
+TEST_F(HelpDialogs, TheIndexLeavesTheTextItsWidthAndCanBeHiddenAgain) {
+  for (bool follows_child : {false, true}) {
+    SCOPED_TRACE(follows_child ? "a shell that follows its child" : "a shell of fixed size");
+    index_beside_the_text(open(kFull, "TestVol", "first", follows_child));
+  }
+}
+
+void HelpDialogs::index_beside_the_text(Widget d) {
+  ASSERT_NE(nullptr, d);
+  Widget shell = XtParent(d);
+  Widget text_sw = XtParent(child(d, "*topicText"));
+  Widget index = child(d, "*btnBoxIndexBtn");
+  Widget index_sw = XtParent(child(d, "*indexList"));
+  const Dimension text_width = width_of(text_sw);  // the 60 columns the program asked for
+  const Dimension window_width = width_of(shell);
+  const std::string label = label_of(index);
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    press(index);
+    pump();
+    ASSERT_TRUE(XtIsManaged(index_sw));
+    EXPECT_GE(width_of(text_sw), text_width) << "the text keeps its 60 columns";
+    EXPECT_GT(width_of(index_sw), 60) << "an index one can read";
+    EXPECT_GT(width_of(shell), window_width);
+    EXPECT_NE(label_of(index), label) << "the button says it hides the index now";
+    press(index);
+    pump();
+    EXPECT_FALSE(XtIsManaged(index_sw));
+    EXPECT_EQ(width_of(shell), window_width);
+    EXPECT_EQ(width_of(text_sw), text_width);
+    EXPECT_EQ(label_of(index), label);
+  }
+  // A window that is already nearly as wide as the screen: the index is
+  // narrowed to the room left, and the window stays on the screen.
+  const int screen_width = WidthOfScreen(XtScreen(shell));
+  XtVaSetValues(shell, XmNwidth, static_cast<Dimension>(screen_width - 200), nullptr);
+  pump();
+  const Dimension wide_text = width_of(text_sw);
+  press(index);
+  pump();
+  EXPECT_LE(width_of(shell), screen_width);
+  EXPECT_LE(width_of(index_sw), 200);
+  EXPECT_GE(width_of(text_sw), text_width);
+  EXPECT_GE(width_of(text_sw) + 200, wide_text);
 }
 
 // ---------------------------------------------------------------- print

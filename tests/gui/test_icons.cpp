@@ -283,6 +283,28 @@ TEST_F(IconSets, ExpandBoxesHaveARecolourableBevel) {
   }
 }
 
+// A port's line has its picture right after the expand box: the picture (its
+// label included) keeps clear of the columns next to the box, in the normal
+// and in the selected form, as every port picture does.
+TEST_F(IconSets, PortPicturesKeepClearOfTheExpandBox) {
+  for (const IconSet *set : {&small_, &big_}) {
+    ASSERT_TRUE(set->failures.empty());
+    const int clear = set == &big_ ? 2 : 1;
+    for (int i = 0; i < VGA_NUM_PIXMAPS; ++i) {
+      if (std::strncmp(gvga_pixmap_names[i], "port", 4) != 0) continue;
+      SCOPED_TRACE(std::string(gvga_pixmap_names[i]) + set->suffix);
+      const Picture normal = picture(set->normal[i]), selected = picture(set->selected[i]);
+      int drawn = 0;
+      for (int x = 0; x < clear; ++x) {
+        for (int y = 0; y < normal.height; ++y) {
+          if (normal.at(x, y) != background_ || selected.at(x, y) != foreground_) ++drawn;
+        }
+      }
+      EXPECT_EQ(drawn, 0) << "pixels drawn in the " << clear << " columns next to the expand box";
+    }
+  }
+}
+
 // An insensitive toolbar picture ("...ins") is its base greyed: it draws only
 // where the base draws, and not in the foreground colour.
 TEST_F(IconSets, InsensitiveFormsAreGreyedBases) {

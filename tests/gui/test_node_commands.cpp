@@ -169,6 +169,24 @@ TEST_F(NodeCommands, EachMenuCommandRunsItsChecksInOrderAndOpensOnlyWhenTheyPass
   node->node_state = saved_state;
 }
 
+// The refusals on an unconfigured node send the user to the node parameters:
+// they name that menu entry and its menu as the window labels them.
+TEST_F(NodeCommands, UnconfiguredNodeRefusalsNameTheMenuEntryAsTheMenuLabelsIt) {
+  VGA_NODEW_DESC *spare = open_node_window("spare");
+  ASSERT_NE(spare, nullptr);
+  Widget entry = XtNameToWidget(spare->common.shell, "*nodewMenuParamsButton");
+  Widget menu = XtNameToWidget(spare->common.shell, "*nodewMenuNodeCascade");
+  ASSERT_NE(entry, nullptr);
+  ASSERT_NE(menu, nullptr);
+  const std::string entry_label = app_label(entry), menu_label = app_label(menu);
+  for (NB_USHORT m : {VMSG(215), VMSG(772), VMSG(773), VMSG(774), VMSG(775), VMSG(776)}) {
+    SCOPED_TRACE(m);
+    const std::string text = vga_msg(m);
+    EXPECT_NE(text.find("\"" + entry_label + "\""), std::string::npos) << text;
+    EXPECT_NE(text.find(menu_label + " menu"), std::string::npos) << text;
+  }
+}
+
 TEST_F(NodeCommands, CommandsOnAConfiguredNodeWithItsResourcesOpenTheirDialogs) {
   VGA_NODEW_DESC *desc = open_node_window("central");
   ASSERT_NE(desc, nullptr);

@@ -7,6 +7,8 @@
 #include <Xm/TextF.h>
 #include <Xm/Xm.h>
 
+#include <cstddef>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <map>
@@ -476,6 +478,36 @@ TEST_F(NodeWindow, EveryLineSaysWhatItsMessageSaysWithItsRecordsValuesAndShowsIt
   }
 }
 
+// The column a line's last field starts at ("%tN%" before it), or -1.
+int last_column(const std::string &text) {
+  int column = -1;
+  for (std::size_t at = text.find("%t"); at != std::string::npos; at = text.find("%t", at + 2)) {
+    std::size_t end = text.find('%', at + 2);
+    if (end == std::string::npos) break;
+    column = std::atoi(text.substr(at + 2, end - at - 2).c_str());
+  }
+  return column;
+}
+
+// Every link station line, an implicit link's too, has its description in
+// one column.
+TEST_F(NodeWindow, LinkStationDescriptionsLineUpImplicitLinksIncluded) {
+  VGA_NODEW_DESC *desc = open_node_window("central");
+  ASSERT_NE(desc, nullptr);
+  VGA_NODE *node = node_named("central");
+  std::map<int, std::vector<std::string>> by_column;
+  bool implicit = false, defined = false;
+  for (VGA_VIEWER_ITEM *item : all_lines(&node->connectivity_viewer_root)) {
+    if (item->type != VGA_VIEWER_LS && item->type != VGA_VIEWER_LS_FLAT) continue;
+    const bool dynamic = VGA_LS_ENTRY::dynamic::get(static_cast<VGA_LS *>(item->data)->vcb) == 1;
+    (dynamic ? implicit : defined) = true;
+    by_column[last_column(line_text(item))].push_back(line_text(item));
+  }
+  ASSERT_TRUE(implicit) << "the sample has an implicit link";
+  ASSERT_TRUE(defined);
+  EXPECT_EQ(by_column.size(), 1u) << ::testing::PrintToString(by_column);
+}
+
 TEST_F(NodeWindow, AnExpandedLocalLuDropsItsCountAndUnderlinesItsColumns) {
   VGA_NODEW_DESC *desc = open_node_window("central");
   ASSERT_NE(desc, nullptr);
@@ -682,6 +714,48 @@ TEST_F(NodeWindow, ClosingForgetsTheNodeAndReopeningShowsItAgain) {
   ASSERT_NE(again, nullptr);
   EXPECT_TRUE(node->connectivity_viewer_root.displayed);
   EXPECT_EQ(node->connectivity_viewer_root.draw_widget, again->link);
+}
+
+// The keyboard outline starts on each pane's first line, and focus entering a
+// pane selects that line alone.
+TEST_F(NodeWindow, TheOutlineAndTheFirstSelectionStartOnEachPanesFirstLine) {
+  VGA_NODE *node = node_named("central");
+  ASSERT_NE(node, nullptr);
+  if (node->gui_data.node_window) vga_close_children(node->gui_data.node_window, 1, 1);
+  app_settle();
+  VGA_NODEW_DESC *desc = open_node_window("central");
+  ASSERT_NE(desc, nullptr);
+  struct {
+    VGA_VIEWER_ROOT *root;
+    Widget form;
+    const char *pane;
+  } panes[] = {{&node->connectivity_viewer_root, desc->top_pane, "connectivity"},
+               {&node->lu_viewer_root, desc->middle_pane, "local LUs"},
+               {&node->remote_viewer_root, desc->bottom_pane, "remote systems"}};
+  for (const auto &p : panes) {
+    SCOPED_TRACE(p.pane);
+    ASSERT_GE(p.root->top_count, 2u) << "a pane of one line cannot tell first from last";
+    // The top line is the top-level item at position 0.
+    VGA_VIEWER_ITEM *top = nullptr;
+    for (auto *item = static_cast<VGA_VIEWER_ITEM *>(AVL_FIRST(p.root->tree)); item;
+         item = static_cast<VGA_VIEWER_ITEM *>(ntl_avl_next(&item->leaf))) {
+      if (vga_viewer_ypos(p.root, item) == 0) top = item;
+    }
+    ASSERT_NE(top, nullptr);
+    EXPECT_EQ(p.root->outline_viewer, top) << "outline on " << (p.root->outline_viewer ? line_text(p.root->outline_viewer) : "nothing")
+                                           << ", the first line is " << line_text(top);
+  }
+  for (const auto &p : panes) {
+    SCOPED_TRACE(p.pane);
+    XtCallCallbacks(p.form, XmNfocusCallback, nullptr);
+    app_run(50);
+    EXPECT_EQ(desc->selected_pane, p.form);
+    EXPECT_EQ(p.root->select_count, 1);
+    ASSERT_NE(p.root->outline_viewer, nullptr);
+    EXPECT_TRUE(p.root->outline_viewer->selected);
+    EXPECT_EQ(vga_viewer_ypos(p.root, p.root->outline_viewer), 0u);
+  }
+  EXPECT_FALSE(app_screenshot("node-window-first-lines").empty());
 }
 
 // ================================================================ changes of the records

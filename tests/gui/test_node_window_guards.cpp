@@ -67,6 +67,7 @@ TEST_F(NodeWindowGuards, StopOnAnLu0To3LineTouchesNothing) {
   }
   ASSERT_NE(lu, nullptr);
   vga_nodew_deplu_select(lu, 0, 0);
+  vga_nodew_set_button_states(&desc->common);  // as every caller of the select procedures does
   app_settle();
   NB_UCHAR type = 0;
   NB_LONG count = 0;

@@ -7,6 +7,7 @@
 #include <Xm/Xm.h>
 
 #include <string>
+#include <utility>
 
 #include "platform/base/nba.h"
 #include "tests/harness/appfixture.h"
@@ -67,4 +68,35 @@ TEST_F(MainNodeWindow, ThePlaceholderBecomesTheFirstNodesWindow) {
   EXPECT_EQ(first->gui_data.node_window, gvga_main_dialog);
   EXPECT_TRUE(answer_box(gvga_main_dialog, VGA_ANSWER_CANCEL));
   EXPECT_EQ(gvga_exit_code, 0);
+}
+
+// The server button has room for the node's name over any of its states, so
+// the toolbar does not move when the state changes.
+TEST_F(MainNodeWindow, TheServerButtonKeepsItsWidthWhateverTheNodesState) {
+  ASSERT_TRUE(app_run_until([] { return gvga_build_ended != 0; }, 15000));
+  auto *desc = reinterpret_cast<VGA_NODEW_DESC *>(gvga_main_dialog);
+  VGA_NODE *node = static_cast<VGA_NODE *>(gvga_main_dialog->parent_item);
+  ASSERT_NE(node, nullptr);
+  const NB_ULONG state = node->node_state;
+  auto geometry = [&] {
+    Dimension width = 0;
+    XtVaGetValues(desc->text_server, XmNwidth, &width, nullptr);
+    int start_x = 0, start_y = 0;
+    Window child = 0;
+    XTranslateCoordinates(gvga_display, XtWindow(desc->button_start), DefaultRootWindow(gvga_display), 0, 0,
+                          &start_x, &start_y, &child);
+    return std::make_pair(static_cast<int>(width), start_x);
+  };
+  const auto before = geometry();
+  for (NB_ULONG s : {VGA_NODE_STATE_ACTIVE, VGA_NODE_STATE_STARTING, VGA_NODE_STATE_STOPPED,
+                     VGA_NODE_STATE_STOPPING, VGA_NODE_STATE_UNCONFIGURED}) {
+    SCOPED_TRACE(s);
+    node->node_state = s;
+    vga_update_node_window(node);
+    app_run(50);
+    EXPECT_EQ(geometry(), before) << "server text " << app_label(desc->text_server);
+  }
+  node->node_state = state;
+  vga_update_node_window(node);
+  app_run(50);
 }

@@ -3,7 +3,8 @@
 #
 #   with-xvfb.sh <display number> <program> [arguments...]
 #
-# Starts "Xvfb :<number> -screen 0 1280x1024x24 -nolisten tcp", waits until
+# Starts "Xvfb :<number> -screen 0 1280x1024x24 -nolisten tcp" (the screen
+# is $XOMB_XVFB_SCREEN instead when that is set, as "1680x1050x24"), waits until
 # the server answers, runs the program with DISPLAY set to it and ends the
 # server (by its process id) whatever the program does.  When another server
 # already holds that number (another build tree running its tests at the same
@@ -17,6 +18,7 @@ if [ $# -lt 2 ]; then
 fi
 number=$1
 shift
+screen=${XOMB_XVFB_SCREEN:-1280x1024x24}
 
 log_file=$(mktemp "${TMPDIR:-/tmp}/with-xvfb.XXXXXX")
 server=""
@@ -42,7 +44,7 @@ for attempt in $(seq 0 19); do
   # file /tmp/.X<number>-lock (atomically); a second server on that number
   # finds the lock and exits.  The server is ready once it answers; -noreset
   # keeps it from resetting when that first client (xdpyinfo) leaves.
-  Xvfb ":$display" -screen 0 1280x1024x24 -nolisten tcp -noreset >/dev/null 2>"$log_file" &
+  Xvfb ":$display" -screen 0 "$screen" -nolisten tcp -noreset >/dev/null 2>"$log_file" &
   server=$!
   for _ in $(seq 1 200); do
     if ! kill -0 "$server" 2>/dev/null; then

@@ -53,10 +53,10 @@ TEST_F(IndicationTest, DataLostOnEachKindReadsItAgain) {
        NAP_QUERY_DOWNSTREAM_LU, [&] { return down_lu_named(n, "DLPU1", "DLLU0003") != nullptr; }},
       {"plu",
        [] {
-         ASSERT_NO_FATAL_FAILURE(silently_remove("central", "mode_in_use", "LUA APPN.AS400A QPCSUPP"));
-         ASSERT_NO_FATAL_FAILURE(silently_remove("central", "partner", "LUA APPN.AS400A"));
+         ASSERT_NO_FATAL_FAILURE(silently_remove("central", "mode_in_use", "LUA APPN.ASTOCK QPCSUPP"));
+         ASSERT_NO_FATAL_FAILURE(silently_remove("central", "partner", "LUA APPN.ASTOCK"));
        },
-       NAP_QUERY_PARTNER_LU, [&] { return plu_named(lu62_named(n, "LUA"), "APPN.AS400A") == nullptr; }},
+       NAP_QUERY_PARTNER_LU, [&] { return plu_named(lu62_named(n, "LUA"), "APPN.ASTOCK") == nullptr; }},
       {"mode", [] { silently_set("central", "mode_in_use", "LUA APPN.PEERLU1 #INTER", "active_sessions", "5"); },
        NAP_QUERY_MODE,
        [&] { return mode_named(plu_named(lu62_named(n, "LUA"), "APPN.PEERLU1"), "#INTER")->act_sess_count == 5; }},

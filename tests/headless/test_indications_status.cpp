@@ -222,14 +222,14 @@ TEST_F(IndicationTest, SessionsThatComeAndGoKeepTheCounts) {
 TEST_F(IndicationTest, AModeWithNoSessionsDeletesTheDependentLusPartner) {
   build_sample();
   VGA_LU62 *lu = lu62_named(central, "LU62DEP");
-  ASSERT_NE(plu_named(lu, "USIBMSA.CICSPROD"), nullptr);
+  ASSERT_NE(plu_named(lu, "HOSTNET.TXNPROD"), nullptr);
   std::vector<unsigned char> b = block_of(0x4007, 108);
   put(b, 14, local8("DEPLU"));
-  put(b, 30, fq17("USIBMSA.CICSPROD"));
+  put(b, 30, fq17("HOSTNET.TXNPROD"));
   put(b, 47, ebcdic8("#INTER"));
   ASSERT_EQ(nofsim::indicate("central", 0, b), 1);  // count 0
   settle();
-  EXPECT_EQ(plu_named(lu, "USIBMSA.CICSPROD"), nullptr);
+  EXPECT_EQ(plu_named(lu, "HOSTNET.TXNPROD"), nullptr);
   EXPECT_EQ(lu->act_sess_count, 0u);
 }
 

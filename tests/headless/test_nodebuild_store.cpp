@@ -229,7 +229,7 @@ dlc SDLC0 state 0
 dlc TR0 state 1
   port TRP0 dlc TR0 type 2 state 1 template  cn -
     ls PEERLS port TRP0 adjacent 2 state 1 dynamic 0 pu -
-local_pu DLURPU ls  attachment 4 mark 0 dlus USIBMSA.SSCP1 location 2
+local_pu DLURPU ls  attachment 4 mark 0 dlus HOSTNET.SSCP1 location 2
    lus DLDSP001/2/DISPLAYS/2
 local_pu HOSTPU ls HOSTLS attachment 3 mark 0
    lus HDSP0002/2/DISPLAYS/3/extra:ACCTDSP HDSP0003/3/DISPLAYS/2 HDSP0004/4/DISPLAYS/2 HPRT0001/5/PRINTERS/128 HRJE0001/6//32 lu62:LU62DEP
@@ -246,10 +246,10 @@ dspu_template BRTMPL max 4
   range 20-21 host #PRIRUI#
 lu62 CENTRAL alias CENTRAL nau 0 pu  sessions 0 mark 0 cp
 lu62 LU62DEP alias DEPLU nau 10 pu HOSTPU sessions 1 mark 0
-  plu USIBMSA.CICSPROD owning 
+  plu HOSTNET.TXNPROD owning 
     mode #INTER sessions 1
 lu62 LUA alias LUA nau 0 pu  sessions 5 mark 0
-  plu APPN.AS400A owning APPN.EN7
+  plu APPN.ASTOCK owning APPN.EN7
     mode QPCSUPP sessions 1
   plu APPN.PEERLU1 owning APPN.PEERNN
     mode #INTER sessions 2
@@ -284,10 +284,10 @@ cos SNASVCMG node_rows 1:5 tg_rows 1:30
 rem_sys APPN.BRANCH real 1 sessions 0
 rem_sys APPN.EN7 real 0 sessions 1
 rem_sys APPN.PEERNN real 0 sessions 4
-rem_plu APPN.AS400A type 243 in APPN.EN7 sessions 1 defined AS400A AS/400 of the warehouse
+rem_plu APPN.ASTOCK type 243 in APPN.EN7 sessions 1 defined ASTOCK Warehouse stock system
 rem_plu APPN.BRLU62 type 243 in APPN.BRANCH sessions 0 defined -
 rem_plu APPN.PEERLU1 type 243 in APPN.PEERNN sessions 4 defined PEERLU1 Order server on the peer node
-rem_plu USIBMSA.CICSPROD type 243 in - sessions 0 defined CICSPROD Production CICS on the host
+rem_plu HOSTNET.TXNPROD type 243 in - sessions 0 defined TXNPROD Host transaction system
 pool  lus HRJE0001/6//32
 pool DISPLAYS lus DLDSP001/2/DISPLAYS/2 HDSP0002/2/DISPLAYS/3/extra:ACCTDSP HDSP0003/3/DISPLAYS/2 HDSP0004/4/DISPLAYS/2
 pool PRINTERS lus HPRT0001/5/PRINTERS/128
@@ -298,7 +298,7 @@ dir APPN.CENTRAL type 246 location 1
   dir APPN.LUA type 243 location 1
 dir APPN.PEERNN type 246 location 3
   dir APPN.EN7 type 244 location 2
-    dir APPN.AS400A type 243 location 2
+    dir APPN.ASTOCK type 243 location 2
   dir APPN.PEERLU1 type 243 location 3
 directory entries 8
 )"},

@@ -19,7 +19,7 @@ const char *kDomain =
     "rje RJ01\n    description = Remote job entry\n    user = batch\n    lus = RJLU1, RJLU2\n"
     "user ann\n    description = Ann\n    session_limit = 3\n    change_style = advanced\n    group = no\n"
     "user zed\n    group = yes\n"
-    "session ann S2\n    type = 5250\n    local_lu = LALIAS\n    partner_fq = NETA.AS4\n    mode = QPCSUPP\n"
+    "session ann S2\n    type = 5250\n    local_lu = LALIAS\n    partner_fq = NETA.STK\n    mode = QPCSUPP\n"
     "    printer = yes\n"
     "session ann S1\n    type = 3270\n    description = Display\n    lu = LU0301\n    model = 4\n";
 
@@ -79,11 +79,11 @@ const char *kActive =
     "    compression = yes\n    compress_level = 2\n    decompress_level = 1\n"
     "partner LUI NETB.PB\n    alias = PBALIAS\n    owning_cp = NETB.CPB\n"
     "partner LUI NETA.PA\n"
-    "partner LUD NETH.CICS\n"
+    "partner LUD NETH.TXNSYS\n"
     "mode_in_use LUI NETB.PB #INTER\n    active_sessions = 3\n    session_limit = 8\n    min_conwinners = 4\n"
     "    min_conlosers = 2\n    auto_act = 1\n    act_conwinners = 2\n    act_conlosers = 1\n"
     "mode_in_use LUI NETA.PA #BATCH\n    active_sessions = 1\n"
-    "mode_in_use LUD NETH.CICS #INTER\n    active_sessions = 1\n"
+    "mode_in_use LUD NETH.TXNSYS #INTER\n    active_sessions = 1\n"
     "partner_def NETB.PB\n    alias = PBALIAS\n    description = Partner B\n    uninterpreted_name = PBU\n"
     "partner_def NETA.PZ\n"
     "directory lu NETB.PB\n    parent = NETB.CPB\n    parent_type = end_node\n"
@@ -563,7 +563,7 @@ TEST_F(SimFields, TwoLevelListsCarryTheirChildrenAfterEachParent) {
     const unsigned char *s2 = s1 + 112;
     expect_fields(s2, 112,
                   {{2, loc("S2", 8), "name"}, {10, u8(2), "5250"}, {60, loc("LALIAS", 8), "local LU alias"},
-                   {68, zeros(8), "no partner alias"}, {76, ebc("NETA.AS4", 17), "partner"},
+                   {68, zeros(8), "no partner alias"}, {76, ebc("NETA.STK", 17), "partner"},
                    {93, ebc("QPCSUPP", 8), "mode"}, {101, u8(1), "printer"}},
                   "5250 session");
     const unsigned char *zed = s2 + 112;
@@ -778,8 +778,8 @@ TEST_F(SimFields, ListsOrderAndSelectors) {
       {"downstream LUs", 0x211F, 56, 0x11, 38, ebc("DPU", 8), 2, {ebc("DLU01", 8), ebc("DLU02", 8)}},
       {"ports of a network", 0x2101, 64, 0x10, 38, ebc("NETA.CN2", 17), 19, {loc("TRP", 8)}},
       {"partners of LUI", 0x2111, 80, 0x12, 38, ebc("LUI", 8), 10, {ebc("NETA.PA", 17), ebc("NETB.PB", 17)}},
-      {"partners of LUD", 0x2111, 80, 0x12, 38, ebc("LUD", 8), 10, {ebc("NETH.CICS", 17)}},
-      {"partners by alias", 0x2111, 80, 0x12, 46, loc("LUDALIAS", 8), 10, {ebc("NETH.CICS", 17)}},
+      {"partners of LUD", 0x2111, 80, 0x12, 38, ebc("LUD", 8), 10, {ebc("NETH.TXNSYS", 17)}},
+      {"partners by alias", 0x2111, 80, 0x12, 46, loc("LUDALIAS", 8), 10, {ebc("NETH.TXNSYS", 17)}},
       {"modes of LUI, by partner then mode", 0x210C, 88, 0x12, 38, ebc("LUI", 8), 62,
        {ebc("NETA.PA", 17), ebc("NETB.PB", 17)}},
       {"LU-LU passwords of LUD", 0x212A, 80, 0x10, 38, ebc("LUD", 8), 10, {}},

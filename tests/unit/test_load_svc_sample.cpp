@@ -259,7 +259,7 @@ TEST_F(LoadSvcSample, TheCentralNodesServicesAndSettingsLoadAsTheSampleDefinesTh
              return false;
            });
   ASSERT_EQ(count_of(node->mistra_sess_tree), 1u);
-  EXPECT_EQ(local_at(records_of<VGA_MISTRA_APPCIP_SESS>(node->mistra_sess_tree)[0]->vcb + 26, 17), "APPN.AS400A");
+  EXPECT_EQ(local_at(records_of<VGA_MISTRA_APPCIP_SESS>(node->mistra_sess_tree)[0]->vcb + 26, 17), "APPN.ASTOCK");
 
   // The single blocks.
   auto ask = [&](NB_USHORT op, std::size_t size) {

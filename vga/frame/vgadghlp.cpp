@@ -12,6 +12,7 @@
 #include <Xm/ToggleB.h>
 #include <Xm/DrawnB.h>
 #include <Xm/CascadeB.h>
+#include <fcntl.h>
 #include <cerrno>
 #include <csignal>
 #include <cstdarg>
@@ -135,8 +136,51 @@ void vga_menu_help_web(Widget, XtPointer client_data, XtPointer) {
 
 // Web help: an intermediate child that exits at once, and a grandchild that
 // runs the browser with the address as an argument of its own, never as part
-// of a command line.
-void vga_web_temp_child_process(NB_USHORT message) {
+// of a command line.  The grandchild tells the program through a pipe when
+// the browser could not be run: the shell writes its status into the pipe
+// when its exec of the browser fails, and the pipe closes unwritten once the
+// browser runs.
+namespace {
+enum : int { kWebReportFd = 3, kWebStarts = 4 };
+
+struct WebStart {
+  int fd;  // the pipe's read end, -1 when the slot is free
+  XtInputId input;
+  char browser[201];
+};
+WebStart web_starts[kWebStarts] = {{-1, 0, ""}, {-1, 0, ""}, {-1, 0, ""}, {-1, 0, ""}};
+
+void end_web_start(WebStart *start) {
+  if (start->input) XtRemoveInput(start->input);
+  if (start->fd >= 0) ::close(start->fd);
+  start->fd = -1;
+  start->input = 0;
+}
+
+// The pipe of a browser start became readable: a status means the browser
+// could not be run (the box says so); an end of file that it runs.
+void web_start_cb(XtPointer client_data, int *, XtInputId *) {
+  WebStart *start = static_cast<WebStart *>(client_data);
+  char status[16];
+  ssize_t n;
+  do {
+    n = ::read(start->fd, status, sizeof status);
+  } while (n < 0 && errno == EINTR);
+  if (n < 0 && errno == EAGAIN) return;
+  char browser[sizeof start->browser];
+  std::memcpy(browser, start->browser, sizeof browser);
+  end_web_start(start);
+  if (n > 0 && gvga_main_dialog != nullptr) {
+    // 1470: a message of this program of its own (the browser could not be run).
+    // Its Help button shows the overview: the help volume has no topic on web
+    // help of its own yet.
+    vga_display_error_dialog(gvga_main_dialog, VMSG(1470), "_hometopic", nullptr, 0, "s",
+                             browser);
+  }
+}
+}  // namespace
+
+void vga_web_temp_child_process(NB_USHORT message, int report_fd) {
   char browser[201];
   nb_sprintf(browser, sizeof browser, "%.200s", gvga_web_browser);
   char url[201];
@@ -149,15 +193,46 @@ void vga_web_temp_child_process(NB_USHORT message) {
     ::_exit(0);
   }
   if (pid > 0) ::_exit(0);
+  // The report pipe as descriptor 3 (when there is one); every other
+  // descriptor above 2 is closed.
+  bool report = report_fd >= 0;
+  if (report && report_fd != kWebReportFd) report = ::dup2(report_fd, kWebReportFd) == kWebReportFd;
   long max_fd = ::sysconf(_SC_OPEN_MAX);
-  for (long fd = 3; fd < (max_fd > 0 ? max_fd : 1024); ++fd) ::close(static_cast<int>(fd));
-  char command[260];
-  nb_sprintf(command, sizeof command, "%s \"$1\"", browser);
+  for (long fd = report ? kWebReportFd + 1 : kWebReportFd; fd < (max_fd > 0 ? max_fd : 1024); ++fd) {
+    ::close(static_cast<int>(fd));
+  }
+  char command[400];
+  if (report) {
+    // The browser does not inherit the pipe; when it cannot be run the shell
+    // goes on (execfail) and writes its status (126 or 127) into the pipe.
+    nb_sprintf(command, sizeof command, "shopt -s execfail; { exec %s \"$1\"; } 3>&-; echo $? >&3", browser);
+  } else {
+    nb_sprintf(command, sizeof command, "exec %s \"$1\"", browser);
+  }
   ::execl("/bin/bash", "bash", "-c", command, "bash", url, static_cast<char *>(nullptr));
   ::_exit(0);
 }
 
 void vga_display_web_site(NB_USHORT message) {
+  // A pipe for the browser's start, watched by the main loop (when it can
+  // be made and a slot is free: else the start goes unwatched).
+  WebStart *start = nullptr;
+  for (WebStart &s : web_starts) {
+    if (s.fd < 0) {
+      start = &s;
+      break;
+    }
+  }
+  int report[2] = {-1, -1};
+  if (start && ::pipe(report) != 0) {
+    start = nullptr;
+    report[0] = report[1] = -1;
+  }
+  if (start) {
+    ::fcntl(report[0], F_SETFD, FD_CLOEXEC);
+    ::fcntl(report[0], F_SETFL, ::fcntl(report[0], F_GETFL) | O_NONBLOCK);
+  }
+
   gvga_web_temp_pid = 0;
   sigset_t block, old;
   sigemptyset(&block);
@@ -166,21 +241,33 @@ void vga_display_web_site(NB_USHORT message) {
   pid_t pid = ::fork();
   if (pid < 0) {
     sigprocmask(SIG_SETMASK, &old, nullptr);
+    if (start) {
+      ::close(report[0]);
+      ::close(report[1]);
+    }
     V0_ASSERT(FALSE);
     return;
   }
   if (pid == 0) {
     sigprocmask(SIG_SETMASK, &old, nullptr);
-    vga_web_temp_child_process(message);
+    if (report[0] >= 0) ::close(report[0]);
+    vga_web_temp_child_process(message, report[1]);
     ::_exit(0);
   }
   gvga_web_temp_pid = pid;
+  if (start) ::close(report[1]);  // only the grandchild writes
   // Reap exactly this short-lived child, whether or not SIGCHLD is caught.
   int status;
   while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
   }
   gvga_web_temp_pid = 0;
   sigprocmask(SIG_SETMASK, &old, nullptr);
+  if (start) {
+    start->fd = report[0];
+    nb_sprintf(start->browser, sizeof start->browser, "%.200s", gvga_web_browser);
+    start->input = XtAppAddInput(gvga_app_context, start->fd, reinterpret_cast<XtPointer>(XtInputReadMask),
+                                 web_start_cb, start);
+  }
 }
 
 // ================================================================ busy cursor

@@ -455,8 +455,108 @@ NB_USHORT vga_get_dialog(NB_USHORT dialog_id, VGA_DIALOG_DESC *parent, void *par
   return 1;
 }
 
+namespace {
+int ignore_x_errors(Display *, XErrorEvent *) { return 0; }
+
+// A window as it is on the screen: with a window manager the frame it put
+// around the window (the outermost ancestor below the root), else the window.
+bool outer_rect(Window window, int *x, int *y, int *width, int *height) {
+  Window top = window;
+  for (;;) {
+    Window root = 0, parent = 0, *children = nullptr;
+    unsigned int count = 0;
+    if (!XQueryTree(gvga_display, top, &root, &parent, &children, &count)) return false;
+    if (children) XFree(children);
+    if (parent == 0 || parent == root) break;
+    top = parent;
+  }
+  XWindowAttributes a;
+  if (!XGetWindowAttributes(gvga_display, top, &a)) return false;
+  *x = a.x;
+  *y = a.y;
+  *width = a.width + 2 * a.border_width;
+  *height = a.height + 2 * a.border_width;
+  return true;
+}
+
+// Each time a window is mapped: a window wider or taller than the screen is
+// made smaller (down to its least size), and one that the window manager (or
+// a geometry the user gave) put partly beyond the right or bottom edge of
+// the screen is moved back within it, as far as its size allows.  The position
+// asked is the frame's, as window managers read a window's position.
+// Windows mapped whose window manager may still resize them: the first
+// ConfigureNotify after the map is looked at too (a window manager gives a
+// window it takes on the size it allows only then).
+Widget gvga_just_mapped[32];
+
+bool take_just_mapped(Widget shell) {
+  for (Widget &w : gvga_just_mapped) {
+    if (w == shell) {
+      w = nullptr;
+      return true;
+    }
+  }
+  return false;
+}
+
+void note_just_mapped(Widget shell) {
+  take_just_mapped(shell);
+  for (Widget &w : gvga_just_mapped) {
+    if (w == nullptr) {
+      w = shell;
+      return;
+    }
+  }
+}
+
+void keep_on_screen_cb(Widget shell, XtPointer, XEvent *event, Boolean *) {
+  if (!XtIsRealized(shell)) return;
+  if (event->type == MapNotify) {
+    note_just_mapped(shell);
+  } else if (event->type != ConfigureNotify || !take_just_mapped(shell)) {
+    return;
+  }
+  XErrorHandler old = XSetErrorHandler(ignore_x_errors);  // the window may go meanwhile
+  int x = 0, y = 0, width = 0, height = 0;
+  const bool known = outer_rect(XtWindow(shell), &x, &y, &width, &height);
+  XSetErrorHandler(old);
+  if (!known) return;
+  Screen *screen = XtScreen(shell);
+  const int screen_width = WidthOfScreen(screen), screen_height = HeightOfScreen(screen);
+  // Wider or taller than the screen (with the frame): as narrow or low as the
+  // screen, but never below the window's least size.
+  Dimension own_width = 0, own_height = 0;
+  int min_width = 0, min_height = 0;
+  XtVaGetValues(shell, XmNwidth, &own_width, XmNheight, &own_height, XmNminWidth, &min_width, XmNminHeight,
+                &min_height, nullptr);
+  int new_width = own_width, new_height = own_height;
+  if (width > screen_width) new_width = own_width - (width - screen_width);
+  if (height > screen_height) new_height = own_height - (height - screen_height);
+  if (new_width < min_width) new_width = min_width;
+  if (new_height < min_height) new_height = min_height;
+  if (new_width < own_width || new_height < own_height) {
+    XtVaSetValues(shell, XmNwidth, static_cast<Dimension>(new_width), XmNheight, static_cast<Dimension>(new_height),
+                  nullptr);
+    width -= own_width - new_width;
+    height -= own_height - new_height;
+  }
+  int new_x = x, new_y = y;
+  if (x + width > screen_width) new_x = screen_width - width;
+  if (y + height > screen_height) new_y = screen_height - height;
+  if (new_x < 0) new_x = 0;
+  if (new_y < 0) new_y = 0;
+  if (new_x == x && new_y == y) return;
+  XtVaSetValues(shell, XmNx, static_cast<Position>(new_x), XmNy, static_cast<Position>(new_y), nullptr);
+}
+}  // namespace
+
 void vga_display_dialog(VGA_DIALOG_DESC *desc) {
   VGA_UID_DESC &row = gvga_uid_desc[desc->dialog_id];
+  if (row.kind == VGA_KIND_WINDOW) {
+    take_just_mapped(desc->shell);
+    XtRemoveEventHandler(desc->shell, StructureNotifyMask, False, keep_on_screen_cb, nullptr);
+    XtAddEventHandler(desc->shell, StructureNotifyMask, False, keep_on_screen_cb, nullptr);
+  }
   if (gvga_display_names) {
     char *title = nullptr;
     XtVaGetValues(desc->shell, XmNtitle, &title, nullptr);

@@ -39,7 +39,7 @@ enum : NB_ULONG {
   VGA_PD_BASE = 0x40020000,
   VGA_PD_FATAL = 0x40020001,          // exit code 1: file, line
   VGA_PD_VERB_FAILED = 0x40020002,    // unexpected verb result: opcode, primary, secondary
-  VGA_PD_0003 = 0x40020003,
+  VGA_PD_DISPLAY = 0x40020003,        // the X display cannot be opened: its name
   VGA_PD_MISSING_OWNER = 0x40020004,  // an entry whose owner is not in the store
   VGA_PD_CATALOG = 0x40020005,        // the message catalog
   VGA_PD_LAYOUT_FILE = 0x40020006,    // a layout or icon file

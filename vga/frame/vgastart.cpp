@@ -271,6 +271,8 @@ NB_USHORT vga_initialise_frontend(int *argc, char **argv) {
   XtAppSetFallbackResources(gvga_app_context, gvga_fallbacks);
   gvga_display = XtOpenDisplay(gvga_app_context, nullptr, nullptr, VGA_APP_CLASS, nullptr, 0, argc, argv);
   if (gvga_display == nullptr) {
+    // The failure line points to the problem log: the record names the display.
+    nba_pd_print_problem(VGA_PD_DISPLAY, 0, "s", XDisplayName(nullptr));
     std::fputs(vga_msg(VMSG(604)), stderr);
     VGA_SET_EXIT(VGA_EXIT_STARTUP, 0);
     return 0;
@@ -292,6 +294,15 @@ NB_USHORT vga_initialise_frontend(int *argc, char **argv) {
   if (HeightOfScreen(ScreenOfDisplay(gvga_display, gvga_screen)) < 481) {
     XrmDatabase small = nullptr;
     XrmPutStringResource(&small, VGA_APP_CLASS "*marginHeight", "0");
+    // A button without a margin draws its shadow over its mnemonic's
+    // underline when it is armed, and the underline is gone once it is
+    // disarmed: buttons keep one pixel.
+    for (const char *button : {"*XmPushButton", "*XmPushButtonGadget", "*XmCascadeButton", "*XmCascadeButtonGadget",
+                               "*XmToggleButton", "*XmToggleButtonGadget"}) {
+      char name[64];
+      nb_sprintf(name, sizeof name, "%s%s.marginHeight", VGA_APP_CLASS, button);
+      XrmPutStringResource(&small, name, "1");
+    }
     XrmPutStringResource(&small, VGA_APP_CLASS "*fontList", vga_msg(VMSG(614)));
     XrmCombineDatabase(small, &gvga_resource_database, False);
   }

@@ -248,6 +248,10 @@ VGA_VIEWER_ITEM *vga_find_viewer(VGA_VIEWER_ROOT *root, NB_ULONG y);
 NB_ULONG vga_viewer_get_screen_pos(VGA_VIEWER_ROOT *root, VGA_VIEWER_ITEM *item);
 VGA_VIEWER_ITEM *vga_viewer_get_next_item(VGA_VIEWER_ROOT *root, VGA_VIEWER_ITEM *item);
 VGA_VIEWER_ITEM *vga_viewer_get_prev_item(VGA_VIEWER_ROOT *root, VGA_VIEWER_ITEM *item);
+// The first line in display order (the top-most top-level item); null in an
+// empty list.  The items of a level are filed bottom first, so this is the
+// last of the root's tree, not its first.
+VGA_VIEWER_ITEM *vga_viewer_first_line(VGA_VIEWER_ROOT *root);
 // The last line in display order: the bottom-most top-level item, then down
 // through expanded items to their bottom-most child; null in an empty list.
 VGA_VIEWER_ITEM *vga_viewer_last_visible(VGA_VIEWER_ROOT *root);

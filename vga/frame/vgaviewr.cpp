@@ -524,6 +524,8 @@ VGA_VIEWER_ITEM *vga_viewer_get_prev_item(VGA_VIEWER_ROOT *, VGA_VIEWER_ITEM *it
   return above;
 }
 
+VGA_VIEWER_ITEM *vga_viewer_first_line(VGA_VIEWER_ROOT *root) { return root ? top_most(&root->tree) : nullptr; }
+
 VGA_VIEWER_ITEM *vga_viewer_last_visible(VGA_VIEWER_ROOT *root) {
   if (root == nullptr) return nullptr;
   VGA_VIEWER_ITEM *item = bottom_most(&root->tree);

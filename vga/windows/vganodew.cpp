@@ -375,9 +375,100 @@ Dimension height_of(Widget w) {
   return static_cast<Dimension>(height + 2 * border);
 }
 
+// The width the toolbar needs: its row of buttons and the server button, with
+// the margin on their left repeated on their right.  (The toolbar's own
+// width follows the window's, so it tells nothing of what the window needs.)
+Dimension toolbar_least_width(Widget toolbar) {
+  if (toolbar == nullptr) return 0;
+  WidgetList children = nullptr;
+  Cardinal count = 0;
+  XtVaGetValues(toolbar, XmNchildren, &children, XmNnumChildren, &count, nullptr);
+  int left = -1, right = 0;
+  for (Cardinal i = 0; i < count; ++i) {
+    if (!XtIsManaged(children[i])) continue;
+    Position x = 0;
+    Dimension width = 0, border = 0;
+    XtVaGetValues(children[i], XmNx, &x, XmNwidth, &width, XmNborderWidth, &border, nullptr);
+    if (left < 0 || x < left) left = x;
+    if (x + width + 2 * border > right) right = x + width + 2 * border;
+  }
+  return static_cast<Dimension>(right + (left > 0 ? left : 0));
+}
+
+// The server button wide enough for the node name over the longest of the
+// state texts, so that the toolbar stays where it is when the state changes.
+void reserve_server_width(VGA_NODEW_DESC *desc, VGA_NODE *node) {
+  if (node == nullptr || desc->text_server == nullptr) return;
+  char name[VGA_NODE_NAME_LENGTH + 1];
+  node_name(node, name);
+  Dimension need = 0;
+  for (NB_USHORT m : {VMSG(874), VMSG(885), VMSG(875), VMSG(886), VMSG(887)}) {
+    char text[VGA_NODE_NAME_LENGTH + 200];
+    vga_print_msg(text, sizeof text, "%1\n%2", "s s", name, vga_msg(m));
+    Dimension w = label_width(desc->text_server, text);
+    if (w > need) need = w;
+  }
+  Dimension have = 0;
+  XtVaGetValues(desc->text_server, XmNwidth, &have, nullptr);
+  XtVaSetValues(desc->text_server, XmNrecomputeSize, False, nullptr);
+  if (need > have) XtVaSetValues(desc->text_server, XmNwidth, need, nullptr);
+  // The window is never narrower than its toolbar.
+  Widget toolbar = desc->server ? XtParent(XtParent(desc->server)) : nullptr;
+  const Dimension toolbar_width = toolbar_least_width(toolbar);
+  int min_width = 0;  // a window manager shell's hint is an int
+  XtVaGetValues(desc->common.shell, XmNminWidth, &min_width, nullptr);
+  if (toolbar_width > min_width) XtVaSetValues(desc->common.shell, XmNminWidth, static_cast<int>(toolbar_width), nullptr);
+}
+
+// Shares the paned window's height evenly among the three panes: each is
+// held at its share while the paned window lays them out, then may be moved
+// by its sash again.
+void share_panes(VGA_NODEW_DESC *desc) {
+  if (desc->paned_window == nullptr) return;
+  Dimension height = 0, margin = 0, spacing = 0;
+  XtVaGetValues(desc->paned_window, XmNheight, &height, XmNmarginHeight, &margin, XmNspacing, &spacing, nullptr);
+  const Pane forms[] = {{desc->top_pane, nullptr, nullptr, desc->link_v_scroll, nullptr},
+                        {desc->middle_pane, nullptr, nullptr, desc->lu_v_scroll, nullptr},
+                        {desc->bottom_pane, nullptr, nullptr, desc->rem_sys_v_scroll, nullptr}};
+  int room = height - 2 * margin - 2 * spacing;
+  for (const Pane &p : forms) {
+    Dimension border = 0;
+    if (p.form) XtVaGetValues(p.form, XmNborderWidth, &border, nullptr);
+    room -= 2 * border;
+  }
+  const int share = room / 3;
+  if (share <= 0) return;
+  for (const Pane &p : forms) {
+    if (p.form) XtVaSetValues(p.form, XmNpaneMinimum, share, XmNpaneMaximum, share, nullptr);
+  }
+  for (const Pane &p : forms) {
+    if (p.form) XtVaSetValues(p.form, XmNpaneMaximum, 32767, nullptr);
+  }
+  for (const Pane &p : forms) pane_minimum(p.form, p.v);
+}
+
+// Under a window manager the size asked of a new window arrives only once
+// the window manager has taken the window, after the window is mapped: the
+// panes are shared out again at each new size until the asked size (or any
+// size after the window was mapped) has come.
+void first_size_cb(Widget shell, XtPointer client_data, XEvent *event, Boolean *) {
+  VGA_NODEW_DESC *desc = static_cast<VGA_NODEW_DESC *>(client_data);
+  if (event->type == MapNotify) {
+    desc->first_size_mapped = 1;
+    return;
+  }
+  if (event->type != ConfigureNotify) return;
+  const int width = event->xconfigure.width, height = event->xconfigure.height;
+  share_panes(desc);
+  if ((width == desc->first_width && height == desc->first_height) || desc->first_size_mapped) {
+    XtRemoveEventHandler(shell, StructureNotifyMask, False, first_size_cb, client_data);
+    desc->first_size_pending = 0;
+  }
+}
+
 // The initial size: every pane at its least height, the server button wide
 // enough for the node name over the longest state text, and a window that
-// shows about ten lines of each pane.
+// shows about ten lines of each pane while it stays well within the screen.
 void set_initial_size(VGA_NODEW_DESC *desc, VGA_NODE *node) {
   Dimension panes = 0;
   panes = static_cast<Dimension>(panes + pane_minimum(desc->top_pane, desc->link_v_scroll));
@@ -385,22 +476,8 @@ void set_initial_size(VGA_NODEW_DESC *desc, VGA_NODE *node) {
   panes = static_cast<Dimension>(panes + pane_minimum(desc->bottom_pane, desc->rem_sys_v_scroll));
 
   Widget toolbar = XtParent(XtParent(desc->server));
-  if (node && desc->text_server) {
-    char name[VGA_NODE_NAME_LENGTH + 1];
-    node_name(node, name);
-    Dimension need = 0;
-    for (NB_USHORT m : {VMSG(874), VMSG(885), VMSG(875), VMSG(886), VMSG(887)}) {
-      char text[VGA_NODE_NAME_LENGTH + 200];
-      vga_print_msg(text, sizeof text, "%1\n%2", "s s", name, vga_msg(m));
-      Dimension w = label_width(desc->text_server, text);
-      if (w > need) need = w;
-    }
-    Dimension have = 0;
-    XtVaGetValues(desc->text_server, XmNwidth, &have, nullptr);
-    if (need > have) XtVaSetValues(desc->text_server, XmNwidth, need, XmNrecomputeSize, False, nullptr);
-  }
-  Dimension toolbar_width = 0;
-  if (toolbar) XtVaGetValues(toolbar, XmNwidth, &toolbar_width, nullptr);
+  reserve_server_width(desc, node);
+  const Dimension toolbar_width = toolbar_least_width(toolbar);
 
   Dimension margin = 0, spacing = 0;
   if (desc->paned_window) XtVaGetValues(desc->paned_window, XmNmarginHeight, &margin, XmNspacing, &spacing, nullptr);
@@ -411,30 +488,28 @@ void set_initial_size(VGA_NODEW_DESC *desc, VGA_NODE *node) {
   XtVaSetValues(desc->common.shell, XmNminHeight, min_height, XmNminWidth, toolbar_width, nullptr);
 
   // Readable at once: room for about ten lines in each pane and a hundred
-  // characters across.
+  // characters across, in at most three quarters of the screen's height, so
+  // that a window manager's frame, title and cascade leave it on the screen.
   Screen *screen = ScreenOfDisplay(gvga_display, gvga_screen);
   int width = 100 * gvga_viewer_char_width + 40;
   if (width < toolbar_width + 20) width = toolbar_width + 20;
   int height = fixed + 3 * (10 * gvga_viewer_item_height + 40);
   if (width > WidthOfScreen(screen) - 40) width = WidthOfScreen(screen) - 40;
-  if (height > HeightOfScreen(screen) - 60) height = HeightOfScreen(screen) - 60;
+  // (On a screen of fewer than 768 lines that leaves too little for three
+  // panes: there the window leaves 80 lines for the frame and a panel.)
+  const int most = HeightOfScreen(screen) >= 768 ? HeightOfScreen(screen) * 3 / 4 : HeightOfScreen(screen) - 80;
+  if (height > most) height = most;
   if (height < min_height) height = min_height;
-  XtVaSetValues(desc->common.shell, XmNwidth, static_cast<Dimension>(width), XmNheight,
-                static_cast<Dimension>(height), nullptr);
-  // The three panes share the room evenly: each is held at its share while
-  // the paned window lays them out, then may be moved by its sash again.
-  const int share = (height - fixed) / 3 - spacing;
-  const Pane forms[] = {{desc->top_pane, nullptr, nullptr, desc->link_v_scroll, nullptr},
-                        {desc->middle_pane, nullptr, nullptr, desc->lu_v_scroll, nullptr},
-                        {desc->bottom_pane, nullptr, nullptr, desc->rem_sys_v_scroll, nullptr}};
-  if (share > 0) {
-    for (const Pane &p : forms) {
-      if (p.form) XtVaSetValues(p.form, XmNpaneMinimum, share, XmNpaneMaximum, share, nullptr);
-    }
-    for (const Pane &p : forms) {
-      if (p.form) XtVaSetValues(p.form, XmNpaneMaximum, 32767, nullptr);
-    }
-    for (const Pane &p : forms) pane_minimum(p.form, p.v);
+  desc->first_width = static_cast<Dimension>(width);
+  desc->first_height = static_cast<Dimension>(height);
+  XtVaSetValues(desc->common.shell, XmNwidth, desc->first_width, XmNheight, desc->first_height, nullptr);
+  share_panes(desc);
+  Dimension have_width = 0, have_height = 0;
+  XtVaGetValues(desc->common.shell, XmNwidth, &have_width, XmNheight, &have_height, nullptr);
+  if ((have_width != desc->first_width || have_height != desc->first_height) && !desc->first_size_pending) {
+    desc->first_size_pending = 1;
+    desc->first_size_mapped = 0;
+    XtAddEventHandler(desc->common.shell, StructureNotifyMask, False, first_size_cb, desc);
   }
 }
 
@@ -542,8 +617,10 @@ NB_USHORT vga_display_node_window(VGA_NODE *node, NB_USHORT mode) {
     vga_display_dialog(dialog);
     return 1;
   }
-  // 6. The node's contents.
+  // 6. The node's contents; a window first made as a placeholder has had no
+  // node to reserve the server button's width for.
   if (!XtIsSensitive(dialog->main_widget)) XtSetSensitive(dialog->main_widget, True);
+  reserve_server_width(desc, node);
   vga_message_node_window(desc, 0);
   if (!vga_build_node_window(node)) {
     node->gui_data.node_window = nullptr;
@@ -571,7 +648,7 @@ NB_USHORT vga_build_node_window(VGA_NODE *node) {
   for (int which : {VGA_NODEW_PANE_LINKS, VGA_NODEW_PANE_LUS, VGA_NODEW_PANE_REMOTE}) {
     Pane pane = pane_of(desc, node, which);
     VGA_VIEWER_ROOT *root = pane.root;
-    if (root->tree.first) root->outline_viewer = static_cast<VGA_VIEWER_ITEM *>(root->tree.first->data);
+    if (VGA_VIEWER_ITEM *first = vga_viewer_first_line(root)) root->outline_viewer = first;
     root->window = &desc->common;
     if (root->displayed && root->draw_widget != pane.draw) vga_viewer_undisplay(root);
     if (!root->displayed) vga_viewer_display_root(root, pane.draw, pane.h, pane.v);

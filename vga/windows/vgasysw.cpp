@@ -481,10 +481,13 @@ NB_USHORT vga_display_system_window(NB_USHORT mode) {
   VGA_DIALOG_DESC *dialog = vga_system_window();
   if (dialog == nullptr) return 0;
   VGA_SYSW_DESC *desc = reinterpret_cast<VGA_SYSW_DESC *>(dialog);
+  // The name without its padding, so that the read-only marker follows it.
+  char name[129];
+  std::memcpy(name, gvga_system->sna_net_name, 128);
+  name[128] = '\0';
+  vga_strip_spaces(name);
   char title[256];
-  vga_print_msg(title, sizeof title, vga_msg(gvga_read_only ? VMSG(883) : VMSG(882)), "ca", 128,
-                gvga_system->sna_net_name);
-  vga_strip_spaces(title);
+  vga_print_msg(title, sizeof title, vga_msg(gvga_read_only ? VMSG(883) : VMSG(882)), "s", name);
   XtVaSetValues(dialog->shell, XmNtitle, title, XmNiconName, title, nullptr);
   if (!XtIsSensitive(dialog->main_widget)) XtSetSensitive(dialog->main_widget, True);
   vga_message_system_window(desc, 0);
@@ -494,7 +497,7 @@ NB_USHORT vga_display_system_window(NB_USHORT mode) {
   VGA_VIEWER_ROOT *root = &gvga_system->system_viewer_root;
   root->window = dialog;
   if (!root->displayed) vga_viewer_display_root(root, desc->nodes, desc->h_scroll, desc->v_scroll);
-  if (VGA_VIEWER_ITEM *first = static_cast<VGA_VIEWER_ITEM *>(AVL_FIRST(root->tree))) {
+  if (VGA_VIEWER_ITEM *first = vga_viewer_first_line(root)) {
     root->outline_viewer = first;
     vga_update_viewer(root, first);
   }

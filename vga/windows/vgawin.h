@@ -21,6 +21,11 @@ struct VGA_SYSW_DESC {
   Widget menu_item_trace;
   Widget window_menu;
   NB_USHORT zoom_allowed;
+  // The size asked for the window when it was made; first_size_pending is 1
+  // until it has come (a window manager gives it after the window is mapped,
+  // first_size_mapped 1 then), and the panes are shared out again.
+  Dimension first_width, first_height;
+  NB_USHORT first_size_pending, first_size_mapped;
 };
 
 #define VGA_NUM_SYSW_CALLBACKS 7
@@ -61,6 +66,11 @@ struct VGA_NODEW_DESC {
   Widget top_sash, bottom_sash;
   Widget paned_window, menu_item_add;
   NB_USHORT zoom_allowed;
+  // The size asked for the window when it was made; first_size_pending is 1
+  // until it has come (a window manager gives it after the window is mapped,
+  // first_size_mapped 1 then), and the panes are shared out again.
+  Dimension first_width, first_height;
+  NB_USHORT first_size_pending, first_size_mapped;
 };
 
 #define VGA_NUM_NODEW_CALLBACKS 41
