@@ -146,7 +146,7 @@ TEST(TpNames, TextHexadecimalAndServiceNames) {
   EXPECT_EQ(std::memcmp(parsed, service, 64), 0);
   EXPECT_EQ(vga_parse_hex_tp_name("06F", parsed), 0);
   NB_USHORT err = 9;
-  EXPECT_EQ(vga_valid_tp_name(tp.data(), 1, &err), 1);
+  EXPECT_EQ(vga_valid_tp_name(tp.data(), 0, &err), 1);
   EXPECT_EQ(err, 0);
   EXPECT_EQ(vga_valid_tp_name(service, 1, &err), 1);
   unsigned char bad[64];
@@ -157,6 +157,55 @@ TEST(TpNames, TextHexadecimalAndServiceNames) {
   std::vector<unsigned char> gap = ebcdic("A B", 64);
   EXPECT_EQ(vga_valid_tp_name(gap.data(), 0, &err), 0);
   EXPECT_EQ(err, 0);
+}
+
+// A service TP name is 1 to 4 bytes: a control character that is neither
+// shift-out nor shift-in, then capitals, national characters or digits.
+TEST(TpNames, ServiceNamesAreQuestionableUnlessTheyFollowTheServiceForm) {
+  struct Case {
+    std::vector<unsigned char> bytes;  // the name before its blanks
+    NB_USHORT valid;
+    NB_USHORT questionable;
+  } cases[] = {
+      {{0x06}, 1, 0},
+      {{0x06, 0xF1}, 1, 0},
+      {{0x06, 0xF1, 0xC1, 0x5B}, 1, 0},        // digit, capital, national "$"
+      {{0x06, 0xF1, 0xC1, 0xF2, 0xF3}, 0, 1},  // five bytes
+      {{0xD7, 0xC1, 0xE8}, 0, 1},              // "PAY": no control character first
+      {{0x40 + 0x01, 0xF1}, 0, 1},             // 0x41, just above the control characters
+      {{0x0E, 0xF1}, 0, 1},                    // shift-out
+      {{0x0F}, 0, 1},                          // shift-in
+      {{0x06, 0x81}, 0, 1},                    // lower-case "a"
+      {{0x06, 0x4B}, 0, 1},                    // a period
+      {{0x06, 0x40, 0xF1}, 0, 0},              // a blank inside: invalid, not questionable
+  };
+  for (const Case &c : cases) {
+    unsigned char name[64];
+    std::memset(name, 0x40, sizeof name);
+    std::memcpy(name, c.bytes.data(), c.bytes.size());
+    NB_USHORT questionable = 9;
+    EXPECT_EQ(vga_valid_tp_name(name, 1, &questionable), c.valid) << "first byte " << int(c.bytes[0])
+                                                                   << ", " << c.bytes.size() << " bytes";
+    EXPECT_EQ(questionable, c.questionable) << "first byte " << int(c.bytes[0]) << ", " << c.bytes.size()
+                                            << " bytes";
+    // Without the service check only the blank inside matters.
+    EXPECT_EQ(vga_valid_tp_name(name, 0, &questionable), c.questionable || c.valid ? 1 : 0);
+    EXPECT_EQ(questionable, 0);
+  }
+}
+
+// Every byte of the 64 decides whether a name is shown in hexadecimal, the
+// last one too: as text it would be lost when the name is read back.
+TEST(TpNames, AnUnprintableByteAnywhereInTheSixtyFourMakesTheNameHexadecimal) {
+  std::vector<unsigned char> full = ebcdic(std::string(64, 'A').c_str(), 64);
+  EXPECT_EQ(vga_hex_tp_name(full.data()), 0);
+  for (std::size_t at : {std::size_t{0}, std::size_t{31}, std::size_t{62}, std::size_t{63}}) {
+    for (unsigned char bad : {0x00, 0x06, 0xFF}) {
+      std::vector<unsigned char> name = full;
+      name[at] = bad;
+      EXPECT_EQ(vga_hex_tp_name(name.data()), 1) << "byte " << at << " = " << int(bad);
+    }
+  }
 }
 
 TEST(TextHelpers, StripPadAndFileNames) {

@@ -189,10 +189,12 @@ NB_USHORT vga_parse_hex_tp_name(const char *text, unsigned char *tp_name) {
 }
 
 NB_USHORT vga_hex_tp_name(const unsigned char *tp_name) {
-  char text[65];
+  // Every one of the 64 bytes counts: a name shown as text that held an
+  // unprintable last byte would lose it when the name is read back.
+  char text[64];
   std::memcpy(text, tp_name, 64);
   nba_ebcdic_to_local(text, 64);
-  for (int i = 0; i < 63; ++i) {
+  for (int i = 0; i < 64; ++i) {
     if (!std::isprint(static_cast<unsigned char>(text[i]))) return 1;
   }
   return 0;
@@ -207,13 +209,14 @@ NB_USHORT vga_valid_tp_name(const unsigned char *tp_name, NB_USHORT service_chec
   }
   if (len == 0) return 0;
   if (!service_check) return 1;
-  if (tp_name[0] < 0x40) {
-    bool ok = len >= 1 && len <= 4 && tp_name[0] != 0x0E && tp_name[0] != 0x0F &&
-              (len == 1 || nba_check_ebcdic(NBA_CHECK_TYPE_1, tp_name + 1, static_cast<NB_USHORT>(len - 1)));
-    if (!ok) {
-      if (service_error) *service_error = 1;
-      return 0;
-    }
+  // A service TP name: 1 to 4 bytes, a control character first (not the
+  // shift-out or shift-in byte), then type A characters (the first byte
+  // standing for a letter: capitals, national characters and digits).
+  const bool ok = len <= 4 && tp_name[0] < 0x40 && tp_name[0] != 0x0E && tp_name[0] != 0x0F &&
+                  (len == 1 || nba_check_ebcdic(NBA_CHECK_TYPE_1, tp_name + 1, static_cast<NB_USHORT>(len - 1)));
+  if (!ok) {
+    if (service_error) *service_error = 1;
+    return 0;
   }
   return 1;
 }

@@ -28,7 +28,12 @@ void vga_getw_fq_net_name(char *out, const unsigned char *fq);
 void vga_format_tp_name(char *out, std::size_t out_size, const unsigned char *tp_name, NB_USHORT hex,
                         NB_USHORT with_message);
 NB_USHORT vga_parse_hex_tp_name(const char *text, unsigned char *tp_name);
+// 1 when one of the 64 bytes is not printable text: the name is then shown
+// and edited in hexadecimal.
 NB_USHORT vga_hex_tp_name(const unsigned char *tp_name);
+// 0 (service_error 0) for a blank followed by a non-blank; with the service
+// check, 0 (service_error 1) for a service name that is not 1 to 4 bytes of
+// a control character (neither 0x0E nor 0x0F) followed by type A characters.
 NB_USHORT vga_valid_tp_name(const unsigned char *tp_name, NB_USHORT service_check, NB_USHORT *service_error);
 
 // IPv4 addresses in the 24-byte address record.
