@@ -758,6 +758,28 @@ TEST_F(NodeWindow, TheOutlineAndTheFirstSelectionStartOnEachPanesFirstLine) {
   EXPECT_FALSE(app_screenshot("node-window-first-lines").empty());
 }
 
+// A window the window manager iconified is unmapped while the program still
+// has it open: asking for it again brings it back, the same window.
+TEST_F(NodeWindow, ASecondRequestForAnIconifiedWindowMapsItAgain) {
+  VGA_NODEW_DESC *desc = open_node_window("branch");
+  ASSERT_NE(desc, nullptr);
+  VGA_NODE *node = node_named("branch");
+  Display *display = XtDisplay(desc->common.shell);
+  const Window window = XtWindow(desc->common.shell);
+  auto viewable = [display, window] {
+    XWindowAttributes a;
+    return XGetWindowAttributes(display, window, &a) && a.map_state == IsViewable;
+  };
+  XUnmapWindow(display, window);
+  XSync(display, False);
+  ASSERT_TRUE(app_run_until([&] { return !viewable(); }, 5000));
+
+  ASSERT_EQ(vga_display_node_window(node, 1), 1);
+  EXPECT_TRUE(app_run_until(viewable, 5000));
+  EXPECT_EQ(node->gui_data.node_window, &desc->common);
+  EXPECT_TRUE(desc->common.displayed);
+}
+
 // ================================================================ changes of the records
 TEST_F(NodeWindow, AChangedPortIsRedrawnAndItsCommandsFollowItsState) {
   VGA_NODEW_DESC *desc = open_node_window("central");

@@ -635,7 +635,15 @@ void vga_raise_dialog(VGA_DIALOG_DESC *desc) {
   if (desc == nullptr || desc->shell == nullptr) return;
   VGA_UID_DESC &row = gvga_uid_desc[desc->dialog_id];
   if (row.kind != VGA_KIND_WINDOW && desc->parent) vga_raise_dialog(desc->parent);
-  if (XtIsRealized(desc->shell)) XRaiseWindow(gvga_display, XtWindow(desc->shell));
+  if (!XtIsRealized(desc->shell)) return;
+  // A shown dialog is mapped again as well, so that an iconified window
+  // comes back; one that is not shown (or not managed yet) is only raised.
+  const bool shown = desc->displayed && (row.kind == VGA_KIND_WINDOW || XtIsManaged(desc->main_widget));
+  if (shown) {
+    XMapRaised(gvga_display, XtWindow(desc->shell));
+  } else {
+    XRaiseWindow(gvga_display, XtWindow(desc->shell));
+  }
 }
 
 
