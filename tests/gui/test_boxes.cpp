@@ -141,6 +141,88 @@ TEST_F(Boxes, AnswersOfAQuestion) {
   }
 }
 
+// The procedure of an error or information box runs while its box is still
+// up; a box it asks for over the same dialog waits and follows.
+namespace {
+std::vector<bool> open_in_procedure;
+void note_and_ask_again(NB_ULONG value) {
+  open_in_procedure.push_back(box_of(gvga_main_dialog).open);
+  if (value == 1) vga_display_info_dialog(gvga_main_dialog, VMSG(224), "verbfailed", info_done, 2, "");
+}
+}  // namespace
+
+TEST_F(Boxes, TheProcedureRunsBeforeItsBoxCloses) {
+  open_in_procedure.clear();
+  vga_display_error_dialog(main_dialog(), VMSG(211), "verbfailed", note_and_ask_again, 1, "");
+  ASSERT_TRUE(box().open);
+  ASSERT_TRUE(press(VGA_ANSWER_OK));
+  EXPECT_EQ(open_in_procedure, std::vector<bool>{true}) << "the error box had gone before its procedure ran";
+  // The box its procedure asked for comes next.
+  ASSERT_TRUE(box().open);
+  EXPECT_EQ(box().type, VGA_BOX_INFO);
+  EXPECT_EQ(box().value, 2u);
+  vga_display_info_dialog(main_dialog(), VMSG(224), "verbfailed", note_and_ask_again, 3, "");
+  ASSERT_TRUE(press(VGA_ANSWER_OK));
+  EXPECT_EQ(info_answers, std::vector<NB_ULONG>{2});
+  ASSERT_TRUE(box().open) << "the request that waited behind it";
+  ASSERT_TRUE(press(VGA_ANSWER_OK));
+  EXPECT_EQ(open_in_procedure, (std::vector<bool>{true, true})) << "the information box had gone first";
+  EXPECT_FALSE(box().open);
+}
+
+// A closed box gives up its window; the next request makes it again.
+TEST_F(Boxes, AClosedBoxIsUnrealisedAndShownAgainOnRequest) {
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    vga_display_error_dialog(main_dialog(), VMSG(211), "verbfailed", nullptr, 0, "");
+    app_settle();
+    Widget dialog = main_dialog()->modal_dlg.dialog;
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(XtIsRealized(dialog));
+    XWindowAttributes a;
+    ASSERT_TRUE(XGetWindowAttributes(gvga_display, XtWindow(dialog), &a));
+    EXPECT_EQ(a.map_state, IsViewable);
+    ASSERT_TRUE(press(VGA_ANSWER_OK));
+    EXPECT_FALSE(XtIsRealized(dialog));
+    EXPECT_FALSE(box().open);
+  }
+}
+
+namespace {
+// The position of a top-level window in the screen's stacking order (0 the
+// lowest), or -1.
+int stacking_position(Window w) {
+  Window root = 0, parent = 0, *children = nullptr;
+  unsigned int n = 0;
+  if (!XQueryTree(gvga_display, gvga_root_window, &root, &parent, &children, &n)) return -1;
+  int at = -1;
+  for (unsigned int i = 0; i < n; ++i) {
+    if (children[i] == w) at = static_cast<int>(i);
+  }
+  if (children) XFree(children);
+  return at;
+}
+}  // namespace
+
+// A box over a window brings that window to the front first.
+TEST_F(Boxes, AWindowUnderANewBoxIsRaised) {
+  Widget other = XtVaAppCreateShell("coverWindow", "CoverWindow", topLevelShellWidgetClass, gvga_display,
+                                    XmNwidth, 300, XmNheight, 200, nullptr);
+  XtRealizeWidget(other);
+  XMapRaised(gvga_display, XtWindow(other));
+  app_settle();
+  const Window main_window = XtWindow(main_dialog()->shell);
+  ASSERT_GT(stacking_position(XtWindow(other)), stacking_position(main_window)) << "the cover is on top";
+  vga_display_info_dialog(main_dialog(), VMSG(224), "verbfailed", nullptr, 0, "");
+  app_settle();
+  ASSERT_TRUE(box().open);
+  EXPECT_GT(stacking_position(main_window), stacking_position(XtWindow(other)))
+      << "the window under the box stayed below another window";
+  ASSERT_TRUE(press(VGA_ANSWER_OK));
+  XtDestroyWidget(other);
+  app_settle();
+}
+
 TEST_F(Boxes, VerbErrorTextsByRule) {
   struct Case {
     NB_USHORT opcode, primary;

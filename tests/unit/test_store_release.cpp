@@ -5,6 +5,7 @@
 #include "tests/unit/store_test.h"
 
 #include <chrono>
+#include <functional>
 
 namespace {
 bool gone(NBA_HANDLE h) { return nba_validate_handle(h) == nullptr; }
@@ -435,4 +436,101 @@ TEST_F(StoreTest, ALargeStoreIsBuiltAndReleasedWithoutALeak) {
   RecordProperty("milliseconds", static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(took).count()));
   // The rest goes in the fixture's teardown, which checks that every handle
   // went; the leak checker runs when the process ends.
+}
+
+// ---------------------------------------------------------------- the walk over the store
+
+// The walk meets every record: each kind added counts, those without a
+// handle (placeholder ports and their DLCs, partner sessions, TN clients,
+// Mistra sessions, configuration servers) included, and every handle the
+// store holds belongs to a record or list it met.
+TEST_F(StoreTest, TheWalkOverTheStoreMeetsEveryRecord) {
+  auto handles_held = [this] { return nba_handle_count() - handles_before; };
+  VGA_DUMP_TOTALS t = vga_dump_data();
+  EXPECT_EQ(t.records, 1u) << "the root record alone";
+  EXPECT_EQ(t.handles, handles_held());
+  VGA_NODE *node = add_node("walked");
+  NB_ULONG records = vga_dump_data().records;
+  struct Step {
+    const char *what;
+    std::function<void()> add;
+    NB_ULONG more;  // records it adds
+  } steps[] = {
+      {"a configuration server",
+       [] {
+         char name[128] = "walked";
+         vga_insert_sna_net_node(vga_init_sna_net_node(name));
+       },
+       1},
+      {"a TN client with two sessions",
+       [node] {
+         Entry cl(392);
+         cl.asc(6, "client", 256, 0);
+         VGA_TN_CLIENT *client = vga_insert_vga_tn_client(vga_init_vga_tn_client(node, cl.data()), node);
+         for (unsigned s = 0; s < 2; ++s) {
+           Entry se(212);
+           se.u16(50, s);
+           vga_insert_vga_tn_sess(vga_init_vga_tn_sess(client, se.data()), client);
+         }
+       },
+       3},
+      {"a remote system with a partner and its session",
+       [this, node] {
+         VGA_REM_SYS *sys = add_rem_sys(node, "NETA.RS", 1);
+         VGA_REM_PLU *plu =
+             vga_insert_vga_rem_plu(vga_init_vga_rem_plu(U(E("NETA.RP", 17)), 243, 1, 0, nullptr, nullptr), sys, node);
+         Entry d(72, false);
+         d.ebc(56, "LOCAL", 8).ebc(64, "#INTER", 8);
+         vga_add_vga_rem_sess(plu, d.data());
+       },
+       3},
+      {"a Mistra session",
+       [node] {
+         Entry ms(124);
+         ms.u32(4, 1).ebc(9, "NETA.L", 17).ebc(26, "NETA.R", 17);
+         vga_insert_vga_mistra_appcip_sess(vga_init_vga_mistra_appcip_sess(node, ms.data()), node);
+       },
+       1},
+      {"a DLUR PU, shown under a placeholder port with its DLC",
+       [this, node] { add_local_pu(node, "DLURPU", "", VGA_NAP_DLUR_ATTACHED); }, 3},
+      {"a local PU's LU 0 to 3 in a pool, with the pool and its part for the node",
+       [this, node] {
+         add_ls(add_port(add_dlc(node, "DLC"), "PORT"), "LS1", 6);
+         add_lu03(add_local_pu(node, "PU1", "LS1"), "LUA", 1, "POOL");
+       },
+       7},
+  };
+  for (const Step &s : steps) {
+    SCOPED_TRACE(s.what);
+    s.add();
+    t = vga_dump_data();
+    EXPECT_EQ(t.records, records + s.more);
+    EXPECT_EQ(t.handles, handles_held());
+    records = t.records;
+  }
+  EXPECT_TRUE(take_records().empty());
+}
+
+// Over a store of every kind, every handle held is one the walk met.
+TEST_F(StoreTest, TheWalkOverALargeStoreMeetsEveryHandle) {
+  Counts n;
+  for (int i = 0; i < 2; ++i) {
+    char name[16];
+    std::snprintf(name, sizeof name, "node%d", i);
+    fill_node(*this, add_node(name), 1, n);
+  }
+  VGA_USER *user = add_user("alice", 2);
+  Entry e(112);
+  e.asc(2, "S1", 8).u8(10, 1);
+  vga_insert_vga_user_session(vga_init_vga_user_session(user, e.data()), user);
+  Entry cp(212);
+  cp.asc(2, "DEST", 8);
+  vga_insert_vga_cpic(vga_init_vga_cpic(cp.data()));
+  Entry rj(314);
+  rj.asc(2, "RJ01", 4).u16(254, 2);
+  vga_insert_vga_rje_wkstn(vga_init_vga_rje_wkstn(rj.data()));
+  EXPECT_TRUE(take_records().empty());
+  const VGA_DUMP_TOTALS t = vga_dump_data();
+  EXPECT_EQ(t.handles, nba_handle_count() - handles_before);
+  EXPECT_GE(t.records, n.records + 4);
 }

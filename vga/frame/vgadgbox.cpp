@@ -100,10 +100,11 @@ void show_box(VGA_DIALOG_DESC *desc, NB_ULONG type, XmString text, const char *h
   m.help_key = help_key;
   m.last_answer = 0;
   vga_define_tabbing_order(m.dialog, type == VGA_BOX_QUESTION && ok_to_all ? m.ok_to_all_button : nullptr);
-  VGA_UID_DESC &row = gvga_uid_desc[desc->dialog_id];
-  if (row.kind != VGA_KIND_WINDOW) vga_raise_dialog(desc);
+  // The window under the box comes to the front (a dialog with its ancestors).
+  vga_raise_dialog(desc);
   XtManageChild(m.dialog);
   m.open = 1;
+  ++m.shown;
   if (gvga_hourglass_on) vga_display_hourglass(1);
 }
 
@@ -196,10 +197,13 @@ void vga_modal_dialog_cb(Widget this_widget, XtPointer client_data, XtPointer ca
   XmAnyCallbackStruct *cbs = static_cast<XmAnyCallbackStruct *>(call_data);
   int reason = cbs ? cbs->reason : XmCR_ACTIVATE;
   if (m.type == VGA_BOX_ERROR || m.type == VGA_BOX_INFO) {
+    // The procedure runs while its box is still up; then the box closes,
+    // unless the procedure closed it (or its dialog) itself.
     VGA_BOX_PROC proc = reinterpret_cast<VGA_BOX_PROC>(m.proc);
-    NB_ULONG value = m.value;
-    vga_close_modal_dialog(parent);
-    if (proc) proc(value);
+    const NB_ULONG shown = m.shown;
+    if (proc) proc(m.value);
+    if (nba_validate_handle(parent->handle) != parent) return;
+    if (parent->modal_dlg.open && parent->modal_dlg.shown == shown) vga_close_modal_dialog(parent);
     return;
   }
   if (m.type != VGA_BOX_QUESTION) {
@@ -230,6 +234,7 @@ void vga_close_modal_dialog(VGA_DIALOG_DESC *desc) {
   VGA_MODAL_DLG &m = desc->modal_dlg;
   if (m.open) {
     XtUnmanageChild(m.dialog);
+    if (XtIsRealized(m.dialog)) XtUnrealizeWidget(m.dialog);
     m.open = 0;
     vga_focus_own_list(desc);
   }

@@ -446,6 +446,9 @@ NB_USHORT vga_get_dialog(NB_USHORT dialog_id, VGA_DIALOG_DESC *parent, void *par
   }
   // 10. Both ways.
   desc->parent = parent;
+  // A dialog released without closing is still in its parent's children:
+  // it moves to the end instead of being linked a second time.
+  if (nb_list_linked(&desc->child_link)) nb_list_remove(&desc->child_link);
   if (parent) nb_list_add_tail(&parent->children_root_lqe, &desc->child_link);
   desc->displayed = 1;
   desc->parent_item = parent_item;
@@ -560,9 +563,15 @@ void vga_display_dialog(VGA_DIALOG_DESC *desc) {
   if (gvga_display_names) {
     char *title = nullptr;
     XtVaGetValues(desc->shell, XmNtitle, &title, nullptr);
-    char text[220];
-    nb_sprintf(text, sizeof text, "%.100s: %.100s", row.uid_name, title ? title : "");
-    XtVaSetValues(desc->shell, XmNtitle, text, nullptr);
+    char prefix[20];
+    nb_sprintf(prefix, sizeof prefix, "%s: ", row.uid_name);
+    // A dialog shown again keeps the title it had, prefix and all, unless it
+    // set a new one meanwhile.
+    if (title == nullptr || std::strncmp(title, prefix, std::strlen(prefix)) != 0) {
+      char text[220];
+      nb_sprintf(text, sizeof text, "%.100s: %.100s", row.uid_name, title ? title : "");
+      XtVaSetValues(desc->shell, XmNtitle, text, nullptr);
+    }
   }
   if (row.kind == VGA_KIND_WINDOW) {
     if (desc->shell == gvga_top_level) {

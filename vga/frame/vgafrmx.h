@@ -168,6 +168,7 @@ struct VGA_MODAL_DLG {
   const char *help_key;
   NBA_Q_HEADER waiting;    // requests waiting to be shown
   NB_USHORT last_answer;
+  NB_ULONG shown;          // boxes shown so far: which box an answer belongs to
 };
 
 // The common header at the start of every dialog descriptor.

@@ -626,8 +626,12 @@ NB_USHORT vga_check_signed_field(VGA_DIALOG_DESC *desc, Widget text, NB_LONG min
     return 0;
   }
   if (r == 2 || v < minimum || v > maximum) {
-    vga_display_error_dialog(desc, range_message, range_key, nullptr, 0, "l l", static_cast<NB_ULONG>(minimum),
-                             static_cast<NB_ULONG>(maximum));
+    // The bounds as signed numbers: the unsigned kind would show a negative
+    // one as a number above four thousand million.
+    char low[16], high[16];
+    nb_sprintf(low, sizeof low, "%ld", static_cast<long>(minimum));
+    nb_sprintf(high, sizeof high, "%ld", static_cast<long>(maximum));
+    vga_display_error_dialog(desc, range_message, range_key, nullptr, 0, "s s", low, high);
     focus(text);
     return 0;
   }

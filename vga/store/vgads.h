@@ -1053,6 +1053,14 @@ void vga_free_sna_net_resources(VGA_COMPLETION_PROC completion);
 void vga_free_node_resources(VGA_NODE *node, NB_USHORT redraw, VGA_COMPLETION_PROC completion);
 void vga_do_free_node_res(VGA_NODE *node, NB_USHORT redraw, VGA_COMPLETION_PROC completion);
 void vga_no_action_callback(VGA_WORK *work);
+// A walk over every record of the store, for looking at it in a debugger; it
+// writes nothing.  What it found: the records, and the handles of those
+// records and of their lists that are still valid.
+struct VGA_DUMP_TOTALS {
+  NB_ULONG records;
+  NB_ULONG handles;
+};
+VGA_DUMP_TOTALS vga_dump_data();
 
 // ================================================================ build chain (vgadsbld)
 // Tells the build that a step of a record's build is no longer outstanding.

@@ -1148,3 +1148,142 @@ void vga_destroy_data_structures() {
   std::free(system);
   gvga_system = nullptr;
 }
+
+// ================================================================ the walk over the store
+namespace {
+struct Dump {
+  VGA_DUMP_TOTALS totals{0, 0};
+  void record(const void *record, NBA_HANDLE handle) {
+    ++totals.records;
+    if (handle != 0 && nba_validate_handle(handle) == record) ++totals.handles;
+  }
+  void list(const VGA_VIEWER_ROOT &root) {
+    if (root.handle != 0 && nba_validate_handle(root.handle) == &root) ++totals.handles;
+  }
+};
+
+// Every record of a tree, by the tree node it is filed with.
+template <class T, class F>
+void each(NTL_AVL_TREE &tree, NTL_AVL_NODE T::*leaf, F visit) {
+  for (T *r = first_of<T>(tree); r; r = next_of<T>(r->*leaf)) visit(r);
+}
+
+// The lists a node owns.
+VGA_VIEWER_ROOT VGA_NODE::*const node_lists[] = {
+    &VGA_NODE::connectivity_viewer_root, &VGA_NODE::lu_viewer_root,         &VGA_NODE::mode_viewer_root,
+    &VGA_NODE::tp_def_viewer_root,       &VGA_NODE::tp_load_viewer_root,    &VGA_NODE::remote_viewer_root,
+    &VGA_NODE::hpr_viewer_root,          &VGA_NODE::clsec_viewer_root,      &VGA_NODE::access_list_viewer_root,
+    &VGA_NODE::slsec_viewer_root,        &VGA_NODE::tn_sess_viewer_root,    &VGA_NODE::tn_assoc_viewer_root,
+    &VGA_NODE::tn_redirect_viewer_root,  &VGA_NODE::mistra_viewer_root,
+};
+
+void dump_port(Dump &d, VGA_PORT *port) {
+  d.record(port, port->corr);
+  each<VGA_LS>(port->ls_tree, &VGA_LS::leaf, [&](VGA_LS *ls) { d.record(ls, ls->corr); });
+}
+
+void dump_rem_sys(Dump &d, VGA_REM_SYS *sys) {
+  d.record(sys, sys->corr);
+  each<VGA_REM_PLU>(sys->remote_plu_tree, &VGA_REM_PLU::leaf, [&](VGA_REM_PLU *plu) {
+    d.record(plu, plu->corr);
+    each<VGA_REM_SESS>(plu->sess_tree, &VGA_REM_SESS::leaf, [&](VGA_REM_SESS *sess) { d.record(sess, 0); });
+  });
+}
+
+void dump_node(Dump &d, VGA_NODE *node) {
+  d.record(node, node->corr);
+  for (VGA_VIEWER_ROOT VGA_NODE::*root : node_lists) d.list(node->*root);
+  // Connectivity: DLCs with their ports and link stations, the placeholder
+  // ports (each with a DLC of its own), PUs, connection networks, templates,
+  // primary lines, RTP connections.
+  each<VGA_DLC>(node->dlc_tree, &VGA_DLC::leaf, [&](VGA_DLC *dlc) {
+    d.record(dlc, dlc->corr);
+    each<VGA_PORT>(dlc->port_tree, &VGA_PORT::leaf, [&](VGA_PORT *port) { dump_port(d, port); });
+  });
+  for (VGA_PORT *fake : {node->dlur_fake_port, node->primary_line_fake_port}) {
+    if (fake == nullptr) continue;
+    if (fake->parent != nullptr) d.record(fake->parent, fake->parent->corr);
+    dump_port(d, fake);
+  }
+  each<VGA_LOCAL_PU>(node->local_pu_tree, &VGA_LOCAL_PU::leaf, [&](VGA_LOCAL_PU *pu) { d.record(pu, pu->corr); });
+  each<VGA_DOWN_PU>(node->down_pu_tree, &VGA_DOWN_PU::leaf, [&](VGA_DOWN_PU *pu) {
+    d.record(pu, pu->corr);
+    each<VGA_DOWN_LU>(pu->lu_tree, &VGA_DOWN_LU::leaf, [&](VGA_DOWN_LU *lu) { d.record(lu, lu->corr); });
+  });
+  each<VGA_CN>(node->cn_tree, &VGA_CN::leaf, [&](VGA_CN *cn) { d.record(cn, cn->corr); });
+  each<VGA_DSPU_TEMPLATE>(node->dspu_template_tree, &VGA_DSPU_TEMPLATE::leaf, [&](VGA_DSPU_TEMPLATE *t) {
+    d.record(t, t->corr);
+    if (t->with_root) d.list(t->viewer_root);
+    each<VGA_DSLU_TEMPLATE>(t->dslu_tree, &VGA_DSLU_TEMPLATE::leaf, [&](VGA_DSLU_TEMPLATE *r) { d.record(r, r->corr); });
+  });
+  each<VGA_PRIMARY_LINE>(node->primary_line_tree, &VGA_PRIMARY_LINE::leaf, [&](VGA_PRIMARY_LINE *line) {
+    d.record(line, line->corr);
+    each<VGA_PRIMARY_LU0>(line->lu0_tree, &VGA_PRIMARY_LU0::leaf, [&](VGA_PRIMARY_LU0 *lu) { d.record(lu, lu->corr); });
+  });
+  each<VGA_RTP_CONN>(node->rtp_conn_tree, &VGA_RTP_CONN::leaf, [&](VGA_RTP_CONN *c) { d.record(c, c->corr); });
+  // Local LUs 6.2 with what hangs under them (the LUs 0 to 3 are the domain's).
+  each<VGA_LU62>(node->lu62_tree, &VGA_LU62::leaf, [&](VGA_LU62 *lu) {
+    d.record(lu, lu->corr);
+    each<VGA_LS_ROUTING>(lu->ls_routing_tree, &VGA_LS_ROUTING::leaf, [&](VGA_LS_ROUTING *r) { d.record(r, r->corr); });
+    each<VGA_PLU>(lu->plu_tree, &VGA_PLU::leaf, [&](VGA_PLU *plu) {
+      d.record(plu, plu->corr);
+      each<VGA_MODE>(plu->mode_tree, &VGA_MODE::leaf, [&](VGA_MODE *mode) { d.record(mode, mode->corr); });
+    });
+    each<VGA_TP>(lu->tp_tree, &VGA_TP::leaf, [&](VGA_TP *tp) { d.record(tp, tp->corr); });
+  });
+  // Partners, the directory, modes, timeouts and classes of service.
+  each<VGA_REM_SYS>(node->rem_sys_tree, &VGA_REM_SYS::leaf, [&](VGA_REM_SYS *sys) { dump_rem_sys(d, sys); });
+  if (node->network_fake_rem_sys != nullptr) dump_rem_sys(d, node->network_fake_rem_sys);
+  each<VGA_DIR>(node->dir_tree, &VGA_DIR::dir_leaf, [&](VGA_DIR *dir) { d.record(dir, dir->corr); });
+  each<VGA_MODE_DEF>(node->mode_def_tree, &VGA_MODE_DEF::leaf, [&](VGA_MODE_DEF *m) { d.record(m, m->corr); });
+  each<VGA_LU62_TIMEOUT>(node->timeout_tree, &VGA_LU62_TIMEOUT::leaf, [&](VGA_LU62_TIMEOUT *t) { d.record(t, t->corr); });
+  each<VGA_COS>(node->cos_tree, &VGA_COS::leaf, [&](VGA_COS *cos) {
+    d.record(cos, cos->corr);
+    each<VGA_COS_NODE_ROW>(cos->node_row_tree, &VGA_COS_NODE_ROW::leaf, [&](VGA_COS_NODE_ROW *r) { d.record(r, r->corr); });
+    each<VGA_COS_TG_ROW>(cos->tg_row_tree, &VGA_COS_TG_ROW::leaf, [&](VGA_COS_TG_ROW *r) { d.record(r, r->corr); });
+  });
+  // Services, security, the TN server and Mistra sessions.
+  each<VGA_TP_DEF>(node->tp_def_tree, &VGA_TP_DEF::leaf, [&](VGA_TP_DEF *tp) { d.record(tp, tp->corr); });
+  each<VGA_TP_LOAD_INFO>(node->tp_load_tree, &VGA_TP_LOAD_INFO::leaf, [&](VGA_TP_LOAD_INFO *tp) { d.record(tp, tp->corr); });
+  each<VGA_ACCESS_LIST>(node->access_list_tree, &VGA_ACCESS_LIST::leaf, [&](VGA_ACCESS_LIST *list) {
+    d.record(list, list->corr);
+    each<VGA_SECURITY_USER>(list->user_tree, &VGA_SECURITY_USER::leaf, [&](VGA_SECURITY_USER *u) { d.record(u, u->corr); });
+  });
+  each<VGA_CLSEC_DEF>(node->clsec_tree, &VGA_CLSEC_DEF::leaf, [&](VGA_CLSEC_DEF *c) { d.record(c, c->corr); });
+  each<VGA_SLSEC_DEF>(node->slsec_tree, &VGA_SLSEC_DEF::leaf, [&](VGA_SLSEC_DEF *s) { d.record(s, s->corr); });
+  each<VGA_TN_CLIENT>(node->tn_client_tree, &VGA_TN_CLIENT::leaf, [&](VGA_TN_CLIENT *client) {
+    d.record(client, 0);
+    each<VGA_TN_SESS>(client->sess_tree, &VGA_TN_SESS::leaf, [&](VGA_TN_SESS *s) { d.record(s, s->corr); });
+  });
+  each<VGA_TN_ASSOC>(node->tn_assoc_tree, &VGA_TN_ASSOC::leaf, [&](VGA_TN_ASSOC *a) { d.record(a, a->corr); });
+  each<VGA_TN_REDIRECT>(node->tn_redirect_tree, &VGA_TN_REDIRECT::leaf, [&](VGA_TN_REDIRECT *r) { d.record(r, r->corr); });
+  each<VGA_MISTRA_APPCIP_SESS>(node->mistra_sess_tree, &VGA_MISTRA_APPCIP_SESS::leaf,
+                               [&](VGA_MISTRA_APPCIP_SESS *s) { d.record(s, 0); });
+}
+}  // namespace
+
+VGA_DUMP_TOTALS vga_dump_data() {
+  Dump d;
+  VGA_SYSTEM *system = gvga_system;
+  if (system == nullptr) return d.totals;
+  d.record(system, system->corr);
+  for (const VGA_VIEWER_ROOT *root : {&system->system_viewer_root, &system->user_viewer_root,
+                                      &system->cpic_viewer_root, &system->rje_viewer_root, &system->pool_viewer_root}) {
+    d.list(*root);
+  }
+  each<VGA_NODE>(system->node_tree, &VGA_NODE::leaf, [&](VGA_NODE *node) { dump_node(d, node); });
+  each<VGA_SNA_NET_NODE>(system->sna_net_tree, &VGA_SNA_NET_NODE::leaf, [&](VGA_SNA_NET_NODE *s) { d.record(s, 0); });
+  each<VGA_USER>(system->user_tree, &VGA_USER::leaf, [&](VGA_USER *user) {
+    d.record(user, user->corr);
+    each<VGA_USER_SESSION>(user->session_tree, &VGA_USER_SESSION::leaf, [&](VGA_USER_SESSION *s) { d.record(s, s->corr); });
+  });
+  each<VGA_CPIC>(system->cpic_tree, &VGA_CPIC::leaf, [&](VGA_CPIC *c) { d.record(c, c->corr); });
+  each<VGA_RJE_WKSTN>(system->rje_tree, &VGA_RJE_WKSTN::leaf, [&](VGA_RJE_WKSTN *r) { d.record(r, r->corr); });
+  // Every LU 0 to 3 of every node is in the domain's LU tree.
+  each<VGA_LU03>(system->lu_tree, &VGA_LU03::leaf, [&](VGA_LU03 *lu) { d.record(lu, lu->corr); });
+  each<VGA_SYS_POOL>(system->pool_tree, &VGA_SYS_POOL::leaf, [&](VGA_SYS_POOL *pool) {
+    d.record(pool, pool->corr);
+    each<VGA_POOL>(pool->node_pool_tree, &VGA_POOL::leaf, [&](VGA_POOL *part) { d.record(part, part->corr); });
+  });
+  return d.totals;
+}

@@ -63,8 +63,13 @@ void system_built() {
   VGA_NODE *first = static_cast<VGA_NODE *>(AVL_FIRST(gvga_system->node_tree));
   if (first == nullptr) {
     // No node to show: a client/server installation that appeared meanwhile
-    // cannot be run in this mode; otherwise the placeholder stays.
-    if (vsm_is_client_server()) VGA_SET_EXIT(VGA_EXIT_NO_NODE, 0);
+    // cannot be run in this mode.  Otherwise this mode always has its own
+    // node, so the broken invariant is reported; the placeholder stays.
+    if (vsm_is_client_server()) {
+      VGA_SET_EXIT(VGA_EXIT_NO_NODE, 0);
+    } else {
+      V0_ASSERT(FALSE);
+    }
     gvga_first_dialog = nullptr;
     return;
   }
