@@ -159,4 +159,24 @@ enum : NB_USHORT {
   VGA_RC_SESS_PLU_UNKNOWN = 0x0410,
 };
 
+// NAP_PATH_SWITCH (0x7000): the RTP connection whose route is switched, by
+// its 8-character name.  The answers the HPR window tells apart: done
+// (NAP_OK, or one of the two pairs below), no other route (0x0710), a switch
+// already under way (0x0910), the connection not active (0x1400).
+struct VGA_PATH_SWITCH_LAYOUT {
+  static constexpr std::size_t size = 20;
+  using rtp_name = VBytes<12, 8>;
+};
+VGA_LAYOUT_CHECK(VGA_PATH_SWITCH_LAYOUT, rtp_name);
+static_assert(VGA_PATH_SWITCH_LAYOUT::rtp_name::end == VGA_PATH_SWITCH_LAYOUT::size, "path switch ends with the name");
+enum : NB_USHORT {
+  VGA_RC_PATH_NO_ROUTE = 0x0710,
+  VGA_RC_PATH_IN_PROGRESS = 0x0910,
+  VGA_RC_PATH_NOT_ACTIVE = 0x1400,
+};
+enum : NB_ULONG {
+  VGA_SEC_PATH_DONE_STATE = 0x61100000,  // with 0x0200: counts as done
+  VGA_SEC_PATH_DONE_PARAM = 0x60100000,  // with 0x0100: counts as done
+};
+
 #endif

@@ -8,6 +8,7 @@
 #define NOFSIM_H
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/base/nbtypes.h"
@@ -90,6 +91,18 @@ bool apply_as_other(const std::string &target_name, int file_role, const std::ve
 int config_copy(const std::string &node, const std::vector<unsigned char> &block);
 // Whether a configured node runs now.
 bool node_is_running(const std::string &node);
+
+// RTP connections come and go on a node (in memory, as the states the node
+// changes itself): rtp_connection adds the connection of that name (at most
+// 8 characters) or changes it, with fields of its file form (first_hop,
+// destination, type, cos, sessions, arb_mode, bytes_sent, bytes_received,
+// and switch: how a path switch of it is answered, one of ok, done_state,
+// done_param, no_route, in_progress, not_active); false for an unknown node,
+// field or value, with nothing changed.  rtp_connection_ends removes it;
+// false when there is none.  A query shows them while the node runs.
+bool rtp_connection(const std::string &node, const std::string &name,
+                    const std::vector<std::pair<std::string, std::string>> &fields);
+bool rtp_connection_ends(const std::string &node, const std::string &name);
 
 // The handle of the open target of a node (file_role 0) or a file, 0 when none.
 NB_ULONG target_of(const std::string &name, int file_role = 0);

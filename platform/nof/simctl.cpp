@@ -266,6 +266,17 @@ std::string control(const std::string &command) {
     return "ok " + std::to_string(server_indication(args[0], args[1] == "start", static_cast<NB_ULONG>(a)));
   }
   if (verb == "sna-net-changed") return "ok " + std::to_string(sna_net_changed());
+  // RTP connections that come and go.
+  if (verb == "rtp") {
+    if (args.size() < 2 || args.size() % 2 != 0) return "error usage: rtp <node> <name> [field value]...";
+    std::vector<std::pair<std::string, std::string>> fields;
+    for (std::size_t i = 2; i + 1 < args.size(); i += 2) fields.emplace_back(args[i], args[i + 1]);
+    return rtp_connection(args[0], args[1], fields) ? "ok" : "error bad connection";
+  }
+  if (verb == "rtp-end") {
+    if (args.size() != 2) return "error usage: rtp-end <node> <name>";
+    return rtp_connection_ends(args[0], args[1]) ? "ok" : "error no such connection";
+  }
   return "error unknown command '" + verb + "'";
 }
 

@@ -700,7 +700,13 @@ void apply_domain_verb(Ctx &c, NB_USHORT opcode) {
 // ---------------------------------------------------------------- central logging
 void apply_logging_verb(Ctx &c, NB_USHORT opcode) {
   SimObject *lg = c.file->find("logger", "");
-  if (lg == nullptr || lg->get("node") != c.name) return c.refuse(SIM_SEC_WRONG_TARGET);
+  if (lg == nullptr) return c.refuse(SIM_SEC_WRONG_TARGET);
+  if (lg->get("node") != c.name) {
+    // The central logger runs on another node: ask where it is.
+    c.result.primary = VGA_RC_STATE_CHECK;
+    c.result.secondary = VGA_SEC_LOGGER_AGAIN;
+    return;
+  }
   const unsigned char *b = c.b;
   if (opcode == VGA_OPC_SET_CENTRAL_LOGGING) {
     lg->set("central_logging", VGA_SET_CENTRAL_LOGGING_LAYOUT::enabled::get(b) == 1 ? "yes" : "no");

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "platform/base/nba.h"
+#include "platform/nof/simhpr.h"
 #include "platform/nof/simq.h"
 #include "nof/vganap.h"
 #include "nof/vgavcbin.h"
@@ -191,6 +192,7 @@ Engine &engine() {
     register_backup_verbs();
     register_management_verbs();
     register_update_verbs();
+    register_hpr_verbs();
     const char *sync = std::getenv("XOMBRELAY_SIM_SYNC");
     the_engine->synchronous = sync && std::strcmp(sync, "1") == 0;
   }
@@ -444,6 +446,7 @@ bool reset(const std::string &dir, std::string *error) {
   e.notes.clear();
   e.running.clear();
   forget_live_states("");
+  forget_traffic();
   e.gone = false;
   e.domain = SimDomain();
   e.domain_error.clear();
