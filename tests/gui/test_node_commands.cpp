@@ -14,7 +14,9 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/base/nba.h"
@@ -68,10 +70,27 @@ Outcome run(VGA_NODEW_DESC *desc, XtCallbackProc command, Widget w = nullptr) {
   return o;
 }
 std::string text_of(NB_USHORT message) { return box_text(message, ""); }
+
+// While it lives, requests of these kinds find no display procedure and are
+// answered with the not-available box, as every request is before its
+// dialog exists: the checks in front of a command are seen on their own.
+struct WithoutOpenProcs {
+  std::vector<std::pair<NB_USHORT, VGA_OPEN_PROC>> saved;
+  explicit WithoutOpenProcs(std::initializer_list<NB_USHORT> kinds) {
+    for (NB_USHORT k : kinds) {
+      saved.emplace_back(k, vga_get_open_proc(k));
+      vga_set_open_proc(k, nullptr);
+    }
+  }
+  ~WithoutOpenProcs() {
+    for (auto &[k, proc] : saved) vga_set_open_proc(k, proc);
+  }
+};
 }  // namespace
 
 // ================================================================ the checks of the menu commands
 TEST_F(NodeCommands, EachMenuCommandRunsItsChecksInOrderAndOpensOnlyWhenTheyPass) {
+  WithoutOpenProcs built({VGA_NODEW_OPEN_TRACING, VGA_NODEW_OPEN_HPR_WINDOW});
   VGA_NODEW_DESC *spare = open_node_window("spare");
   ASSERT_NE(spare, nullptr);
   VGA_NODE *node = node_named("spare");
@@ -188,6 +207,7 @@ TEST_F(NodeCommands, UnconfiguredNodeRefusalsNameTheMenuEntryAsTheMenuLabelsIt) 
 }
 
 TEST_F(NodeCommands, CommandsOnAConfiguredNodeWithItsResourcesOpenTheirDialogs) {
+  WithoutOpenProcs built({VGA_NODEW_OPEN_HPR_WINDOW});
   VGA_NODEW_DESC *desc = open_node_window("central");
   ASSERT_NE(desc, nullptr);
   VGA_NODE *node = node_named("central");

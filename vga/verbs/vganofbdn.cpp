@@ -236,8 +236,18 @@ void vga_process_stop_node(VGA_WORK *work) {
   reset_pus(node);
   reset_lus_and_partners(node);
   while (VGA_RTP_CONN *conn = first_of<VGA_RTP_CONN>(node->rtp_conn_tree)) vga_delete_vga_rtp_conn(conn, 1);
-  // The RTP connection dialogs, which list themselves under the node, come
-  // with the HPR window; until then the list is always empty.
+  // Every open RTP connection status dialog of the node closes.  They are
+  // opened from the node's HPR window and close with it, so they are its
+  // children; each takes itself out of the node's list as it closes.
+  if (VGA_DIALOG_DESC *hpr = node->gui_data.hpr_window) {
+    NB_LQE *l = nb_list_first(&hpr->children_root_lqe);
+    while (l != nullptr) {
+      NB_LQE *next = nb_list_next(&hpr->children_root_lqe, l);
+      VGA_DIALOG_DESC *child = vga_child_of(l);
+      if (child->displayed && child->dialog_id == VGA_UID_RTPD) vga_close_children(child, 1, 1);
+      l = next;
+    }
+  }
   V0_ASSERT(NB_EMPTY_LIST(node->rtp_conn_dialog_root_lqe));
   while (VGA_MISTRA_APPCIP_SESS *sess = first_of<VGA_MISTRA_APPCIP_SESS>(node->mistra_sess_tree)) {
     vga_delete_vga_mistra_appcip_sess(sess, 1);

@@ -22,6 +22,8 @@
 #include "vga/frame/vgautil.h"
 #include "vga/windows/vgawin.h"
 #include "vga/windows/vgawinmn.h"
+#include "vga/windows/vgalogd.h"
+#include "vga/windows/vgatrcd.h"
 #include "vga/verbs/vgaqueue.h"
 
 
@@ -47,9 +49,6 @@ bool refused_read_only(VGA_DIALOG_DESC *desc) {
   vga_display_error_dialog(desc, VMSG(607), "readonly", nullptr, 0, "s", "sna");
   return true;
 }
-
-// The windows that the domain window opens but that are not built yet.
-void not_available(VGA_DIALOG_DESC *desc) { vga_display_info_dialog(desc, VMSG(1453), "notavailable", nullptr, 0, ""); }
 
 // ---------------------------------------------------------------- geometry
 Dimension dim(Widget w, String resource) {
@@ -155,8 +154,7 @@ void vga_sysw_tracing(Widget, XtPointer, XtPointer) {
               "(node->node_state != VGA_NODE_STATE_UNCONFIGURED) && (node->node_state != VGA_NODE_STATE_BACK_LEVEL)");
     return;
   }
-  // Placeholder: the tracing dialog is built by a later issue.
-  not_available(vga_system_window());
+  vga_display_trc_dialog(node, vga_system_window());
 }
 
 void vga_sysw_disarm(Widget, XtPointer, XtPointer) {
@@ -244,8 +242,7 @@ void vga_sysw_zoom_proc(Widget w, XtPointer client_data, XtPointer call_data) {
 
 void vga_sysw_logging(Widget w, XtPointer, XtPointer) {
   VGA_DIALOG_DESC *desc = vga_widget_desc(w);
-  // Placeholder: the logging dialog is built by a later issue.
-  not_available(desc ? desc : gvga_main_dialog);
+  vga_display_log_dialog(desc ? desc : gvga_main_dialog);
 }
 
 VGA_DIALOG_DESC *vga_system_window() { return gvga_system ? gvga_system->gui_data.system_window : nullptr; }

@@ -1,7 +1,5 @@
 // The windows' side of the window-procedure table: the procedures the store
 // and the verb layer call when what a window shows has changed.
-#include <Xm/ToggleB.h>
-
 #include "platform/base/nba.h"
 
 #include "vga/frame/vgadlg.h"
@@ -11,6 +9,12 @@
 #include "vga/windows/vgawin.h"
 #include "vga/windows/vgawincb.h"
 #include "vga/windows/vgawinmn.h"
+#include "vga/windows/vgahprw.h"
+#include "vga/windows/vgalinks.h"
+#include "vga/windows/vgalogd.h"
+#include "vga/windows/vgaports.h"
+#include "vga/windows/vgartpd.h"
+#include "vga/windows/vgatrcd.h"
 
 namespace {
 void node_window_buttons(VGA_NODE *node) {
@@ -27,12 +31,7 @@ void system_window_buttons() {
 
 // The tracing dialog's TN server switch follows the node's state.
 void tracing_tn_server(VGA_NODE *node, NB_USHORT sensitive, NB_USHORT switch_off) {
-  VGA_DIALOG_DESC *dialog = node ? node->gui_data.trace_dialog : nullptr;
-  if (dialog == nullptr || dialog->main_widget == nullptr) return;
-  Widget button = XtNameToWidget(dialog->main_widget, "*trcdTNServerButton");
-  if (button == nullptr) return;
-  if (switch_off) XmToggleButtonSetState(button, False, False);
-  XtSetSensitive(button, sensitive ? True : False);
+  vga_trcd_tn_server_state(node, sensitive, switch_off);
 }
 
 // The domain's build is done: the first window becomes the domain window
@@ -116,4 +115,10 @@ void vga_install_windows() {
   vga_install_dialog_row({VGA_UID_NODEW, vga_get_widgets_node_window, vga_nodew_close_proc, vga_nodew_delete_proc,
                           vga_nodew_zoom_proc, vga_nodew_add_proc, gvga_nodew_callbacks, VGA_NUM_NODEW_CALLBACKS,
                           gvga_nodew_actions, VGA_NUM_NODEW_ACTIONS, sizeof(VGA_NODEW_DESC), vga_nodew_focus_list});
+  vga_install_log_dialog();
+  vga_install_trc_dialog();
+  vga_install_hpr_window();
+  vga_install_rtp_conn_status_dialog();
+  vga_install_link_det_dialog();
+  vga_install_port_det_dialog();
 }
