@@ -37,7 +37,7 @@ using PS = VGA_PATH_SWITCH_LAYOUT;
 struct VGA_HPRW_DESC {
   VGA_DIALOG_DESC common;
   Widget rtp_conns, h_scroll, v_scroll, button_status, button_path_switch, button_help, button_done, window_form;
-  Widget buttons_form;
+  Widget buttons_form, header;
   Pixel background, foreground;
   NB_USHORT status_allowed;
   NB_USHORT list_focused;  // the window form shows that the list has the focus
@@ -56,7 +56,15 @@ const VGA_WIDGET_BINDING kWidgets[] = {
     VGA_BIND(VGA_HPRW_DESC, button_done, "DoneButton"),
     VGA_BIND(VGA_HPRW_DESC, window_form, "WindowForm"),
     VGA_BIND(VGA_HPRW_DESC, buttons_form, "ButtonsForm"),
+    VGA_BIND(VGA_HPRW_DESC, header, "Header"),
 };
+
+// The window form in the given colours, with its title row; the list itself
+// keeps the window's colours, so that its lines stay readable.
+void paint_window_form(VGA_HPRW_DESC *desc, Pixel background, Pixel foreground) {
+  XtVaSetValues(desc->window_form, XmNbackground, background, XmNforeground, foreground, nullptr);
+  vga_set_colours(desc->header, background, foreground);
+}
 
 VGA_HPRW_DESC *hprw(VGA_DIALOG_DESC *dialog) {
   return dialog ? vga_dialog_cast<VGA_HPRW_DESC>(dialog, VGA_UID_HPRW) : nullptr;
@@ -229,13 +237,13 @@ void vga_hprw_focus(Widget w, XtPointer client_data, XtPointer) {
   if (*val == '1') {
     // The list has the focus: the window form in exchanged colours.
     if (!desc->list_focused) {
-      vga_set_colours(desc->window_form, desc->foreground, desc->background);
+      paint_window_form(desc, desc->foreground, desc->background);
       desc->list_focused = 1;
     }
     if (desc->rtp_conns) XmProcessTraversal(desc->rtp_conns, XmTRAVERSE_CURRENT);
   } else if (*val == '0') {
     if (desc->list_focused) {
-      vga_set_colours(desc->window_form, desc->background, desc->foreground);
+      paint_window_form(desc, desc->background, desc->foreground);
       desc->list_focused = 0;
     }
   } else {
@@ -322,7 +330,7 @@ NB_USHORT vga_hprw_close_proc(VGA_DIALOG_DESC *dialog, NB_USHORT) {
     purge_switches(node);
   }
   if (desc->list_focused) {
-    vga_set_colours(desc->window_form, desc->background, desc->foreground);
+    paint_window_form(desc, desc->background, desc->foreground);
     desc->list_focused = 0;
   }
   return 1;
