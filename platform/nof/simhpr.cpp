@@ -3,9 +3,11 @@
 #include "platform/nof/simhpr.h"
 
 #include <cctype>
+#include <cstring>
 #include <map>
 
 #include "nof/vgavcbms.h"
+#include "nof/vgavcbqc.h"
 #include "platform/nof/nofsim.h"
 #include "platform/nof/simengine.h"
 #include "platform/nof/simq.h"
@@ -102,7 +104,93 @@ bool valid_name(const std::string &name) {
 }
 }  // namespace
 
-void register_hpr_verbs() { register_verb(NAP_PATH_SWITCH, VGA_PATH_SWITCH_LAYOUT::size, path_switch); }
+namespace {
+// ---------------------------------------------------------------- traffic
+// The detail answers of link stations, ports and RTP connections, served as
+// always and then moved by the node's traffic (the queries' own servers are
+// kept and called first).
+Handler served_ls = nullptr, served_port = nullptr, served_rtp = nullptr;
+
+NB_ULONG add32(unsigned char *entry, std::size_t off, long by) {
+  NB_ULONG v;
+  std::memcpy(&v, entry + off, 4);
+  v += static_cast<NB_ULONG>(by);
+  std::memcpy(entry + off, &v, 4);
+  return v;
+}
+
+enum class Traffic { ls, port, rtp };
+
+void move_counters(Engine &e, Request &r, Traffic kind) {
+  NAP_LIST_HEAD *head = vga_list_head(r.vcb);
+  if (head->head.primary_rc != NAP_OK || (head->list_options & NAP_DETAIL) == 0 || head->buf_ptr == nullptr) return;
+  const Target *t = e.target(r.target);
+  if (t == nullptr || t->kind != TargetKind::node) return;
+  const long bytes = traffic_bytes(t->name);
+  if (bytes <= 0) return;
+  unsigned char *p = head->buf_ptr;
+  const unsigned char *end = head->buf_ptr + head->buf_size;
+  for (NB_USHORT i = 0; i < head->num_entries; ++i) {
+    if (end - p < 2) return;
+    const std::size_t length = VGA_ENTRY_OVERLAY_SIZE::get(p);
+    if (length < 12 || static_cast<std::size_t>(end - p) < length) return;
+    const std::string name = get_text(p + 2, 8);
+    switch (kind) {
+      case Traffic::ls:
+        if (length >= VGA_LS_ENTRY::bytes_sent::end && VGA_LS_ENTRY::state::get(p) == VGA_RES_ACTIVE) {
+          const long moved = traffic_steps(t->name, "ls", name) * bytes;
+          add32(p, VGA_LS_ENTRY::bytes_received::off, moved);
+          add32(p, VGA_LS_ENTRY::bytes_sent::off, moved);
+        }
+        break;
+      case Traffic::port:
+        if (length >= VGA_PORT_ENTRY::xid_bad_received::end && VGA_PORT_ENTRY::state::get(p) == VGA_RES_ACTIVE) {
+          const long step = traffic_steps(t->name, "port", name);
+          VGA_PORT_ENTRY::xid_good_received::set(
+              p, static_cast<NB_USHORT>(VGA_PORT_ENTRY::xid_good_received::get(p) + step));
+        }
+        break;
+      case Traffic::rtp:
+        if (length >= VGA_RTP_CONN_ENTRY::bytes_received::end && VGA_RTP_CONN_ENTRY::active_sessions::get(p) > 0) {
+          const long moved = traffic_steps(t->name, "rtp", name) * bytes;
+          add32(p, VGA_RTP_CONN_ENTRY::bytes_sent::off, moved);
+          add32(p, VGA_RTP_CONN_ENTRY::bytes_received::off, moved);
+        }
+        break;
+    }
+    p += length;
+  }
+}
+
+void query_ls_with_traffic(Engine &e, Request &r) {
+  served_ls(e, r);
+  move_counters(e, r, Traffic::ls);
+}
+void query_port_with_traffic(Engine &e, Request &r) {
+  served_port(e, r);
+  move_counters(e, r, Traffic::port);
+}
+void query_rtp_with_traffic(Engine &e, Request &r) {
+  served_rtp(e, r);
+  move_counters(e, r, Traffic::rtp);
+}
+
+// Puts the traffic after the server of a query (registered before).
+void wrap(Engine &e, NB_USHORT opcode, Handler *served, Handler with_traffic) {
+  auto it = e.verbs.find(opcode);
+  if (it == e.verbs.end() || it->second.handler == nullptr || *served != nullptr) return;
+  *served = it->second.handler;
+  it->second.handler = with_traffic;
+}
+}  // namespace
+
+void register_hpr_verbs() {
+  register_verb(NAP_PATH_SWITCH, VGA_PATH_SWITCH_LAYOUT::size, path_switch);
+  Engine &e = engine();
+  wrap(e, NAP_QUERY_LS, &served_ls, query_ls_with_traffic);
+  wrap(e, NAP_QUERY_PORT, &served_port, query_port_with_traffic);
+  wrap(e, NAP_QUERY_RTP_CONNECTION, &served_rtp, query_rtp_with_traffic);
+}
 
 long traffic_bytes(const std::string &node) {
   Engine &e = engine();

@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/nof/simhpr.h"
 #include "platform/nof/simq.h"
 #include "nof/vgavcbdl.h"
 #include "nof/vgavcbdc.h"
@@ -149,9 +148,7 @@ void query_port(Engine &e, Request &r) {
     E::state::set(b, resource_state(n, *o, running));
     E::dlc_type::set(b, k.dlc_type);
     if (E::state::get(b) == VGA_RES_ACTIVE) {
-      // Every answer after the first brings a good XID more on a node with traffic.
-      const long step = traffic_steps(n.name, "port", o->key);
-      NB_USHORT good = static_cast<NB_USHORT>(field_num(*o, "xid_good", 0) + step);
+      NB_USHORT good = static_cast<NB_USHORT>(field_num(*o, "xid_good", 0));
       NB_USHORT bad = static_cast<NB_USHORT>(field_num(*o, "xid_bad", 0));
       E::xid_good_sent::set(b, static_cast<NB_USHORT>(good / 2));
       E::xid_good_received::set(b, static_cast<NB_USHORT>(good - good / 2));
@@ -256,9 +253,8 @@ void query_ls(Engine &e, Request &r) {
       if (o->field("adjacent_cp_name")) set_fq<E::adjacent_cp_name>(b, o->get("adjacent_cp_name"));
       E::adjacent_node_type::set(b, static_cast<NB_UCHAR>(adj));
       E::tg_number::set(b, static_cast<NB_UCHAR>(field_num(*o, "tg_number", 1)));
-      const long moved = traffic_steps(n.name, "ls", o->key) * traffic_bytes(n.name);
-      E::bytes_received::set(b, static_cast<NB_ULONG>(field_num(*o, "bytes_received", 0) + moved));
-      E::bytes_sent::set(b, static_cast<NB_ULONG>(field_num(*o, "bytes_sent", 0) + moved));
+      E::bytes_received::set(b, static_cast<NB_ULONG>(field_num(*o, "bytes_received", 0)));
+      E::bytes_sent::set(b, static_cast<NB_ULONG>(field_num(*o, "bytes_sent", 0)));
       E::time_active::set(b, static_cast<NB_ULONG>(field_num(*n.node, "up_time", 360000)));
       E::hpr_active::set(b, field_yes(*o, "hpr") ? 1 : 0);
       if (o->field("adjacent_node_id")) put_node_id(E::adjacent_node_id::ptr(b), o->get("adjacent_node_id"));
@@ -592,10 +588,8 @@ void query_rtp(Engine &e, Request &r) {
       set_ebcdic<E::cos_name>(b, o->get("cos", "#CONNECT"));
       E::active_sessions::set(b, static_cast<NB_USHORT>(field_num(*o, "sessions", 0)));
       E::arb_mode::set(b, static_cast<NB_UCHAR>(field_num(*o, "arb_mode", 1)));
-      // A connection that carries sessions moves bytes on a node with traffic.
-      const long moved = field_num(*o, "sessions", 0) > 0 ? traffic_steps(n.name, "rtp", o->key) * traffic_bytes(n.name) : 0;
-      E::bytes_sent::set(b, static_cast<NB_ULONG>(field_num(*o, "bytes_sent", 0) + moved));
-      E::bytes_received::set(b, static_cast<NB_ULONG>(field_num(*o, "bytes_received", 0) + moved));
+      E::bytes_sent::set(b, static_cast<NB_ULONG>(field_num(*o, "bytes_sent", 0)));
+      E::bytes_received::set(b, static_cast<NB_ULONG>(field_num(*o, "bytes_received", 0)));
     } else {
       typedef VGA_RTP_CONN_SUMMARY_ENTRY E;
       en.bytes = new_entry(E::size);
