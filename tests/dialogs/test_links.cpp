@@ -166,7 +166,7 @@ TEST_F(LinkDetails, ALinkToAHostWithoutHprAsksForNoRtpConnections) {
   EXPECT_EQ(value(d, "HPRYesNoLabel"), box_text(190, ""));
   EXPECT_FALSE(XtIsSensitive(field(d, "StatsActRTP")));
   EXPECT_EQ(value(d, "RemoteNodeType"), box_text(361, "")) << "a host (XID3)";
-  EXPECT_EQ(value(d, "RemoteNodeName"), "USIBMSA.HOSTPU");
+  EXPECT_EQ(value(d, "RemoteNodeName"), "HOSTNET.HOSTPU");
   EXPECT_EQ(value(d, "RemoteNodeID"), "017.00001");
   EXPECT_EQ(value(d, "AddressMAC"), "400010000001");
 }
@@ -222,7 +222,7 @@ TEST_F(LinkDetails, AClosedDialogAsksNoMoreAndOneMadeAgainTakesNoOldAnswer) {
   nofsim::release();
   app_settle();
   EXPECT_EQ(app_title(d->shell), box_text(364, "s", "HOSTLS"));
-  EXPECT_EQ(value(d, "RemoteNodeName"), "USIBMSA.HOSTPU") << "the old link station's answer was dropped";
+  EXPECT_EQ(value(d, "RemoteNodeName"), "HOSTNET.HOSTPU") << "the old link station's answer was dropped";
   EXPECT_EQ(count(kQueryRtp), 0u) << "nothing of the HPR link's count";
   nofsim::clear_received();
   app_run(kRefreshWaitMs);
