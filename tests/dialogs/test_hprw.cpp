@@ -141,6 +141,7 @@ TEST_F(HprWindow, ListsTheNodesConnectionsInTheOrderOfTheirDestinations) {
   EXPECT_EQ(gvga_nodew_last_open.what, VGA_NODEW_OPEN_HPR_WINDOW);
   EXPECT_EQ(app_title(hprw()->shell), box_text(301, "s", "central"));
   EXPECT_EQ(listed(), (std::vector<std::string>{"@R000002", "@R000001"})) << "APPN.EN7 before APPN.PEERNN";
+  EXPECT_EQ(central()->hpr_viewer_root.outline_viewer, &central()->rtp_conn_title) << "the keyboard starts at the top";
   // The first page: detail from the first entry, no key.
   std::vector<Bytes> q = blocks(kQueryRtp);
   ASSERT_EQ(q.size(), 1u);

@@ -289,7 +289,7 @@ NB_USHORT vga_display_hpr_window(VGA_NODE *node) {
   // 3.
   VGA_VIEWER_ROOT *root = &node->hpr_viewer_root;
   root->window = dialog;
-  if (root->tree.first) root->outline_viewer = static_cast<VGA_VIEWER_ITEM *>(root->tree.first->data);
+  if (VGA_VIEWER_ITEM *first = vga_viewer_first_line(root)) root->outline_viewer = first;
   if (root->displayed && root->draw_widget != desc->rtp_conns) vga_viewer_undisplay(root);
   if (!root->displayed) vga_viewer_display_root(root, desc->rtp_conns, desc->h_scroll, desc->v_scroll);
   const NB_USHORT title = VMSG(301);
