@@ -70,34 +70,134 @@ static_assert(VGA_DEF_PORT_LAYOUT::dlc_name::off == 68 && VGA_DEF_PORT_LAYOUT::v
               "define port offsets");
 
 // ---------------------------------------------------------------- link station
-// NAP_DEFINE_LS (0x2040): a 508-byte fixed part and the link-specific data.
+// NAP_DEFINE_LS (0x2040): a 508-byte fixed part and the link-specific data
+// (as long as var_length says, rounded up to a multiple of 4).  Bytes 20 to
+// 505 are the link station's define data (the LS dialogs' def_data,
+// VGA_LS_DEF_DATA below; entry offsets 512 to 997).
 struct VGA_DEF_LS_LAYOUT {
   static constexpr std::size_t size = 508;  // the fixed part
-  using ls_name = VBytes<12, 8>;
+  using ls_name = VBytes<12, 8>;            // local text, blank padded
   using def_data = VBytes<20, 486>;         // entry offsets 512 to 997
-  using port_name = VBytes<68, 8>;
-  using adj_cp_type = VU8<93>;              // 6 NAP_HOST_XID3, 7 host XID0
-  using byte_372 = VU8<372>;                // 1: entry byte 141 bit 0x01
-  using host_link = VU8<375>;               // 1: the link carries a local PU
-  using local_pu_name = VBytes<376, 8>;
-  using byte_384 = VU8<384>;                // 0: entry byte 141 bit 0x02
-  using dspu_services = VU8<385>;           // not 0: the link carries a downstream PU
-  using dspu_name = VBytes<386, 8>;
+  using description = VBytes<20, 32>;       // at most 31 characters and a NUL
+  using initially_active = VU8<52>;
+  using activation_delay = VU16<54>;        // 30
+  using reactivation = VU16<56>;            // 65535: reactivated after a failure; 0: not
+  using port_name = VBytes<68, 8>;          // local text, blank padded
+  using adj_cp_name = VBytes<76, 17>;       // fully qualified EBCDIC; zeros: none
+  using adj_cp_type = VU8<93>;              // 0 learn, 2 network, 3 end, 5, 6 NAP_HOST_XID3, 7 host XID0,
+                                            // 8 NAP_DSPU_XID, 9 NAP_DSPU_NOXID
+  using address_length = VU16<96>;          // the adjacent station's address: 7 for a MAC and a SAP
+  using address = VBytes<98, 274>;          // offsets 98 to 371
+  using remote_mac = VBytes<98, 6>;         // LAN: as typed, first two digits first
+  using remote_sap = VU8<104>;
+  using byte_372 = VU8<372>;                // 1: activated on demand (entry byte 141 bit 0x01)
+  using on_demand = VU8<372>;
+  using tg_number = VU8<373>;               // 0: the node chooses one; 1 to 20
+  using limited_resource = VU8<374>;
+  using host_link = VU8<375>;               // 1: the link carries a local PU (dependent traffic to a host)
+  using local_pu_name = VBytes<376, 8>;     // EBCDIC
+  using byte_384 = VU8<384>;                // 0: entry byte 141 bit 0x02 (the partner may activate)
+  using dspu_services = VU8<385>;           // 0 none, 1 PU concentration, 2 DLUR
+  using dspu_name = VBytes<386, 8>;         // EBCDIC
+  using dlus_name = VBytes<394, 17>;        // fully qualified EBCDIC
+  using byte_410 = VU8<410>;
+  using part_411 = VBytes<411, 17>;
+  using hpr_support = VU8<428>;
+  using hpr_lle = VU8<429>;
+  using value_430 = VU16<430>;              // 30 for a LAN link station
+  using default_nn_server = VU8<433>;
+  using host_type = VU8<434>;               // 0 SNA, 0x80 FNA, 0x40 HNA
+  using byte_435 = VU8<435>;
+  using node_id_rcv = VBytes<438, 4>;       // 12-bit block and 20-bit number, big-endian; 0: none
+  using node_id_send = VBytes<442, 4>;      // the same; 0: the node's own
+  using cp_cp_sessions = VU8<446>;
+  using byte_447 = VU8<447>;                // 1
+  using tg_chars = VBytes<448, 15>;         // VGA_TG_CHARS
+  using value_464 = VU16<464>;              // 7
+  using max_btu = VU16<466>;
+  using byte_468 = VU8<468>;                // 0xFF (0 for independent traffic only)
+  using byte_469 = VU8<469>;
+  using value_470 = VU16<470>;
+  using dlus_retry = VU16<472>;             // 65535: without limit
   using byte_474 = VU8<474>;                // entry offset 966
+  using branch_link_type = VU8<482>;        // branch network node: 1 uplink, 2 downlink
   using pu_byte_490 = VU8<490>;             // entry offset 130 of the local PU
-  using var_length = VU16<504>;
+  using var_length = VU16<504>;             // the link-specific data's length
   static constexpr std::size_t var_offset = 508;
 };
 VGA_LAYOUT_FIELDS(VGA_DEF_LS_LAYOUT, VGA_DEF_LS_LAYOUT::ls_name, VGA_DEF_LS_LAYOUT::def_data,
-                  VGA_DEF_LS_LAYOUT::port_name, VGA_DEF_LS_LAYOUT::adj_cp_type, VGA_DEF_LS_LAYOUT::byte_372,
+                  VGA_DEF_LS_LAYOUT::description, VGA_DEF_LS_LAYOUT::initially_active,
+                  VGA_DEF_LS_LAYOUT::activation_delay, VGA_DEF_LS_LAYOUT::reactivation, VGA_DEF_LS_LAYOUT::port_name,
+                  VGA_DEF_LS_LAYOUT::adj_cp_name, VGA_DEF_LS_LAYOUT::adj_cp_type, VGA_DEF_LS_LAYOUT::address_length,
+                  VGA_DEF_LS_LAYOUT::address, VGA_DEF_LS_LAYOUT::remote_mac, VGA_DEF_LS_LAYOUT::remote_sap,
+                  VGA_DEF_LS_LAYOUT::byte_372, VGA_DEF_LS_LAYOUT::tg_number, VGA_DEF_LS_LAYOUT::limited_resource,
                   VGA_DEF_LS_LAYOUT::host_link, VGA_DEF_LS_LAYOUT::local_pu_name, VGA_DEF_LS_LAYOUT::byte_384,
-                  VGA_DEF_LS_LAYOUT::dspu_services, VGA_DEF_LS_LAYOUT::dspu_name, VGA_DEF_LS_LAYOUT::byte_474,
+                  VGA_DEF_LS_LAYOUT::dspu_services, VGA_DEF_LS_LAYOUT::dspu_name, VGA_DEF_LS_LAYOUT::dlus_name,
+                  VGA_DEF_LS_LAYOUT::byte_410, VGA_DEF_LS_LAYOUT::part_411, VGA_DEF_LS_LAYOUT::hpr_support,
+                  VGA_DEF_LS_LAYOUT::hpr_lle, VGA_DEF_LS_LAYOUT::value_430, VGA_DEF_LS_LAYOUT::default_nn_server,
+                  VGA_DEF_LS_LAYOUT::host_type, VGA_DEF_LS_LAYOUT::byte_435, VGA_DEF_LS_LAYOUT::node_id_rcv,
+                  VGA_DEF_LS_LAYOUT::node_id_send, VGA_DEF_LS_LAYOUT::cp_cp_sessions, VGA_DEF_LS_LAYOUT::byte_447,
+                  VGA_DEF_LS_LAYOUT::tg_chars, VGA_DEF_LS_LAYOUT::value_464, VGA_DEF_LS_LAYOUT::max_btu,
+                  VGA_DEF_LS_LAYOUT::byte_468, VGA_DEF_LS_LAYOUT::byte_469, VGA_DEF_LS_LAYOUT::value_470,
+                  VGA_DEF_LS_LAYOUT::dlus_retry, VGA_DEF_LS_LAYOUT::byte_474, VGA_DEF_LS_LAYOUT::branch_link_type,
                   VGA_DEF_LS_LAYOUT::pu_byte_490, VGA_DEF_LS_LAYOUT::var_length);
 static_assert(VGA_DEF_LS_LAYOUT::port_name::off == 68 && VGA_DEF_LS_LAYOUT::adj_cp_type::off == 93 &&
                   VGA_DEF_LS_LAYOUT::host_link::off == 375 && VGA_DEF_LS_LAYOUT::local_pu_name::off == 376 &&
                   VGA_DEF_LS_LAYOUT::dspu_services::off == 385 && VGA_DEF_LS_LAYOUT::dspu_name::off == 386 &&
-                  VGA_DEF_LS_LAYOUT::var_length::off == 504,
+                  VGA_DEF_LS_LAYOUT::var_length::off == 504 && VGA_DEF_LS_LAYOUT::address::end == 372 &&
+                  VGA_DEF_LS_LAYOUT::tg_chars::off == 448 && VGA_DEF_LS_LAYOUT::branch_link_type::off == 482,
               "define LS offsets");
+
+// The link station's define data (NAP_DEFINE_LS from its offset 20): each
+// field at its block offset less 20.
+struct VGA_LS_DEF_DATA {
+  static constexpr std::size_t size = VGA_DEF_LS_LAYOUT::def_data::width;  // 486
+  using L = VGA_DEF_LS_LAYOUT;
+  static constexpr std::size_t base = L::def_data::off;
+  using description = VBytes<L::description::off - base, L::description::width>;
+  using initially_active = VU8<L::initially_active::off - base>;
+  using activation_delay = VU16<L::activation_delay::off - base>;
+  using reactivation = VU16<L::reactivation::off - base>;
+  using port_name = VBytes<L::port_name::off - base, L::port_name::width>;
+  using adj_cp_name = VBytes<L::adj_cp_name::off - base, L::adj_cp_name::width>;
+  using adj_cp_type = VU8<L::adj_cp_type::off - base>;
+  using address_length = VU16<L::address_length::off - base>;
+  using address = VBytes<L::address::off - base, L::address::width>;
+  using remote_mac = VBytes<L::remote_mac::off - base, L::remote_mac::width>;
+  using remote_sap = VU8<L::remote_sap::off - base>;
+  using on_demand = VU8<L::on_demand::off - base>;
+  using tg_number = VU8<L::tg_number::off - base>;
+  using limited_resource = VU8<L::limited_resource::off - base>;
+  using host_link = VU8<L::host_link::off - base>;
+  using local_pu_name = VBytes<L::local_pu_name::off - base, L::local_pu_name::width>;
+  using dspu_services = VU8<L::dspu_services::off - base>;
+  using dspu_name = VBytes<L::dspu_name::off - base, L::dspu_name::width>;
+  using dlus_name = VBytes<L::dlus_name::off - base, L::dlus_name::width>;
+  using byte_410 = VU8<L::byte_410::off - base>;
+  using part_411 = VBytes<L::part_411::off - base, L::part_411::width>;
+  using hpr_support = VU8<L::hpr_support::off - base>;
+  using hpr_lle = VU8<L::hpr_lle::off - base>;
+  using value_430 = VU16<L::value_430::off - base>;
+  using default_nn_server = VU8<L::default_nn_server::off - base>;
+  using node_id_rcv = VBytes<L::node_id_rcv::off - base, 4>;
+  using node_id_send = VBytes<L::node_id_send::off - base, 4>;
+  using cp_cp_sessions = VU8<L::cp_cp_sessions::off - base>;
+  using byte_447 = VU8<L::byte_447::off - base>;
+  using tg_chars = VBytes<L::tg_chars::off - base, L::tg_chars::width>;
+  using value_464 = VU16<L::value_464::off - base>;
+  using max_btu = VU16<L::max_btu::off - base>;
+  using byte_468 = VU8<L::byte_468::off - base>;
+  using byte_469 = VU8<L::byte_469::off - base>;
+  using value_470 = VU16<L::value_470::off - base>;
+  using dlus_retry = VU16<L::dlus_retry::off - base>;
+  using byte_474 = VU8<L::byte_474::off - base>;
+  using branch_link_type = VU8<L::branch_link_type::off - base>;
+  using byte_490 = VU8<L::pu_byte_490::off - base>;
+};
+VGA_LAYOUT_FIELDS(VGA_LS_DEF_DATA, VGA_LS_DEF_DATA::description, VGA_LS_DEF_DATA::byte_490);
+static_assert(VGA_LS_DEF_DATA::adj_cp_type::off == 73 && VGA_LS_DEF_DATA::cp_cp_sessions::off == 426 &&
+                  VGA_LS_DEF_DATA::byte_490::off == 470,
+              "the define data is the block from its offset 20");
 
 // ---------------------------------------------------------------- internal PU
 // NAP_DEFINE_INTERNAL_PU (0x6000), 116 bytes.
@@ -212,6 +312,7 @@ struct VGA_DEF_DIRECTORY_LAYOUT {
   using resource_name = VBytes<12, 17>;
   using resource_type = VU16<30>;
   using dir_data = VBytes<32, 48>;
+  using description = VBytes<32, 32>;  // at most 31 characters and a NUL
   using parent_name = VBytes<80, 17>;
   using parent_type = VU16<98>;
 };

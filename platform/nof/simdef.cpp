@@ -163,15 +163,6 @@ std::string range_name(const std::string &base, bool hex, unsigned n, unsigned o
   return name.substr(0, 8);
 }
 
-std::string dir_word(NB_USHORT type) {
-  switch (type) {
-    case VGA_DIR_TYPE_NETWORK_NODE: return "network_node";
-    case VGA_DIR_TYPE_END_NODE: return "end_node";
-    case VGA_DIR_TYPE_WILDCARD: return "wildcard";
-    default: return "lu";
-  }
-}
-
 std::string timeout_key(NB_UCHAR type, const std::string &name) {
   switch (type) {
     case 2: return "local_lu " + name;
@@ -239,15 +230,6 @@ void apply_node_verb(Ctx &c, NB_USHORT opcode) {
       if (remove(c, "port", key)) remove_children(c, "ls", "port", key);
       return;
     }
-    case NAP_DEFINE_LS: {
-      std::string key = loc<VGA_DEF_LS_LAYOUT::ls_name>(b);
-      std::string port = loc<VGA_DEF_LS_LAYOUT::port_name>(b);
-      if (!one_word(key)) return c.refuse(SIM_SEC_BAD_NAME);
-      if (!parent_ok(c, "ls", key, "port", port, exists(c, "port", port))) return;
-      define(c, "ls", key).set("port", port);
-      return;
-    }
-    case NAP_DELETE_LS: remove(c, "ls", loc<VGA_DEL_NAME8_LAYOUT::name>(b)); return;
     case NAP_DEFINE_INTERNAL_PU: {
       std::string key = ebc<VGA_DEF_INTERNAL_PU_LAYOUT::pu_name>(b);
       if (!one_word(key)) return c.refuse(SIM_SEC_BAD_NAME);
@@ -266,30 +248,6 @@ void apply_node_verb(Ctx &c, NB_USHORT opcode) {
     case NAP_DEFINE_DSPU_TEMPLATE: define(c, "dspu_template", loc<VGA_DEF_DSPU_TEMPLATE_LAYOUT::template_name>(b)); return;
     case NAP_DELETE_DSPU_TEMPLATE:
       remove(c, "dspu_template", loc<VGA_DEL_DSPU_TEMPLATE_LAYOUT::template_name>(b));
-      return;
-    case NAP_DEFINE_DIRECTORY_ENTRY:
-      define(c, "directory",
-             dir_word(VGA_DEF_DIRECTORY_LAYOUT::resource_type::get(b)) + " " +
-                 ebc<VGA_DEF_DIRECTORY_LAYOUT::resource_name>(b));
-      return;
-    case NAP_DELETE_DIRECTORY_ENTRY:
-      remove(c, "directory",
-             dir_word(VGA_DEL_DIRECTORY_LAYOUT::resource_type::get(b)) + " " +
-                 ebc<VGA_DEL_DIRECTORY_LAYOUT::resource_name>(b));
-      return;
-    case NAP_DEFINE_ADJACENT_NODE:
-      define(c, "directory", "end_node " + ebc<VGA_DEF_ADJ_NODE_LAYOUT::cp_name>(b));
-      return;
-    case NAP_DEFINE_ADJACENT_LEN_NODE:
-      define(c, "directory", "end_node " + ebc<VGA_DEF_ADJ_LEN_NODE_LAYOUT::cp_name>(b));
-      return;
-    case NAP_DELETE_ADJACENT_NODE:
-      if (VGA_DEL_ADJ_NODE_LAYOUT::num_lus::get(b) == 0)
-        remove(c, "directory", "end_node " + ebc<VGA_DEL_ADJ_NODE_LAYOUT::cp_name>(b));
-      return;
-    case NAP_DELETE_ADJACENT_LEN_NODE:
-      if (VGA_DEL_ADJ_LEN_NODE_LAYOUT::num_lus::get(b) == 0)
-        remove(c, "directory", "end_node " + ebc<VGA_DEL_ADJ_LEN_NODE_LAYOUT::cp_name>(b));
       return;
     case NAP_DEFINE_COS: define(c, "cos", ebc<VGA_DEF_COS_LAYOUT::cos_name>(b)); return;
     case NAP_DELETE_COS: remove(c, "cos", ebc<VGA_DEL_NAME8_LAYOUT::name>(b)); return;
@@ -724,14 +682,25 @@ void apply_logging_verb(Ctx &c, NB_USHORT opcode) {
 void apply_row(Ctx &c, const DefKind &k, NB_USHORT opcode) {
   bool changed = false;
   NB_ULONG refusal = 0;
+  NodeCtx n;
+  if (c.scope == Scope::node) n = node_ctx(c);
+  const NodeCtx *node = c.scope == Scope::node ? &n : nullptr;
+  if (k.refuse != nullptr) {
+    NB_USHORT primary = VGA_RC_PARAMETER_CHECK;
+    refusal = k.refuse(*c.file, node, opcode, c.b, c.size, &primary);
+    if (refusal != 0) {
+      c.result.primary = primary;
+      c.result.secondary = refusal;
+      return;
+    }
+  }
   if (opcode == k.define_opcode) {
-    NodeCtx n;
-    if (c.scope == Scope::node) n = node_ctx(c);
-    refusal = define_object(k, *c.file, c.scope == Scope::node ? &n : nullptr, c.b, c.size, &changed);
+    refusal = define_object(k, *c.file, node, c.b, c.size, &changed);
   } else {
     refusal = delete_object(k, *c.file, c.b, c.size, &changed);
   }
   if (refusal != 0) return c.refuse(refusal);
+  if (k.after != nullptr) k.after(*c.file, node, opcode, c.b, c.size);
   c.changed = changed;
 }
 
@@ -741,17 +710,10 @@ std::size_t verb_size(NB_USHORT opcode, const unsigned char *b, std::size_t fixe
     case NAP_DEFINE_DLC: return fixed + round4(VGA_DEF_DLC_LAYOUT::dlc_data_length::get(b));
     case NAP_DEFINE_PORT:
       return fixed + round4(std::size_t{VGA_DEF_PORT_LAYOUT::var_length1::get(b)} + VGA_DEF_PORT_LAYOUT::var_length2::get(b));
-    case NAP_DEFINE_LS: return fixed + round4(VGA_DEF_LS_LAYOUT::var_length::get(b));
     case NAP_DEFINE_DSPU_TEMPLATE:
       return fixed + VGA_DEF_DSPU_TEMPLATE_LAYOUT::range_len *
                          std::min<std::size_t>(VGA_DEF_DSPU_TEMPLATE_LAYOUT::num_ranges::get(b),
                                                VGA_DEF_DSPU_TEMPLATE_LAYOUT::max_ranges);
-    case NAP_DEFINE_ADJACENT_NODE:
-      return fixed + VGA_ADJ_LU_ENTRY::size * std::min<std::size_t>(VGA_DEF_ADJ_NODE_LAYOUT::num_lus::get(b),
-                                                                    VGA_DEF_ADJ_NODE_LAYOUT::max_lus);
-    case NAP_DELETE_ADJACENT_NODE:
-      return fixed + VGA_ADJ_LU_ENTRY::size * std::min<std::size_t>(VGA_DEL_ADJ_NODE_LAYOUT::num_lus::get(b),
-                                                                    VGA_DEL_ADJ_NODE_LAYOUT::max_lus);
     case NAP_DEFINE_SECURITY_ACCESS_LIST:
       return fixed + VGA_DEF_ACCESS_LIST_LAYOUT::user_len *
                          std::min<std::size_t>(VGA_DEF_ACCESS_LIST_LAYOUT::num_users::get(b),
@@ -883,20 +845,12 @@ const Served kServed[] = {
     {NAP_DELETE_DLC, VGA_DEL_NAME8_LAYOUT::size},
     {NAP_DEFINE_PORT, VGA_DEF_PORT_LAYOUT::size},
     {NAP_DELETE_PORT, VGA_DEL_NAME8_LAYOUT::size},
-    {NAP_DEFINE_LS, VGA_DEF_LS_LAYOUT::size},
-    {NAP_DELETE_LS, VGA_DEL_NAME8_LAYOUT::size},
     {NAP_DEFINE_INTERNAL_PU, VGA_DEF_INTERNAL_PU_LAYOUT::size},
     {NAP_DELETE_INTERNAL_PU, VGA_DEL_NAME8_LAYOUT::size},
     {NAP_DEFINE_CN, VGA_DEF_CN_LAYOUT::size},
     {NAP_DELETE_CN, VGA_DEL_CN_LAYOUT::size},
     {NAP_DEFINE_DSPU_TEMPLATE, VGA_DEF_DSPU_TEMPLATE_LAYOUT::size},
     {NAP_DELETE_DSPU_TEMPLATE, VGA_DEL_DSPU_TEMPLATE_LAYOUT::size},
-    {NAP_DEFINE_DIRECTORY_ENTRY, VGA_DEF_DIRECTORY_LAYOUT::size},
-    {NAP_DELETE_DIRECTORY_ENTRY, VGA_DEL_DIRECTORY_LAYOUT::size},
-    {NAP_DEFINE_ADJACENT_NODE, VGA_DEF_ADJ_NODE_LAYOUT::size},
-    {NAP_DELETE_ADJACENT_NODE, VGA_DEL_ADJ_NODE_LAYOUT::size},
-    {NAP_DEFINE_ADJACENT_LEN_NODE, VGA_DEF_ADJ_LEN_NODE_LAYOUT::size},
-    {NAP_DELETE_ADJACENT_LEN_NODE, VGA_DEL_ADJ_LEN_NODE_LAYOUT::size},
     {NAP_DEFINE_COS, VGA_DEF_COS_LAYOUT::size},
     {NAP_DELETE_COS, VGA_DEL_NAME8_LAYOUT::size},
     {NAP_DEFINE_LU_0_TO_3, VGA_DEF_LU03_LAYOUT::size},

@@ -5,6 +5,7 @@
 #include "platform/nof/simdefkind.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <set>
@@ -122,6 +123,43 @@ unsigned long count_at(const unsigned char *block, std::size_t size, const DefCo
   return read_number(block + c.off, c.width);
 }
 
+// The words of a word field, in their order.
+std::vector<std::string> words_of(const DefField &f) {
+  std::vector<std::string> out;
+  const std::string all = f.words ? f.words : "";
+  std::size_t at = 0;
+  while (at < all.size()) {
+    const std::size_t end = all.find(' ', at);
+    const std::string w = all.substr(at, end == std::string::npos ? std::string::npos : end - at);
+    if (!w.empty()) out.push_back(w);
+    if (end == std::string::npos) break;
+    at = end + 1;
+  }
+  return out;
+}
+
+// The number a word stands for (its position when the field gives no numbers); -1: no such word.
+long value_of_word(const DefField &f, const std::string &word) {
+  const std::vector<std::string> words = words_of(f);
+  for (std::size_t i = 0; i < words.size(); ++i)
+    if (words[i] == word) return f.values ? f.values[i] : static_cast<long>(i);
+  return -1;
+}
+
+// The word of a number: "" for a 0 that no word stands for; false for another number of no word.
+bool word_of_value(const DefField &f, unsigned long value, std::string *out) {
+  const std::vector<std::string> words = words_of(f);
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    const long v = f.values ? f.values[i] : static_cast<long>(i);
+    if (v >= 0 && static_cast<unsigned long>(v) == value) {
+      *out = words[i];
+      return true;
+    }
+  }
+  out->clear();
+  return value == 0;
+}
+
 bool is_key_word(const DefField &f) { return f.word >= 0; }
 bool names_object(const DefField &f) { return f.word >= 0 || (f.flags & kDefIdentity) != 0; }
 
@@ -137,6 +175,22 @@ bool read_value(const DefField &f, const unsigned char *p, std::string *out) {
     case DefCode::num: v = std::to_string(read_number(p, f.width)); break;
     case DefCode::flag: v = p[0] != 0 ? "yes" : "no"; break;
     case DefCode::hex: v = hex_of(p, f.width); break;
+    case DefCode::word:
+      if (!word_of_value(f, read_number(p, f.width), &v)) return false;
+      break;
+    case DefCode::node_id: {
+      const unsigned long id = read_number(p, 4, true);
+      char text[16];
+      std::snprintf(text, sizeof text, "%03lX.%05lX", (id >> 20) & 0xFFF, id & 0xFFFFF);
+      v = id == 0 ? "" : text;
+      break;
+    }
+    case DefCode::ipv4: {
+      char text[20];
+      std::snprintf(text, sizeof text, "%u.%u.%u.%u", p[0], p[1], p[2], p[3]);
+      v = (p[0] | p[1] | p[2] | p[3]) == 0 ? "" : text;
+      break;
+    }
   }
   if (!printable(v)) return false;
   if (f.code != DefCode::text && !one_word(v)) return false;
@@ -161,6 +215,19 @@ void put_value(const DefField &f, const std::string &given, unsigned char *p) {
     case DefCode::hex:
       std::memset(p, 0, f.width);
       put_hex(p, f.width, v);
+      break;
+    case DefCode::word: {
+      const long n = value_of_word(f, v);
+      write_number(p, f.width, n < 0 ? 0 : static_cast<unsigned long>(n));
+      break;
+    }
+    case DefCode::node_id:
+      std::memset(p, 0, f.width);
+      if (!v.empty()) put_node_id(p, v);
+      break;
+    case DefCode::ipv4:
+      std::memset(p, 0, f.width);
+      if (!v.empty()) put_ipv4(p, v);
       break;
   }
 }
@@ -358,9 +425,11 @@ std::string definition_row_problem(const DefKind &k) {
       if (f.name == nullptr || *f.name == '\0') return who + "a field without a name";
       const std::string name = f.name;
       if (f.width == 0) return who + name + " has no width";
-      if ((f.code == DefCode::num && f.width != 1 && f.width != 2 && f.width != 4) ||
-          (f.code == DefCode::flag && f.width != 1))
+      if (((f.code == DefCode::num || f.code == DefCode::word) && f.width != 1 && f.width != 2 && f.width != 4) ||
+          (f.code == DefCode::flag && f.width != 1) ||
+          ((f.code == DefCode::node_id || f.code == DefCode::ipv4) && f.width != 4))
         return who + name + " has a width its code cannot take";
+      if (f.code == DefCode::word && words_of(f).empty()) return who + name + " is a word field without words";
       if (!fits(f.def_off, f.width, def_size) || !fits(f.del_off, f.width, del_size) ||
           !fits(f.entry_off, f.width, entry_size))
         return who + name + " lies outside its block or entry";
@@ -398,12 +467,20 @@ std::string definition_row_problem(const DefKind &k) {
       return who + "a key span lies outside the query or entry";
   if (k.query.opcode != 0 && k.query.entry_size < 2) return who + "an entry without its length";
   const DefChildren &ch = k.children;
+  if (k.trailing.width != 0) {
+    if (!count_ok(k.trailing) || k.trailing.off + k.trailing.width > k.define_size)
+      return who + "the count of its trailing bytes lies outside the fixed part";
+    if (ch.kind != nullptr) return who + "a kind with children has no trailing bytes";
+  }
   if (ch.kind != nullptr) {
     if (std::strcmp(ch.kind, k.kind) == 0) return who + "its children have its own kind";
     if (!count_ok(ch.count) || !count_ok(ch.own_length) || !count_ok(ch.delete_count) || !count_ok(ch.entry_count))
       return who + "a count of a width other than 1, 2 or 4";
     if (ch.count.width == 0 || ch.size == 0 || ch.max == 0) return who + "children without their count or size";
-    if (ch.count.off + ch.count.width > k.define_size || ch.first_off < k.define_size)
+    if (ch.count.off + ch.count.width > k.define_size ||
+        (ch.within_fixed ? ch.count.off + ch.count.width > ch.first_off ||
+                               ch.first_off + std::size_t{ch.max} * ch.size > k.define_size || ch.own_length.width != 0
+                         : ch.first_off < k.define_size))
       return who + "its children overlap the fixed part";
     for (std::size_t i = 0; i < k.field_count; ++i)
       if (k.fields[i].word < 0 && (k.fields[i].flags & kDefIdentity))
@@ -429,7 +506,7 @@ void teach_definition_kind(const DefKind *row) {
     return;
   }
   rows().push_back(row);
-  BlockSizer sizer = row->children.kind ? definition_sizer : nullptr;
+  BlockSizer sizer = (row->children.kind || row->trailing.width) ? definition_sizer : nullptr;
   register_sized_verb(row->define_opcode, row->define_size, handle_definition_verb, sizer);
   if (row->delete_opcode != 0) register_sized_verb(row->delete_opcode, row->delete_size, handle_definition_verb, sizer);
   if (row->query.opcode != 0) register_verb(row->query.opcode, row->query.size, serve_definition_query);
@@ -495,7 +572,11 @@ std::size_t definition_block_size(const DefKind &k, NB_USHORT opcode, const unsi
     return size;
   }
   std::size_t size = k.define_size;
-  if (ch.kind == nullptr) return size;
+  if (ch.kind == nullptr) {
+    if (k.trailing.width == 0) return size;
+    const std::size_t n = count_at(b, std::min(available, size), k.trailing);
+    return size + ((n + 3) & ~static_cast<std::size_t>(3));
+  }
   if (ch.own_length.width == 0 && !ch.count_is_bytes) {
     const unsigned long n = std::min<unsigned long>(count_at(b, std::min(available, size), ch.count), ch.max);
     return std::max<std::size_t>(size, ch.first_off + n * ch.size);

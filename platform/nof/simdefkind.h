@@ -52,6 +52,9 @@ enum class DefCode : std::uint8_t {
   num,   // an unsigned number of width 1, 2 or 4 bytes (host order); decimal in the file
   flag,  // one byte, 1 or 0; yes or no in the file
   hex,   // bytes as they are; hexadecimal in the file
+  word,     // one of the field's words (DefField::words); a block carries the number it stands for
+  node_id,  // a node ID "05D.0C001": a 12-bit block and a 20-bit number, big-endian (width 4)
+  ipv4,     // a dotted IPv4 address (width 4)
 };
 
 // Field flags.
@@ -74,6 +77,11 @@ struct DefField {
   unsigned flags;          // kDefIdentity, kDefSecret
   const char *empty_word;  // the key word kept for an empty value ("*"); null: an empty key word is refused
   const char *fallback;    // the value of a field the file leaves out (null: empty, 0 or no)
+  // A word field: the words it takes, blank separated, and the number each
+  // stands for in the blocks, in the same order (a number of no word is
+  // empty when it is 0, else a value the files cannot hold).
+  const char *words = nullptr;
+  const long *values = nullptr;
 };
 
 // Bytes of the kept definition an entry shows as they are.
@@ -131,6 +139,9 @@ struct DefChildren {
   DefCount entry_count;
   std::uint16_t entry_from;
   std::uint16_t entry_size;
+  // The children lie inside the define's fixed part, which holds room for
+  // max of them (a LEN node's LU names); else they follow it.
+  bool within_fixed = false;
 };
 
 // Whose file keeps a kind: the node's, the domain configuration file, the
@@ -166,6 +177,20 @@ struct DefKind {
   const char *const *clash_kinds;  // null-terminated: kinds whose names this kind may not take
   DefChildren children;        // its variable part
   DefQuery query;              // the list that shows it
+  // Bytes after the fixed part that a define carries and that are kept with
+  // it (a link station's link-specific data): their count, rounded up to a
+  // multiple of 4.  Width 0: none.  A kind with children has none.
+  DefCount trailing{};
+  // A refusal the node makes beyond the row's own rules (an address or a
+  // number another object holds), before anything changes: the secondary
+  // return code with the primary in *primary (0x0100 when left), or 0.
+  NB_ULONG (*refuse)(const SimFile &file, const NodeCtx *node, NB_USHORT opcode, const unsigned char *block,
+                     std::size_t size, NB_USHORT *primary) = nullptr;
+  // After an accepted define or delete: what else the file says about it
+  // (fields kept only for some values of others, objects that go with it
+  // without being its children).
+  void (*after)(SimFile &file, const NodeCtx *node, NB_USHORT opcode, const unsigned char *block,
+                std::size_t size) = nullptr;
 };
 
 // The number of elements of a row's field array.

@@ -8,6 +8,9 @@
 
 namespace nofsim {
 
+// The rows of other files.
+extern const DefKind kLinkStationRow, kDirectoryRow, kAdjacentNodeRow, kAdjacentLenNodeRow;  // simdefrows_ls.cpp
+
 namespace {
 
 // ---------------------------------------------------------------- LS routing
@@ -72,6 +75,10 @@ constexpr DefKind kLsRouting = {
 
 const DefKind *const kRows[] = {
     &kLsRouting,
+    &kLinkStationRow,
+    &kDirectoryRow,
+    &kAdjacentNodeRow,
+    &kAdjacentLenNodeRow,
 };
 
 }  // namespace

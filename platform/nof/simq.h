@@ -175,6 +175,12 @@ std::string cp_name_of(const NodeCtx &n);
 std::string cp_lu_name_of(const NodeCtx &n);
 std::string cp_alias_of(const NodeCtx &n);
 
+// The lists that taught kinds serve with these (simdefrows_ls.cpp): link
+// stations (simq_conn.cpp) and the directory with the adjacent nodes
+// (simq_lu.cpp).
+void serve_link_stations(Engine &e, Request &r);
+void serve_directory(Engine &e, Request &r);
+
 // ---------------------------------------------------------------- the families
 void register_domain_queries();
 void register_connectivity_queries();

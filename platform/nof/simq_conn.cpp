@@ -295,6 +295,8 @@ void query_ls(Engine &e, Request &r) {
     E::var_data_length::set(b, k.link_data_length);
     overlay_definition(*o, NAP_DEFINE_LS, b, E::def_data::off, VGA_DEF_LS_LAYOUT::def_data::off,
                        E::var_data_length::off - E::def_data::off);
+    // The link-specific data a define brought, as long as the port's kind has it.
+    overlay_definition(*o, NAP_DEFINE_LS, b, VGA_LS_FIXED_SIZE, VGA_DEF_LS_LAYOUT::var_offset, k.link_data_length);
     en.key = key_of(en.bytes, E::ls_name::off, E::ls_name::width);
     list.push_back(en);
   }
@@ -639,6 +641,9 @@ void query_dlc_trace(Engine &e, Request &r) {
 }
 }  // namespace
 
+// The link stations' list, served for their row (simdefrows_ls.cpp).
+void serve_link_stations(Engine &e, Request &r) { query_ls(e, r); }
+
 bool local_pu_info(const NodeCtx &n, const std::string &pu, std::uint8_t *state, std::uint8_t *host_attachment) {
   for (const SimObject *o : link_stations(n)) {
     if (has_local_pu(*o) && o->get("local_pu") == pu) {
@@ -668,7 +673,6 @@ bool downstream_pu_info(const NodeCtx &n, const std::string &pu, std::uint8_t *s
 void register_connectivity_queries() {
   register_verb(NAP_QUERY_DLC, VGA_QUERY_DLC_LAYOUT::size, query_dlc);
   register_verb(NAP_QUERY_PORT, VGA_QUERY_PORT_LAYOUT::size, query_port);
-  register_verb(NAP_QUERY_LS, VGA_QUERY_LS_LAYOUT::size, query_ls);
   register_verb(NAP_QUERY_PU, VGA_QUERY_PU_LAYOUT::size, query_pu);
   register_verb(NAP_QUERY_DOWNSTREAM_PU, VGA_QUERY_DOWNSTREAM_PU_LAYOUT::size, query_downstream_pu);
   register_verb(NAP_QUERY_DLUR_PU, VGA_QUERY_DLUR_PU_LAYOUT::size, query_dlur_pu);

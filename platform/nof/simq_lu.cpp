@@ -579,6 +579,24 @@ void query_directory(Engine &e, Request &r) {
                                                               VGA_DIR_TYPE_NETWORK_NODE)),
                             o->get("description"), location});
   }
+  // Adjacent nodes: an end node entry each, with their LUs (a name without
+  // a network ID takes the node's).
+  for (const char *kind : {"adjacent_node", "adjacent_len_node"}) {
+    const std::string lu_kind = std::string(kind) == "adjacent_node" ? "adjacent_lu" : "adjacent_len_lu";
+    for (const SimObject *o : objects_of(n.file, kind)) {
+      const std::string node_name = o->key;
+      items.push_back(DirItem{node_name, VGA_DIR_TYPE_END_NODE, "", 0, o->get("description"), VGA_DIR_DEFINED});
+      const std::string net = node_name.find('.') == std::string::npos ? "" : node_name.substr(0, node_name.find('.') + 1);
+      for (const SimObject *lu : objects_of(n.file, lu_kind)) {
+        std::vector<std::string> w = key_words(lu->key);
+        if (w.size() != 2 || w[0] != node_name) continue;
+        const std::string name = w[1].find('.') == std::string::npos ? net + w[1] : w[1];
+        const bool wildcard = field_yes(lu_kind == "adjacent_lu" ? *lu : *o, "wildcard");
+        items.push_back(DirItem{name, wildcard ? VGA_DIR_TYPE_WILDCARD : VGA_DIR_TYPE_LU, node_name,
+                                VGA_DIR_TYPE_END_NODE, o->get("description"), VGA_DIR_DEFINED});
+      }
+    }
+  }
   // Directory order: each network node with its LUs and then its end nodes,
   // each followed by its LUs; then end nodes without a network node; then
   // LUs whose owner the directory does not hold.
@@ -765,6 +783,9 @@ void query_cos_tg_row(Engine &e, Request &r) {
 }
 }  // namespace
 
+// The directory, served for its row (simdefrows_ls.cpp).
+void serve_directory(Engine &e, Request &r) { query_directory(e, r); }
+
 void register_lu_queries() {
   register_verb(NAP_QUERY_LOCAL_LU, VGA_QUERY_LOCAL_LU_LAYOUT::size, query_local_lu);
   register_verb(NAP_QUERY_LU_0_TO_3, VGA_QUERY_LU03_LAYOUT::size, query_lu03);
@@ -776,7 +797,6 @@ void register_lu_queries() {
   register_verb(NAP_QUERY_MODE, VGA_QUERY_MODE_LAYOUT::size, query_mode);
   register_verb(NAP_QUERY_PARTNER_LU, VGA_QUERY_PARTNER_LU_LAYOUT::size, query_partner_lu);
   register_verb(NAP_QUERY_PARTNER_LU_DEFINITION, VGA_QUERY_PARTNER_LU_DEF_LAYOUT::size, query_partner_lu_def);
-  register_verb(NAP_QUERY_DIRECTORY_ENTRY, VGA_QUERY_DIRECTORY_LAYOUT::size, query_directory);
   register_verb(NAP_QUERY_COS, VGA_QUERY_COS_LAYOUT::size, query_cos);
   register_verb(NAP_QUERY_COS_NODE_ROW, VGA_QUERY_COS_ROW_LAYOUT::size, query_cos_node_row);
   register_verb(NAP_QUERY_COS_TG_ROW, VGA_QUERY_COS_ROW_LAYOUT::size, query_cos_tg_row);

@@ -484,35 +484,6 @@ const std::vector<KindRule> &rules() {
                            {"tg_chars", FieldKind::hex, 15, nullptr},
                            {"xid_good", FieldKind::num, 0, nullptr},
                            {"xid_bad", FieldKind::num, 0, nullptr}}},
-      {"node", "ls", 1, {{"port", FieldKind::name, 8, nullptr},
-                         {"description", FieldKind::text, 31, nullptr},
-                         {"adjacent_cp_type", FieldKind::word, 0,
-                          "learn network end other host_xid3 host_xid0 dspu_xid dspu_noxid"},
-                         {"adjacent_cp_name", FieldKind::fq, 17, nullptr},
-                         {"adjacent_node_id", FieldKind::node_id, 0, nullptr},
-                         {"remote_mac", FieldKind::hex, 6, nullptr},
-                         {"remote_sap", FieldKind::hex, 1, nullptr},
-                         {"remote_ip", FieldKind::ipv4, 0, nullptr},
-                         {"initially_active", FieldKind::yes_no, 0, nullptr},
-                         {"on_demand", FieldKind::yes_no, 0, nullptr},
-                         {"auto_reactivate", FieldKind::yes_no, 0, nullptr},
-                         {"partner_may_activate", FieldKind::yes_no, 0, nullptr},
-                         {"host_link", FieldKind::yes_no, 0, nullptr},
-                         {"local_pu", FieldKind::sna, 8, nullptr},
-                         {"pu_state", FieldKind::word, 0, "active inactive"},
-                         {"dspu_services", FieldKind::word, 0, "none pu_concentration dlur"},
-                         {"downstream_pu", FieldKind::sna, 8, nullptr},
-                         {"dlus", FieldKind::fq, 17, nullptr},
-                         {"tg_number", FieldKind::num, 0, nullptr},
-                         {"max_btu", FieldKind::num, 0, nullptr},
-                         {"hpr", FieldKind::yes_no, 0, nullptr},
-                         {"cp_cp_sessions", FieldKind::yes_no, 0, nullptr},
-                         {"dynamic", FieldKind::yes_no, 0, nullptr},
-                         {"state", FieldKind::word, 0, kStates},
-                         {"sessions", FieldKind::num, 0, nullptr},
-                         {"bytes_received", FieldKind::num, 0, nullptr},
-                         {"bytes_sent", FieldKind::num, 0, nullptr},
-                         {"tg_chars", FieldKind::hex, 15, nullptr}}},
       {"node", "internal_pu", 1, {{"description", FieldKind::text, 31, nullptr},
                                   {"dlus", FieldKind::fq, 17, nullptr},
                                   {"backup_dlus", FieldKind::fq, 17, nullptr},
@@ -596,11 +567,6 @@ const std::vector<KindRule> &rules() {
                                   {"uninterpreted_name", FieldKind::sna, 8, nullptr},
                                   {"parallel_sessions", FieldKind::yes_no, 0, nullptr},
                                   {"routing", FieldKind::num, 0, nullptr}}},
-      {"node", "directory", 2, {{"parent", FieldKind::fq, 17, nullptr},
-                                {"parent_type", FieldKind::word, 0, "network_node end_node"},
-                                {"description", FieldKind::text, 31, nullptr},
-                                {"location", FieldKind::word, 0, "local cached defined"},
-                                {"when", FieldKind::word, 0, "always running"}}},
       {"node", "cos", 1, {{"description", FieldKind::text, 31, nullptr}}},
       {"node", "cos_node_row", 2, {{"weight", FieldKind::num, 0, nullptr},
                                    {"resistance_min", FieldKind::num, 0, nullptr},
@@ -797,6 +763,12 @@ KindRule rule_of_row(const DefKind &k, bool child, const char *which) {
       case DefCode::num: fr.kind = FieldKind::num; break;
       case DefCode::flag: fr.kind = FieldKind::yes_no; break;
       case DefCode::hex: fr.kind = FieldKind::hex; break;
+      case DefCode::word:
+        fr.kind = FieldKind::word;
+        fr.words = f.words;
+        break;
+      case DefCode::node_id: fr.kind = FieldKind::node_id; break;
+      case DefCode::ipv4: fr.kind = FieldKind::ipv4; break;
     }
     r.fields.push_back(fr);
   }

@@ -142,6 +142,77 @@ Bytes delete_test(const char *name, const std::vector<const char *> &members) {
   return b;
 }
 
+// NAP_DEFINE_LS: 508 bytes and the link-specific data, opcode 0x2040; the
+// LS name at 12 (ASCII, 8), description at 20 (32, NUL-terminated),
+// initially active at 52, reactivation at 56 (16-bit), port at 68 (ASCII,
+// 8), adjacent CP at 76 (EBCDIC, 17), its type at 93, address length at 96
+// (16-bit), MAC at 98, SAP at 104, TG number at 373, host link at 375, host
+// PU at 376 (EBCDIC, 8), 430 (16-bit, 30 as a LAN dialog sends it), the
+// link-specific data's length at 504 (16-bit) and the data from 508.
+struct LsVerb {
+  const char *name, *port, *description;
+  Bytes mac;  // 6 bytes, or none: no address
+  unsigned sap = 4;
+  const char *adjacent = "";
+  unsigned type = 0, tg = 0;
+  const char *host_pu = "";
+};
+Bytes define_ls(const LsVerb &v) {
+  Bytes b = block(508, 0x2040);
+  at(b, 12, loc(v.name, 8));
+  at(b, 20, zloc(v.description, 32));
+  b[52] = 1;
+  at(b, 56, u16(65535));
+  at(b, 68, loc(v.port, 8));
+  if (*v.adjacent) at(b, 76, ebc(v.adjacent, 17));
+  b[93] = static_cast<unsigned char>(v.type);
+  if (!v.mac.empty()) {
+    at(b, 96, u16(7));
+    at(b, 98, v.mac);
+    b[104] = static_cast<unsigned char>(v.sap);
+  }
+  b[373] = static_cast<unsigned char>(v.tg);
+  if (*v.host_pu) {
+    b[375] = 1;
+    at(b, 376, ebc(v.host_pu, 8));
+  }
+  at(b, 430, u16(30));
+  at(b, 504, u16(64));
+  Bytes link(64, 0);
+  link[0] = 6;
+  link[42] = 0x5A;
+  link[63] = 0xA5;
+  return cat(b, link);
+}
+// NAP_DELETE_LS and NAP_DELETE_PORT: 20 bytes, opcodes 0x2044 and 0x2045, the name at 12 (ASCII, 8).
+Bytes delete_ls(const char *name) { return with(block(20, 0x2044), 12, loc(name, 8)); }
+Bytes delete_port(const char *name) { return with(block(20, 0x2045), 12, loc(name, 8)); }
+
+// NAP_DEFINE_DIRECTORY_ENTRY: 108 bytes, opcode 0x2050; the name at 12
+// (EBCDIC, 17), its type at 30 (16-bit: 243 LU, 244 end node, 246 network
+// node), description at 32 (32, NUL-terminated), parent at 80 (EBCDIC, 17),
+// its type at 98 (16-bit).
+Bytes define_dir(unsigned type, const char *name, const char *description, const char *parent, unsigned parent_type) {
+  Bytes b = block(108, 0x2050);
+  at(b, 12, ebc(name, 17));
+  at(b, 30, u16(type));
+  at(b, 32, zloc(description, 32));
+  if (*parent) at(b, 80, ebc(parent, 17));
+  at(b, 98, u16(parent_type));
+  return b;
+}
+// NAP_DELETE_DIRECTORY_ENTRY: 32 bytes, opcode 0x2051; the name at 12, its type at 30.
+Bytes delete_dir(unsigned type, const char *name) {
+  Bytes b = block(32, 0x2051);
+  at(b, 12, ebc(name, 17));
+  at(b, 30, u16(type));
+  return b;
+}
+
+const Bytes kMac1 = raw({0x40, 0x00, 0x00, 0x00, 0x00, 0x01});
+const Bytes kMac2 = raw({0x40, 0x00, 0x00, 0x00, 0x00, 0x02});
+const Bytes kMac3 = raw({0x02, 0x60, 0x8C, 0x00, 0x00, 0x03});
+
 // ---------------------------------------------------------------- the rows
 struct KeySpan {
   std::size_t request_off, entry_off, len;
@@ -176,6 +247,10 @@ struct KindCase {
   // its entry shows (empty: such a parent is refused).
   Bytes of_cp_lu;
   std::vector<Check> shown_of_cp_lu;
+  // List options added to every list query (0x01: the detail form).
+  NB_UCHAR list_options = 0;
+  // The node's state in its file.
+  const char *state = "active";
 };
 
 const std::vector<KindCase> &kind_cases() {
@@ -255,6 +330,82 @@ const std::vector<KindCase> &kind_cases() {
        delete_local_lu("LUA"),
        {},
        {}},
+      {"link stations", "dlc DLC1\n    type = ethernet\nport PORT1\n    dlc = DLC1\nport PORT2\n    dlc = DLC1\n",
+       0x210B, 56, {{38, 2, 8}},
+       define_ls({"LS1", "PORT1", "First", kMac1, 4, "APPN.NN1", 2}),
+       define_ls({"LS1", "PORT1", "Changed", kMac2, 8, "APPN.NN1", 2}),
+       define_ls({"LS2", "PORT1", "Second", kMac3, 4, "", 0, 0, "HOSTPU"}),
+       {{0, u16(1064), "length: the fixed part and the port's 64 bytes of link data"},
+        {2, loc("LS1", 8), "name (verb 12)"},
+        {14, u8(7), "the port's DLC type"},
+        {15, u8(0), "inactive"},
+        {512, zloc("First", 32), "description (verb 20)"},
+        {544, u8(1), "initially active (verb 52)"},
+        {548, u16(65535), "reactivation (verb 56)"},
+        {560, loc("PORT1", 8), "port (verb 68)"},
+        {568, ebc("APPN.NN1", 17), "adjacent CP (verb 76)"},
+        {585, u8(2), "its type (verb 93)"},
+        {588, u16(7), "address length (verb 96)"},
+        {590, kMac1, "MAC (verb 98)"},
+        {596, u8(4), "SAP (verb 104)"},
+        {922, u16(30), "a byte no field names travels back (verb 430)"},
+        {996, u32(64), "link data length"},
+        {1000, u8(6), "link data from verb 508"},
+        {1042, u8(0x5A), "its byte 42"},
+        {1063, u8(0xA5), "its last byte"}},
+       {{512, zloc("Changed", 32), "description"}, {590, kMac2, "MAC"}, {596, u8(8), "SAP"}},
+       {{2, loc("LS2", 8), "name"}, {590, kMac3, "MAC"}, {867, u8(1), "host link"}, {868, ebc("HOSTPU", 8), "host PU"}},
+       "ls LS1\n", "ls LS2\n",
+       {"    port = PORT1\n", "    description = First\n", "    adjacent_cp_type = network\n",
+        "    adjacent_cp_name = APPN.NN1\n", "    remote_mac = 400000000001\n", "    remote_sap = 04\n",
+        "    auto_reactivate = yes\n"},
+       delete_ls("LS1"),
+       delete_ls("LS2"),
+       define_ls({"LS3", "NOPORT", "x", kMac2}),
+       {},
+       define_ls({"LS1", "PORT2", "x", kMac2}),
+       delete_ls("LS9"),
+       "",
+       {},
+       {},
+       {},
+       delete_port("PORT1"),
+       {},
+       {},
+       0x01},
+      // On a stopped node, which lists no entry of its own.
+      {"directory entries", "", 0x2105, 104, {{38, 2, 17}, {56, 20, 2}},
+       define_dir(244, "APPN.REM1", "Remote one", "APPN.NODEA", 246),
+       define_dir(244, "APPN.REM1", "Changed", "APPN.NODEA", 246),
+       // An LU of another node (the directory lists end nodes before the LUs whose node it does not hold).
+       define_dir(243, "APPN.LU2", "", "APPN.OTHER", 244),
+       {{0, u16(132), "length"},
+        {2, ebc("APPN.REM1", 17), "name (verb 12)"},
+        {20, u16(244), "an end node (verb 30)"},
+        {22, zloc("Remote one", 32), "description (verb 32)"},
+        {70, ebc("APPN.NODEA", 17), "parent (verb 80)"},
+        {88, u16(246), "a network node (verb 98)"},
+        {90, u8(3), "defined"}},
+       {{22, zloc("Changed", 32), "description"}},
+       {{2, ebc("APPN.LU2", 17), "name"}, {20, u16(243), "an LU"}, {70, ebc("APPN.OTHER", 17), "parent"},
+        {88, u16(244), "an end node"}},
+       "directory end_node APPN.REM1\n", "directory lu APPN.LU2\n",
+       {"    parent = APPN.NODEA\n", "    parent_type = network_node\n", "    description = Remote one\n"},
+       delete_dir(244, "APPN.REM1"),
+       delete_dir(243, "APPN.LU2"),
+       {},
+       {},
+       {},
+       delete_dir(246, "APPN.REM1"),
+       "",
+       {},
+       {},
+       {},
+       {},
+       {},
+       {},
+       0,
+       "stopped"},
   };
   return cases;
 }
@@ -323,7 +474,7 @@ class Node {
   }
 
   Answer list(const KindCase &k, NB_UCHAR options = 0x10, const unsigned char *after = nullptr) {
-    return ask(ours_target, k.query, k.query_size, options, [&](unsigned char *b) {
+    return ask(ours_target, k.query, k.query_size, static_cast<NB_UCHAR>(options | k.list_options), [&](unsigned char *b) {
       if (after == nullptr) return;
       for (const KeySpan &s : k.key) std::memcpy(b + s.request_off, after + s.entry_off, s.len);
     });
@@ -363,9 +514,11 @@ std::string node_file(const KindCase &k) {
   return std::string(
              "node nodea\n"
              "    configured = yes\n"
-             "    state = active\n"
-             "    node_type = network\n"
-             "    cp_name = APPN.NODEA\n") +
+             "    state = ") +
+         k.state +
+         "\n"
+         "    node_type = network\n"
+         "    cp_name = APPN.NODEA\n" +
          k.objects;
 }
 
@@ -605,6 +758,7 @@ TEST(SimDefinitions, EveryKindGoesWithItsParent) {
   teach_test_kind();
   for (const KindCase &k : kind_cases()) {
     SCOPED_TRACE(k.name);
+    if (k.del_parent.empty()) continue;  // a kind without a parent
     Node node;
     node.dir = make_domain("parents", {{"domain.cfg", domain_file(false)},
                                        {"sna_net.cfg", "network APPN\nserver nodea\n"},
@@ -780,4 +934,144 @@ TEST(SimDefinitions, LengthPrefixedChildrenAreKeptAndShownBack) {
   ASSERT_EQ(entries.size(), 1u);
   EXPECT_EQ(entries[0].bytes.size(), 17u) << "a define replaces the children";
   EXPECT_EQ(get16(entries[0].bytes.data(), 10), 1);
+}
+
+// Link stations: a node refuses a link address another link station of the
+// port has (0x0100/0x15510000), and a TG number outside 1 to 20 or one
+// another link station to the same adjacent node has (0x0200/0x15540000);
+// it keeps a host link's PU and no address for a link station without one.
+TEST(SimDefinitions, LinkStationsRefuseAnAddressOrTgNumberInUse) {
+  KindCase k = kind_cases()[2];
+  ASSERT_STREQ(k.name, "link stations");
+  Node node;
+  node.dir = make_domain("lsrules", {{"domain.cfg", domain_file(false)},
+                                     {"sna_net.cfg", "network APPN\nserver nodea\n"},
+                                     {"nodes/nodea.cfg", node_file(k)}});
+  ASSERT_TRUE(node.start());
+  ASSERT_EQ(node.send(define_ls({"LS1", "PORT1", "First", kMac1, 4, "APPN.NN1", 2, 3})).primary, 0);
+  struct Case {
+    const char *what;
+    Bytes verb;
+    NB_USHORT primary;
+    NB_ULONG secondary;
+  } cases[] = {
+      {"the same MAC and SAP on the port", define_ls({"LS2", "PORT1", "x", kMac1, 4}), 0x0100, 0x15510000},
+      {"TG 3 towards the same node", define_ls({"LS2", "PORT1", "x", kMac2, 4, "APPN.NN1", 2, 3}), 0x0200,
+       0x15540000},
+      {"TG 21", define_ls({"LS2", "PORT1", "x", kMac2, 4, "APPN.NN2", 2, 21}), 0x0200, 0x15540000},
+      {"the same MAC with another SAP", define_ls({"LS2", "PORT1", "x", kMac1, 8}), 0, 0},
+      {"the same address on another port", define_ls({"LS3", "PORT2", "x", kMac1, 4}), 0, 0},
+      {"TG 3 towards another node", define_ls({"LS4", "PORT2", "x", kMac3, 4, "APPN.NN2", 2, 3}), 0, 0},
+      {"the link station itself again", define_ls({"LS1", "PORT1", "Again", kMac1, 4, "APPN.NN1", 2, 3}), 0, 0},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string before = node.file();
+    Codes got = node.send(c.verb);
+    EXPECT_EQ(got.primary, c.primary);
+    EXPECT_EQ(got.secondary, c.secondary);
+    if (c.primary != 0) {
+      EXPECT_EQ(node.file(), before);
+      EXPECT_TRUE(theirs_got.empty());
+    }
+  }
+  // A host link without an address: its PU kept, no MAC.
+  ASSERT_EQ(node.send(define_ls({"LS5", "PORT2", "Host", {}, 0, "", 6, 0, "HOSTPU5"})).primary, 0);
+  std::string text = node.file();
+  const std::size_t at = text.find("ls LS5\n");
+  ASSERT_NE(at, std::string::npos);
+  const std::string ls5 = text.substr(at, text.find("\nls ", at + 1) - at);
+  EXPECT_NE(ls5.find("    local_pu = HOSTPU5\n"), std::string::npos) << ls5;
+  EXPECT_NE(ls5.find("    adjacent_cp_type = host_xid3\n"), std::string::npos) << ls5;
+  EXPECT_EQ(ls5.find("remote_mac"), std::string::npos) << ls5;
+  // LS1 redefined without an address loses its MAC field too.
+  ASSERT_EQ(node.send(define_ls({"LS1", "PORT1", "None", {}, 0})).primary, 0);
+  text = node.file();
+  const std::string ls1 = text.substr(text.find("ls LS1\n"), text.find("\nls ", text.find("ls LS1\n")) - text.find("ls LS1\n"));
+  EXPECT_EQ(ls1.find("remote_mac"), std::string::npos) << ls1;
+  remove_tree(node.dir);
+}
+
+// The directory: a CP entry goes with the LUs under it; a node with which
+// this node has CP-CP sessions now cannot be defined (0x0100/0x8D020000);
+// adjacent nodes another tool defines are listed as end nodes with their LUs.
+TEST(SimDefinitions, TheDirectoryKeepsRemoteNodesAndAdjacentNodes) {
+  const std::string objects =
+      "dlc DLC1\n    type = ethernet\nport PORT1\n    dlc = DLC1\n    state = active\n"
+      "ls TOEN\n    port = PORT1\n    adjacent_cp_name = APPN.EN9\n    cp_cp_sessions = yes\n    state = active\n";
+  Node node;
+  node.dir = make_domain("directory",
+                         {{"domain.cfg", domain_file(false)},
+                          {"sna_net.cfg", "network APPN\nserver nodea\n"},
+                          {"nodes/nodea.cfg", "node nodea\n    configured = yes\n    state = active\n"
+                                              "    node_type = network\n    cp_name = APPN.NODEA\n" + objects}});
+  ASSERT_TRUE(node.start());
+  // The remote node and its own LU, then another LU of it.
+  ASSERT_EQ(node.send(define_dir(244, "APPN.REM1", "Remote", "APPN.NODEA", 246)).primary, 0);
+  ASSERT_EQ(node.send(define_dir(243, "APPN.REM1", "Its LU", "APPN.REM1", 244)).primary, 0);
+  ASSERT_EQ(node.send(define_dir(243, "APPN.REMLU", "", "APPN.REM1", 244)).primary, 0);
+  KindCase k = kind_cases()[3];
+  k.list_options = 0;
+  auto names = [&]() {
+    std::vector<std::pair<Bytes, NB_USHORT>> out;
+    Answer a = node.list(k);
+    for (const unsigned char *e : a.entries()) out.emplace_back(Bytes(e + 2, e + 19), get16(e, 20));
+    return out;
+  };
+  // The running node lists itself first, then its remote node with its two LUs.
+  std::vector<std::pair<Bytes, NB_USHORT>> listed = names();
+  ASSERT_EQ(listed.size(), 4u);
+  EXPECT_EQ(listed[0], std::make_pair(ebc("APPN.NODEA", 17), NB_USHORT{246}));
+  EXPECT_EQ(listed[1], std::make_pair(ebc("APPN.REM1", 17), NB_USHORT{244}));
+  // The CP entry deleted: its LUs go with it.
+  ASSERT_EQ(node.send(delete_dir(244, "APPN.REM1")).primary, 0);
+  EXPECT_EQ(names().size(), 1u);
+  EXPECT_EQ(node.file().find("directory lu APPN.REMLU"), std::string::npos);
+  // A node reached now with CP-CP sessions.
+  Codes c = node.send(define_dir(244, "APPN.EN9", "", "APPN.NODEA", 246));
+  EXPECT_EQ(c.primary, 0x0100);
+  EXPECT_EQ(c.secondary, 0x8D020000u);
+  EXPECT_TRUE(theirs_got.empty());
+
+  // An adjacent node with two LUs (NAP_DEFINE_ADJACENT_NODE 0x2071, 100
+  // bytes: CP name at 12, description at 29, LU count at 96 (16-bit), from
+  // 100 the LUs, 24 bytes each: wildcard flag at 0, name at 1 (EBCDIC, 17,
+  // fully qualified or 8 characters in the node's network)).
+  Bytes adj = block(100, 0x2071);
+  at(adj, 12, ebc("APPN.ADJ1", 17));
+  at(adj, 29, zloc("Adjacent", 32));
+  at(adj, 96, u16(2));
+  adj = cat(adj, cat(u8(0), cat(ebc("APPN.ADJLU1", 17), zeros(6))));
+  adj = cat(adj, cat(u8(0), cat(ebc("ADJLU2", 17), zeros(6))));
+  c = node.from_other(adj);
+  ASSERT_EQ(c.primary, 0);
+  EXPECT_EQ(ours_got.size(), 1u) << "copied to our program";
+  // A LEN node (0x2064, 168 bytes: CP name at 12, LU count at 77, wildcard
+  // at 78, from 87 the LU names, 8 each).
+  Bytes len = block(168, 0x2064);
+  at(len, 12, ebc("APPN.LEN1", 17));
+  len[77] = 1;
+  at(len, 87, ebc("LENLU", 8));
+  ASSERT_EQ(node.from_other(len).primary, 0);
+  ASSERT_TRUE(node.start());  // kept across a restart
+  listed = names();
+  std::vector<std::pair<Bytes, NB_USHORT>> want = {
+      {ebc("APPN.NODEA", 17), 246}, {ebc("APPN.ADJ1", 17), 244}, {ebc("APPN.ADJLU1", 17), 243},
+      {ebc("APPN.ADJLU2", 17), 243}, {ebc("APPN.LEN1", 17), 244}, {ebc("APPN.LENLU", 17), 243}};
+  EXPECT_EQ(listed, want);
+  // One LU of the adjacent node deleted (0x2072, 36 bytes: CP name at 12,
+  // count at 32, from 36 the 24-byte LU entries), then the LEN node (0x2065,
+  // 112 bytes: CP name at 12, count 0 at 29: the whole node).
+  Bytes del = block(36, 0x2072);
+  at(del, 12, ebc("APPN.ADJ1", 17));
+  at(del, 32, u16(1));
+  del = cat(del, cat(u8(0), cat(ebc("ADJLU2", 17), zeros(6))));
+  ASSERT_EQ(node.from_other(del).primary, 0);
+  Bytes del_len = block(112, 0x2065);
+  at(del_len, 12, ebc("APPN.LEN1", 17));
+  ASSERT_EQ(node.from_other(del_len).primary, 0);
+  listed = names();
+  want = {{ebc("APPN.NODEA", 17), 246}, {ebc("APPN.ADJ1", 17), 244}, {ebc("APPN.ADJLU1", 17), 243}};
+  EXPECT_EQ(listed, want);
+  remove_tree(node.dir);
 }
