@@ -211,6 +211,11 @@ int vga_set_pane_height(Widget pane);
 void vga_set_minimum_height(VGA_DIALOG_DESC *desc);
 // Unmanages the scroll bar children of a composite.
 void vga_remove_scrollbars(Widget w);
+// Rows of a form shown and hidden: attaches each managed widget of the
+// column (top to bottom) below the managed one before it, the first below
+// the anchor (or to the top of the form without one), so that a hidden row
+// leaves no gap.  Each widget keeps its own top offset.
+void vga_stack_column(Widget anchor, const Widget *column, std::size_t count);
 
 // Makes an XmString of a text in which a line feed starts a new line.
 XmString vga_make_string(const char *text);

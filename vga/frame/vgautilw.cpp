@@ -170,6 +170,20 @@ void vga_set_minimum_height(VGA_DIALOG_DESC *desc) {
   }
 }
 
+void vga_stack_column(Widget anchor, const Widget *column, std::size_t count) {
+  Widget above = anchor;
+  for (std::size_t i = 0; i < count; ++i) {
+    Widget w = column[i];
+    if (w == nullptr || !XtIsManaged(w)) continue;
+    if (above != nullptr) {
+      XtVaSetValues(w, XmNtopAttachment, XmATTACH_WIDGET, XmNtopWidget, above, nullptr);
+    } else {
+      XtVaSetValues(w, XmNtopAttachment, XmATTACH_FORM, nullptr);
+    }
+    above = w;
+  }
+}
+
 void vga_remove_scrollbars(Widget w) {
   if (w == nullptr || !XtIsComposite(w)) return;
   WidgetList children = nullptr;
