@@ -2,6 +2,9 @@
 // requests that open them, installed at start-up.
 #include "vga/lus/vgaluinst.h"
 
+#include "vga/lus/vgaremnd.h"
+
 void vga_install_lus() {
   // Each dialog of this folder adds its install call here.
+  vga_install_rem_node_dialog();
 }
