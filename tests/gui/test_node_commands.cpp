@@ -154,7 +154,6 @@ TEST_F(NodeCommands, EachMenuCommandRunsItsChecksInOrderAndOpensOnlyWhenTheyPass
       {MISTRA_ONLY, vga_nodew_plu_def, "partner LU", 1453, "notavailable", VGA_NODEW_OPEN_PLU_DEF, 0},
       {MISTRA_ONLY, vga_nodew_alias_def, "alias", 1453, "notavailable", VGA_NODEW_OPEN_PLU_DEF, 1},
       {MISTRA_ONLY, vga_nodew_wildcard_def, "wildcard", 1453, "notavailable", VGA_NODEW_OPEN_PLU_DEF, 2},
-      {MISTRA_ONLY, vga_nodew_add_remote_system, "remote node", 1453, "notavailable", VGA_NODEW_OPEN_REM_NODE, 0},
       {MISTRA_ONLY, vga_nodew_add_indep_local_lu, "local LU", 1453, "notavailable", VGA_NODEW_OPEN_LU62, 0},
       {MISTRA_ONLY, vga_nodew_mode_cos, "modes", 1453, "notavailable", VGA_NODEW_OPEN_MODE_WINDOW, 0},
       {MISTRA_ONLY, vga_nodew_tp_def, "TPs", 1453, "notavailable", VGA_NODEW_OPEN_TP_WINDOW, 0},
@@ -184,6 +183,16 @@ TEST_F(NodeCommands, EachMenuCommandRunsItsChecksInOrderAndOpensOnlyWhenTheyPass
       EXPECT_EQ(o.opened, 0u) << "a refused command opens nothing";
     }
   }
+  // APPC over IP defaults are connectivity enough for the remote node dialog, which opens.
+  node->node_state = VGA_NODE_STATE_STOPPED;
+  node->mistra_defaults = mistra;
+  Outcome remote = run(spare, vga_nodew_add_remote_system);
+  EXPECT_FALSE(remote.box.open);
+  EXPECT_EQ(remote.opened, 1u);
+  EXPECT_EQ(remote.request.what, VGA_NODEW_OPEN_REM_NODE);
+  std::vector<VGA_DIALOG_DESC *> shown = displayed_dialogs(VGA_UID_REMND);
+  ASSERT_EQ(shown.size(), 1u);
+  vga_close_children(shown[0], 1, 0);
   node->mistra_defaults = nullptr;
   node->node_state = saved_state;
 }
@@ -623,7 +632,18 @@ TEST_F(NodeCommands, ZoomCopyAndDoubleClicksOpenThePortAndLinkStationDialogOfThe
         if (o.box.open) answer_box(&desc->common);
       }
       ASSERT_EQ(o.opened, 1u);
-      EXPECT_EQ(o.box.help, "notavailable");
+      if (s.what == VGA_NODEW_OPEN_LLC2_LS) {
+        // The LAN link station dialog is built: it opens, and is closed again here.
+        EXPECT_FALSE(o.box.open);
+        std::vector<VGA_DIALOG_DESC *> shown = displayed_dialogs(VGA_UID_LLC2L);
+        EXPECT_EQ(shown.size(), 1u);
+        for (VGA_DIALOG_DESC *d : shown) {
+          dismiss_boxes(d);
+          vga_close_children(d, 1, 0);
+        }
+      } else {
+        EXPECT_EQ(o.box.help, "notavailable");
+      }
       EXPECT_EQ(o.request.what, s.what);
       EXPECT_EQ(o.request.record, s.record);
       EXPECT_EQ(o.request.copy, s.copy);

@@ -1,5 +1,6 @@
 // The port dialog framework.
 #include "vga/frame/vgadlg.h"
+#include "vga/ports/vgalsdlg.h"
 #include "vga/ports/vgalsrd.h"
 #include "vga/ports/vgaptcb.h"
 
@@ -20,5 +21,6 @@ const VGA_CALLBACK_ROW port_callbacks[] = {
 
 void vga_install_ports() {
   vga_install_ls_routing_dialog();
+  vga_install_ls_dialogs();
   vga_add_common_callbacks(port_callbacks, static_cast<NB_USHORT>(sizeof port_callbacks / sizeof port_callbacks[0]));
 }
