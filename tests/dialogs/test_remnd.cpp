@@ -202,16 +202,16 @@ TEST_F(RemoteNodeDialog, AnEndNodeSendsTheCpEntryWithoutParent) {
 }
 
 TEST_F(RemoteNodeDialog, ANameAPartnerOrLocalLuHasGetsNoLuEntryAndNoBox) {
-  // USIBMSA.CICSPROD is a partner LU the node defines but the directory
+  // HOSTNET.TXNPROD is a partner LU the node defines but the directory
   // does not hold: a remote node of that name gets its CP entry only.
   ASSERT_TRUE(open_dialog(central(), nullptr));
-  set("NetName", "USIBMSA");
-  set("Name", "CICSPROD");
+  set("NetName", "HOSTNET");
+  set("Name", "TXNPROD");
   press("OKButton");
   EXPECT_EQ(directory_verbs(), std::vector<NB_USHORT>{kDefineDir}) << "only the CP entry";
   EXPECT_FALSE(box_of(&window_->common).open) << "no box about an LU";
   EXPECT_EQ(dialog(), nullptr);
-  VGA_REM_SYS *sys = remote(central(), "USIBMSA.CICSPROD");
+  VGA_REM_SYS *sys = remote(central(), "HOSTNET.TXNPROD");
   ASSERT_NE(sys, nullptr);
   EXPECT_TRUE(sys->real);
 }
