@@ -590,6 +590,63 @@ TEST_F(LanLinkStationDialog, AnActiveLinkStationIsShownReadOnly) {
   EXPECT_EQ(b.text, box_text(1453, ""));
 }
 
+TEST_F(LanLinkStationDialog, ACopyIsDefinedChangedAndDeletedFromTheNodeWindow) {
+  // Copy of the branch office's link station from the node window.
+  VGA_LS *branchls = ls(central(), "BRANCHLS");
+  ASSERT_NE(branchls, nullptr);
+  press_line(&central()->connectivity_viewer_root, &branchls->viewer);
+  vga_nodew_copy(window_->button_zoom_icon, nullptr, nullptr);
+  app_settle();
+  ASSERT_NE(dialog(), nullptr);
+  EXPECT_EQ(gvga_nodew_last_open.what, VGA_NODEW_OPEN_LLC2_LS);
+  EXPECT_EQ(gvga_nodew_last_open.copy, 1);
+  EXPECT_EQ(app_text(field("MAC")), "02608C2F1B00") << "the copied address";
+  EXPECT_EQ(app_text(field("SAP")), "08");
+  const std::string name = app_text(field("Name"));
+  ASSERT_EQ(name.rfind(box_text(442, ""), 0), 0u) << "a default name: " << name;
+  // The same address again on the switched port: the node refuses it.
+  press("OKButton");
+  Box b = take_box();
+  ASSERT_TRUE(b.open);
+  char *text = vga_get_verb_error_message(kDefineLs, 0x0100, 0x15510000, nullptr);
+  ASSERT_NE(text, nullptr);
+  EXPECT_EQ(b.text, box_text(167, "s", text));
+  std::free(text);
+  EXPECT_TRUE(ok_sensitive());
+  // Another address: defined, with a PU concentration PU of its own.
+  nofsim::clear_received();
+  set("MAC", "02608C2F1B77");
+  press("OKButton");
+  ASSERT_EQ(blocks(kDefineLs).size(), 1u);
+  const Bytes def = blocks(kDefineLs)[0];
+  EXPECT_EQ(bytes(def, 12, 8), ascii(name.c_str(), 8));
+  EXPECT_EQ(def[93], 8) << "a downstream PU with XID, as copied";
+  EXPECT_EQ(def[385], 1) << "PU concentration";
+  EXPECT_EQ(bytes(def, 386, 8), ebcdic(name.c_str(), 8)) << "its PU named after it";
+  VGA_LS *copy = ls(central(), name.c_str());
+  ASSERT_NE(copy, nullptr);
+  // Changed: the description only, defined in place.
+  nofsim::clear_received();
+  ASSERT_TRUE(open_ls(copy));
+  set("Desc", "Second controller");
+  press("OKButton");
+  EXPECT_EQ(verbs(), std::vector<NB_USHORT>{kDefineLs});
+  EXPECT_EQ(bytes(blocks(kDefineLs)[0], 386, 8), ebcdic(name.c_str(), 8)) << "the PU it had";
+  // Deleted from the node window.
+  nofsim::clear_received();
+  copy = ls(central(), name.c_str());
+  ASSERT_NE(copy, nullptr);
+  press_line(&central()->connectivity_viewer_root, &copy->viewer);
+  XtCallCallbacks(window_->menu_item_del, XmNactivateCallback, nullptr);
+  app_settle();
+  ASSERT_TRUE(box_of(&window_->common).open);
+  ASSERT_TRUE(answer_box(&window_->common, VGA_ANSWER_OK));
+  ASSERT_EQ(verbs(), std::vector<NB_USHORT>{kDeleteLs});
+  EXPECT_EQ(bytes(blocks(kDeleteLs)[0], 12, 8), ascii(name.c_str(), 8));
+  EXPECT_EQ(ls(central(), name.c_str()), nullptr);
+  EXPECT_EQ(read_text(nofsim::domain_dir() + "/nodes/central.cfg").find("ls " + name + "\n"), std::string::npos);
+}
+
 TEST_F(LanLinkStationDialog, OnALenNodeAnUnknownAdjacentNodeIsOfferedAsARemoteNode) {
   VGA_NODEW_DESC *branch_window = open_node_window("branch");
   ASSERT_NE(branch_window, nullptr);
