@@ -203,33 +203,8 @@ void remove_children(Ctx &c, const char *kind, const char *parent_field, const s
 void apply_node_verb(Ctx &c, NB_USHORT opcode) {
   const unsigned char *b = c.b;
   switch (opcode) {
-    // Connectivity.
-    case NAP_DEFINE_DLC: {
-      std::string key = loc<VGA_DEF_DLC_LAYOUT::dlc_name>(b);
-      if (!one_word(key)) return c.refuse(SIM_SEC_BAD_NAME);
-      define(c, "dlc", key);
-      return;
-    }
-    case NAP_DELETE_DLC: {
-      std::string key = loc<VGA_DEL_NAME8_LAYOUT::name>(b);
-      if (!remove(c, "dlc", key)) return;
-      remove_children(c, "port", "dlc", key,
-                      [&c](const std::string &port) { remove_children(c, "ls", "port", port); });
-      return;
-    }
-    case NAP_DEFINE_PORT: {
-      std::string key = loc<VGA_DEF_PORT_LAYOUT::port_name>(b);
-      std::string dlc = loc<VGA_DEF_PORT_LAYOUT::dlc_name>(b);
-      if (!one_word(key)) return c.refuse(SIM_SEC_BAD_NAME);
-      if (!parent_ok(c, "port", key, "dlc", dlc, exists(c, "dlc", dlc))) return;
-      define(c, "port", key).set("dlc", dlc);
-      return;
-    }
-    case NAP_DELETE_PORT: {
-      std::string key = loc<VGA_DEL_NAME8_LAYOUT::name>(b);
-      if (remove(c, "port", key)) remove_children(c, "ls", "port", key);
-      return;
-    }
+    // Connectivity (DLCs, ports, connection networks and DSPU templates are
+    // taught by rows: simdefrows_conn.cpp).
     case NAP_DEFINE_INTERNAL_PU: {
       std::string key = ebc<VGA_DEF_INTERNAL_PU_LAYOUT::pu_name>(b);
       if (!one_word(key)) return c.refuse(SIM_SEC_BAD_NAME);
@@ -237,18 +212,6 @@ void apply_node_verb(Ctx &c, NB_USHORT opcode) {
       return;
     }
     case NAP_DELETE_INTERNAL_PU: remove(c, "internal_pu", ebc<VGA_DEL_NAME8_LAYOUT::name>(b)); return;
-    case NAP_DEFINE_CN: define(c, "cn", ebc<VGA_DEF_CN_LAYOUT::cn_name>(b)); return;
-    case NAP_DELETE_CN: {
-      std::string key = ebc<VGA_DEL_CN_LAYOUT::cn_name>(b);
-      if (!exists(c, "cn", key)) return c.refuse(SIM_SEC_NO_SUCH_RESOURCE);
-      if (VGA_DEL_CN_LAYOUT::num_ports::get(b) == 0) remove(c, "cn", key);
-      c.changed = true;
-      return;
-    }
-    case NAP_DEFINE_DSPU_TEMPLATE: define(c, "dspu_template", loc<VGA_DEF_DSPU_TEMPLATE_LAYOUT::template_name>(b)); return;
-    case NAP_DELETE_DSPU_TEMPLATE:
-      remove(c, "dspu_template", loc<VGA_DEL_DSPU_TEMPLATE_LAYOUT::template_name>(b));
-      return;
     case NAP_DEFINE_COS: define(c, "cos", ebc<VGA_DEF_COS_LAYOUT::cos_name>(b)); return;
     case NAP_DELETE_COS: remove(c, "cos", ebc<VGA_DEL_NAME8_LAYOUT::name>(b)); return;
 
@@ -707,13 +670,6 @@ void apply_row(Ctx &c, const DefKind &k, NB_USHORT opcode) {
 // ---------------------------------------------------------------- the common path
 std::size_t verb_size(NB_USHORT opcode, const unsigned char *b, std::size_t fixed) {
   switch (opcode) {
-    case NAP_DEFINE_DLC: return fixed + round4(VGA_DEF_DLC_LAYOUT::dlc_data_length::get(b));
-    case NAP_DEFINE_PORT:
-      return fixed + round4(std::size_t{VGA_DEF_PORT_LAYOUT::var_length1::get(b)} + VGA_DEF_PORT_LAYOUT::var_length2::get(b));
-    case NAP_DEFINE_DSPU_TEMPLATE:
-      return fixed + VGA_DEF_DSPU_TEMPLATE_LAYOUT::range_len *
-                         std::min<std::size_t>(VGA_DEF_DSPU_TEMPLATE_LAYOUT::num_ranges::get(b),
-                                               VGA_DEF_DSPU_TEMPLATE_LAYOUT::max_ranges);
     case NAP_DEFINE_SECURITY_ACCESS_LIST:
       return fixed + VGA_DEF_ACCESS_LIST_LAYOUT::user_len *
                          std::min<std::size_t>(VGA_DEF_ACCESS_LIST_LAYOUT::num_users::get(b),
@@ -841,16 +797,8 @@ struct Served {
   std::size_t size;
 };
 const Served kServed[] = {
-    {NAP_DEFINE_DLC, VGA_DEF_DLC_LAYOUT::size},
-    {NAP_DELETE_DLC, VGA_DEL_NAME8_LAYOUT::size},
-    {NAP_DEFINE_PORT, VGA_DEF_PORT_LAYOUT::size},
-    {NAP_DELETE_PORT, VGA_DEL_NAME8_LAYOUT::size},
     {NAP_DEFINE_INTERNAL_PU, VGA_DEF_INTERNAL_PU_LAYOUT::size},
     {NAP_DELETE_INTERNAL_PU, VGA_DEL_NAME8_LAYOUT::size},
-    {NAP_DEFINE_CN, VGA_DEF_CN_LAYOUT::size},
-    {NAP_DELETE_CN, VGA_DEL_CN_LAYOUT::size},
-    {NAP_DEFINE_DSPU_TEMPLATE, VGA_DEF_DSPU_TEMPLATE_LAYOUT::size},
-    {NAP_DELETE_DSPU_TEMPLATE, VGA_DEL_DSPU_TEMPLATE_LAYOUT::size},
     {NAP_DEFINE_COS, VGA_DEF_COS_LAYOUT::size},
     {NAP_DELETE_COS, VGA_DEL_NAME8_LAYOUT::size},
     {NAP_DEFINE_LU_0_TO_3, VGA_DEF_LU03_LAYOUT::size},

@@ -467,8 +467,10 @@ std::string definition_row_problem(const DefKind &k) {
       return who + "a key span lies outside the query or entry";
   if (k.query.opcode != 0 && k.query.entry_size < 2) return who + "an entry without its length";
   const DefChildren &ch = k.children;
+  if (k.trailing_also.width != 0 && k.trailing.width == 0) return who + "a second count of trailing bytes alone";
   if (k.trailing.width != 0) {
-    if (!count_ok(k.trailing) || k.trailing.off + k.trailing.width > k.define_size)
+    if (!count_ok(k.trailing) || k.trailing.off + k.trailing.width > k.define_size ||
+        !count_ok(k.trailing_also) || k.trailing_also.off + k.trailing_also.width > k.define_size)
       return who + "the count of its trailing bytes lies outside the fixed part";
     if (ch.kind != nullptr) return who + "a kind with children has no trailing bytes";
   }
@@ -574,7 +576,8 @@ std::size_t definition_block_size(const DefKind &k, NB_USHORT opcode, const unsi
   std::size_t size = k.define_size;
   if (ch.kind == nullptr) {
     if (k.trailing.width == 0) return size;
-    const std::size_t n = count_at(b, std::min(available, size), k.trailing);
+    const std::size_t n = count_at(b, std::min(available, size), k.trailing) +
+                          count_at(b, std::min(available, size), k.trailing_also);
     return size + ((n + 3) & ~static_cast<std::size_t>(3));
   }
   if (ch.own_length.width == 0 && !ch.count_is_bytes) {

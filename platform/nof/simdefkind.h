@@ -191,6 +191,9 @@ struct DefKind {
   // without being its children).
   void (*after)(SimFile &file, const NodeCtx *node, NB_USHORT opcode, const unsigned char *block,
                 std::size_t size) = nullptr;
+  // A second count of trailing bytes, added to the first before the
+  // rounding (a port's port-specific and link-specific data).  Width 0: none.
+  DefCount trailing_also{};
 };
 
 // The number of elements of a row's field array.

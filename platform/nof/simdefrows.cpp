@@ -10,6 +10,7 @@ namespace nofsim {
 
 // The rows of other files.
 extern const DefKind kLinkStationRow, kDirectoryRow, kAdjacentNodeRow, kAdjacentLenNodeRow;  // simdefrows_ls.cpp
+extern const DefKind kDlcRow, kPortRow, kCnRow, kDspuTemplateRow;                              // simdefrows_conn.cpp
 
 namespace {
 
@@ -79,6 +80,10 @@ const DefKind *const kRows[] = {
     &kDirectoryRow,
     &kAdjacentNodeRow,
     &kAdjacentLenNodeRow,
+    &kDlcRow,
+    &kPortRow,
+    &kCnRow,
+    &kDspuTemplateRow,
 };
 
 }  // namespace

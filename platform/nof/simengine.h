@@ -168,6 +168,8 @@ void serve_list(void *vcb, const std::vector<SimEntry> &entries, std::size_t key
 #define SIM_SEC_NO_PARENT 0x7FF90000u         // the DLC, port, PU, line or LU it belongs to is not defined
 #define SIM_SEC_BAD_NAME 0x7FF80000u          // a name the files cannot hold (empty, or with blanks)
 #define SIM_SEC_NOT_SAVED 0x7FF70000u         // the domain's file could not be written
+#define SIM_SEC_ADAPTER_IN_USE 0x7FF60000u    // another DLC of the node has the adapter of that card
+#define SIM_SEC_NO_FREE_PORT 0x7FF50000u      // the DLC's adapter takes no more ports
 // Add and delete backup: a name that is no node of the domain (0x0100), a
 // node that already is a server (0x0200), a name that is no server (0x0100),
 // the last server of the domain (0x0200).

@@ -181,6 +181,36 @@ std::string cp_alias_of(const NodeCtx &n);
 void serve_link_stations(Engine &e, Request &r);
 void serve_directory(Engine &e, Request &r);
 
+// ---------------------------------------------------------------- DLC kinds (simq_conn.cpp)
+// A kind of DLC as the node software knows it: its "type" word, its DLC
+// type and card row, the lengths of its specific data and of its ports'
+// port- and link-specific data, the default effective capacity of its
+// links and the most ports one adapter takes (0: no limit).
+struct DlcKind {
+  const char *word;
+  NB_UCHAR dlc_type;
+  NB_USHORT implementation_type;
+  NB_ULONG card_type;
+  NB_USHORT data_length;     // DLC-specific data
+  NB_UCHAR variant;
+  NB_USHORT port_data_length;
+  NB_USHORT link_data_length;
+  NB_UCHAR tg_capacity;      // default effective capacity of the port's links
+  NB_USHORT max_ports;
+};
+// The kind a dlc object's "type" names (an unknown or missing one: Ethernet).
+const DlcKind &dlc_kind(const SimObject *dlc);
+// The kind of a DLC type byte, or null.
+const DlcKind *dlc_kind_of_type(NB_UCHAR dlc_type);
+// An object of the node's file, or null.
+const SimObject *find_obj(const NodeCtx &n, const std::string &kind, const std::string &key);
+// The default TG characteristics (15 bytes) of the links of a kind's ports.
+void default_tg_chars(unsigned char *p, const DlcKind &k);
+// The ports of a connection network (its cn_port objects, in file order)
+// and its TG characteristics (its own, else its first port's default).
+std::vector<std::string> cn_ports_of(const NodeCtx &n, const SimObject &cn);
+void cn_tg_chars(unsigned char *p, const NodeCtx &n, const SimObject &cn);
+
 // ---------------------------------------------------------------- the families
 void register_domain_queries();
 void register_connectivity_queries();

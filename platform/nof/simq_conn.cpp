@@ -1,7 +1,8 @@
-// Connectivity queries of a node: DLCs, ports, link stations, local, DLUR
-// and downstream PUs, connection networks and their ports, DSPU templates,
-// primary lines and primary LU 0s, RTP connections and DLC traces (LS
-// routing is listed by its row, simdefrows.cpp).
+// Connectivity queries of a node: link stations, local, DLUR and downstream
+// PUs, the ports of a connection network, primary lines and primary LU 0s,
+// RTP connections and DLC traces; the kinds of DLC the node software knows.
+// (DLCs, ports, connection networks, DSPU templates and LS routing are
+// listed by their rows: simdefrows.cpp, simdefrows_conn.cpp.)
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -13,26 +14,16 @@
 
 namespace nofsim {
 
-namespace {
 // ---------------------------------------------------------------- DLC kinds
-struct DlcKind {
-  const char *word;
-  NB_UCHAR dlc_type;
-  NB_USHORT implementation_type;
-  NB_ULONG card_type;
-  NB_USHORT data_length;     // DLC-specific data
-  NB_UCHAR variant;
-  NB_USHORT port_data_length;
-  NB_USHORT link_data_length;
-  NB_UCHAR tg_capacity;      // default effective capacity of the port's links
-};
-// The card rows of this platform (implementation type, card type).
+// The card rows of this platform (implementation type, card type), and the
+// other LAN implementation types a DLC definition may name (their port and
+// link data as the LAN port's implementation group has them).
 const DlcKind kDlcKinds[] = {
-    {"sdlc", 0, 1, 67, 88, 0, 448, 472, 0x45},      {"qllc", 1, 15, 49, 36, 0, 48, 508, 0x45},
-    {"token_ring", 2, 5, 66, 72, 0, 152, 64, 0x85}, {"ethernet", 7, 6, 59, 72, 4, 152, 64, 0xA0},
-    {"mpc", 129, 18, 35, 72, 2, 48, 64, 0xA0},      {"ip", 15, 20, 62, 52, 4, 48, 64, 0xA0},
+    {"sdlc", 0, 1, 67, 88, 0, 448, 472, 0x45, 256},     {"qllc", 1, 15, 49, 36, 0, 48, 508, 0x45, 1},
+    {"token_ring", 2, 5, 66, 72, 0, 152, 64, 0x85, 0},  {"ethernet", 7, 6, 59, 72, 4, 152, 64, 0xA0, 0},
+    {"mpc", 129, 18, 35, 72, 2, 48, 64, 0xA0, 254},     {"ip", 15, 20, 62, 52, 4, 48, 64, 0xA0, 1},
+    {"fddi", 6, 7, 0, 36, 0, 152, 64, 0x9A, 0},         {"frame_relay", 8, 14, 0, 36, 0, 36, 52, 0x75, 0},
 };
-
 const DlcKind &dlc_kind(const SimObject *dlc) {
   std::string t = dlc ? dlc->get("type") : "";
   for (const DlcKind &k : kDlcKinds) {
@@ -41,11 +32,17 @@ const DlcKind &dlc_kind(const SimObject *dlc) {
   return kDlcKinds[3];
 }
 
+const DlcKind *dlc_kind_of_type(NB_UCHAR dlc_type) {
+  for (const DlcKind &k : kDlcKinds) {
+    if (k.dlc_type == dlc_type) return &k;
+  }
+  return nullptr;
+}
+
 const SimObject *find_obj(const NodeCtx &n, const std::string &kind, const std::string &key) {
   return n.file ? n.file->find(kind, key) : nullptr;
 }
 
-// The default TG characteristics of a port's links.
 void default_tg_chars(unsigned char *p, const DlcKind &k) {
   typedef VGA_TG_CHARS T;
   std::memset(p, 0, T::size);
@@ -55,141 +52,26 @@ void default_tg_chars(unsigned char *p, const DlcKind &k) {
   T::user_defined::fill(p, 0x80);
 }
 
+std::vector<std::string> cn_ports_of(const NodeCtx &n, const SimObject &cn) {
+  std::vector<std::string> out;
+  if (n.file == nullptr) return out;
+  for (const SimObject *o : objects_of(n.file, "cn_port")) {
+    std::vector<std::string> w = key_words(o->key);
+    if (w.size() == 2 && w[0] == cn.key) out.push_back(w[1]);
+  }
+  return out;
+}
+
+void cn_tg_chars(unsigned char *p, const NodeCtx &n, const SimObject &cn) {
+  std::vector<std::string> ports = cn_ports_of(n, cn);
+  const SimObject *port = ports.empty() ? nullptr : find_obj(n, "port", ports[0]);
+  const SimObject *dlc = port ? find_obj(n, "dlc", port->get("dlc")) : nullptr;
+  default_tg_chars(p, dlc_kind(dlc));
+  if (cn.field("tg_chars")) put_hex(p, 15, cn.get("tg_chars"));
+}
+
+namespace {
 bool want_detail(const void *vcb) { return (vga_list_head(vcb)->list_options & NAP_DETAIL) != 0; }
-
-// ---------------------------------------------------------------- DLC
-void put_dlc_data(unsigned char *b, const DlcKind &k, const SimObject &o) {
-  typedef VGA_DLC_DETAIL_ENTRY E;
-  E::implementation_type::set(b, k.implementation_type);
-  E::card_type::set(b, k.card_type);
-  E::adapter_number::set(b, static_cast<NB_ULONG>(field_num(o, "adapter", 0)));
-  switch (k.implementation_type) {
-    case 1:
-      E::specific_word_36::set(b, 4);
-      E::specific_byte_38::set(b, 1);
-      E::sdlc_word_40::set(b, 44);
-      E::sdlc_word_44::set(b, 44);
-      E::sdlc_max_ports::set(b, 256);
-      break;
-    case 5:
-      E::specific_word_36::set(b, 5);
-      break;
-    case 6:
-      E::lan_type::set(b, static_cast<NB_USHORT>(field_num(o, "lan_type", 61)));
-      break;
-    case 20: {
-      unsigned char *ports = E::ip_udp_ports::ptr(b);
-      for (int i = 0; i < 5; ++i) VU16<0>::set(ports + 2 * i, static_cast<NB_USHORT>(12000 + i));
-      static const unsigned char priorities[5] = {6, 6, 4, 2, 1};
-      E::ip_priorities::set(b, priorities);
-      break;
-    }
-    default:
-      break;
-  }
-}
-
-void query_dlc(Engine &e, Request &r) {
-  NodeCtx n;
-  if (!node_of(e, r, &n)) return;
-  bool detail = want_detail(r.vcb);
-  std::vector<SimEntry> list;
-  for (const SimObject *o : objects_of(n.file, "dlc")) {
-    const DlcKind &k = dlc_kind(o);
-    SimEntry en;
-    if (detail) {
-      typedef VGA_DLC_DETAIL_ENTRY E;
-      en.bytes = new_entry(VGA_DLC_FIXED_SIZE + vga_round4(k.data_length));
-      unsigned char *b = en.bytes.data();
-      set_name<E::dlc_name>(b, o->key);
-      E::state::set(b, resource_state(n, *o, n.running));
-      E::initially_active::set(b, field_yes(*o, "initially_active") ? 1 : 0);
-      E::dlc_type::set(b, k.dlc_type);
-      E::negotiable_ls::set(b, 1);
-      E::dlc_variant::set(b, k.variant);
-      E::dlc_data_length::set(b, k.data_length);
-      put_dlc_data(b, k, *o);
-      // A defined DLC: its definition, but the length of the data its kind has.
-      overlay_definition(*o, NAP_DEFINE_DLC, b, E::def_data::off, VGA_DEF_DLC_LAYOUT::def_data::off,
-                         E::dlc_data_length::off - E::def_data::off);
-      en.key = key_of(en.bytes, E::dlc_name::off, E::dlc_name::width);
-    } else {
-      typedef VGA_DLC_SUMMARY_ENTRY E;
-      en.bytes = new_entry(E::size);
-      unsigned char *b = en.bytes.data();
-      set_name<E::dlc_name>(b, o->key);
-      E::dlc_type::set(b, k.dlc_type);
-      E::state::set(b, resource_state(n, *o, n.running));
-      en.key = key_of(en.bytes, E::dlc_name::off, E::dlc_name::width);
-    }
-    list.push_back(en);
-  }
-  sort_entries(&list);
-  serve_list(r.vcb, list, VGA_QUERY_DLC_LAYOUT::dlc_name::off, VGA_QUERY_DLC_LAYOUT::dlc_name::width);
-}
-
-// ---------------------------------------------------------------- port
-const WordValue kPortTypes[] = {{"non_switched", 1}, {"switched", 2}};
-const WordValue kLinkRoles[] = {{"negotiable", 0}, {"primary", 1}, {"secondary", 2}};
-
-void query_port(Engine &e, Request &r) {
-  typedef VGA_PORT_ENTRY E;
-  NodeCtx n;
-  if (!node_of(e, r, &n)) return;
-  std::vector<SimEntry> list;
-  for (const SimObject *o : objects_of(n.file, "port")) {
-    const SimObject *dlc = find_obj(n, "dlc", o->get("dlc"));
-    const DlcKind &k = dlc_kind(dlc);
-    SimEntry en;
-    en.bytes = new_entry(VGA_PORT_FIXED_SIZE + vga_round4(k.port_data_length + k.link_data_length));
-    unsigned char *b = en.bytes.data();
-    bool running = n.running && dlc != nullptr;
-    set_name<E::port_name>(b, o->key);
-    E::state::set(b, resource_state(n, *o, running));
-    E::dlc_type::set(b, k.dlc_type);
-    if (E::state::get(b) == VGA_RES_ACTIVE) {
-      NB_USHORT good = static_cast<NB_USHORT>(field_num(*o, "xid_good", 0));
-      NB_USHORT bad = static_cast<NB_USHORT>(field_num(*o, "xid_bad", 0));
-      E::xid_good_sent::set(b, static_cast<NB_USHORT>(good / 2));
-      E::xid_good_received::set(b, static_cast<NB_USHORT>(good - good / 2));
-      E::xid_bad_sent::set(b, static_cast<NB_USHORT>(bad / 2));
-      E::xid_bad_received::set(b, static_cast<NB_USHORT>(bad - bad / 2));
-    }
-    set_cstr<E::description>(b, o->get("description"));
-    E::initially_active::set(b, field_yes(*o, "initially_active") ? 1 : 0);
-    set_name<E::dlc_name>(b, o->get("dlc"));
-    E::port_type::set(b, static_cast<NB_UCHAR>(field_word(*o, "port_type", kPortTypes, 2)));
-    E::port_number::set(b, static_cast<NB_ULONG>(field_num(*o, "number", 0)));
-    NB_USHORT btu = static_cast<NB_USHORT>(field_num(*o, "max_btu", 1492));
-    E::max_btu::set(b, btu);
-    E::implicit_max_btu::set(b, btu);
-    E::total_limit::set(b, static_cast<NB_USHORT>(field_num(*o, "activation_limit", 255)));
-    E::link_role::set(b, static_cast<NB_UCHAR>(field_word(*o, "link_role", kLinkRoles, 0)));
-    if (o->field("template")) {
-      set_name<E::dspu_template>(b, o->get("template"));
-      E::dspu_template_named::set(b, 1);
-    }
-    if (o->field("ip_address")) {
-      E::ip_version::set(b, 72);
-      put_ipv4(E::ipv4_address::ptr(b), o->get("ip_address"));
-    } else {
-      set_hex<E::local_mac>(b, o->get("mac"));
-      E::local_sap::set(b, hex_byte(o->get("sap", "04"), 0x04));
-    }
-    E::implicit_cp_cp::set(b, n.node && n.node->get("node_type") == "len" ? 0 : 1);
-    E::implicit_hpr::set(b, field_yes(*o, "implicit_hpr") ? 1 : 0);
-    default_tg_chars(E::default_tg_chars::ptr(b), k);
-    if (o->field("tg_chars")) set_hex<E::default_tg_chars>(b, o->get("tg_chars"));
-    E::port_data_length::set(b, k.port_data_length);
-    E::link_data_length::set(b, k.link_data_length);
-    overlay_definition(*o, NAP_DEFINE_PORT, b, E::def_data::off, VGA_DEF_PORT_LAYOUT::def_data::off,
-                       E::port_data_length::off - E::def_data::off);
-    en.key = key_of(en.bytes, E::port_name::off, E::port_name::width);
-    list.push_back(en);
-  }
-  sort_entries(&list);
-  serve_list(r.vcb, list, VGA_QUERY_PORT_LAYOUT::port_name::off, VGA_QUERY_PORT_LAYOUT::port_name::width);
-}
 
 // ---------------------------------------------------------------- link station
 const WordValue kAdjacentTypes[] = {{"learn", 0},     {"network", 2},   {"end", 3},      {"other", 5},
@@ -411,33 +293,8 @@ void query_dlur_pu(Engine &e, Request &r) {
 }
 
 // ---------------------------------------------------------------- connection networks
-void cn_tg_chars(unsigned char *p, const NodeCtx &n, const SimObject &cn) {
-  std::vector<std::string> ports = split_list(cn.get("ports"));
-  const SimObject *port = ports.empty() ? nullptr : find_obj(n, "port", ports[0]);
-  const SimObject *dlc = port ? find_obj(n, "dlc", port->get("dlc")) : nullptr;
-  default_tg_chars(p, dlc_kind(dlc));
-  if (cn.field("tg_chars")) put_hex(p, 15, cn.get("tg_chars"));
-}
-
-void query_cn(Engine &e, Request &r) {
-  typedef VGA_CN_ENTRY E;
-  NodeCtx n;
-  if (!node_of(e, r, &n)) return;
-  std::vector<SimEntry> list;
-  for (const SimObject *o : objects_of(n.file, "cn")) {
-    SimEntry en;
-    en.bytes = new_entry(E::size);
-    unsigned char *b = en.bytes.data();
-    set_fq<E::cn_name>(b, o->key);
-    E::num_ports::set(b, static_cast<NB_UCHAR>(split_list(o->get("ports")).size()));
-    cn_tg_chars(E::tg_chars::ptr(b), n, *o);
-    en.key = key_of(en.bytes, E::cn_name::off, E::cn_name::width);
-    list.push_back(en);
-  }
-  sort_entries(&list);
-  serve_list(r.vcb, list, VGA_QUERY_CN_LAYOUT::cn_name::off, VGA_QUERY_CN_LAYOUT::cn_name::width);
-}
-
+// The ports of one network: its cn_port objects (the connection network
+// itself is listed by its row, simdefrows_conn.cpp).
 void query_cn_port(Engine &e, Request &r) {
   typedef VGA_CN_PORT_ENTRY E;
   typedef VGA_QUERY_CN_PORT_LAYOUT Q;
@@ -448,7 +305,7 @@ void query_cn_port(Engine &e, Request &r) {
     unsigned char name[Q::cn_name::width];
     put_fq(name, sizeof name, o->key);
     if (std::memcmp(name, Q::cn_name::ptr(r.vcb), sizeof name) != 0) continue;
-    for (const std::string &p : split_list(o->get("ports"))) {
+    for (const std::string &p : cn_ports_of(n, *o)) {
       SimEntry en;
       en.bytes = new_entry(E::size);
       unsigned char *b = en.bytes.data();
@@ -461,52 +318,6 @@ void query_cn_port(Engine &e, Request &r) {
   }
   sort_entries(&list);
   serve_list(r.vcb, list, Q::port_name::off, Q::port_name::width);
-}
-
-// ---------------------------------------------------------------- DSPU templates
-void query_dspu_template(Engine &e, Request &r) {
-  typedef VGA_DSPU_TEMPLATE_ENTRY E;
-  typedef VGA_DSPU_RANGE_ENTRY R;
-  NodeCtx n;
-  if (!node_of(e, r, &n)) return;
-  std::vector<SimEntry> list;
-  for (const SimObject *o : objects_of(n.file, "dspu_template")) {
-    std::vector<SimEntry> ranges;
-    for (const SimObject *g : objects_of(n.file, "dspu_range")) {
-      std::vector<std::string> w = key_words(g->key);
-      if (w.size() != 2 || w[0] != o->key) continue;
-      std::size_t dash = w[1].find('-');
-      long lo = std::strtol(w[1].c_str(), nullptr, 10);
-      long hi = dash == std::string::npos ? lo : std::strtol(w[1].c_str() + dash + 1, nullptr, 10);
-      if (lo < 1 || hi < lo || hi > 255) continue;
-      SimEntry ge;
-      ge.bytes.assign(R::size, 0);
-      unsigned char *rb = ge.bytes.data();
-      R::range_length::set(rb, static_cast<NB_USHORT>(R::size));
-      R::min_nau::set(rb, static_cast<NB_UCHAR>(lo));
-      R::max_nau::set(rb, static_cast<NB_UCHAR>(hi));
-      R::timeout_flag::set(rb, field_yes(*g, "timeout") ? 1 : 0);
-      R::logon_flag::set(rb, field_yes(*g, "logon") ? 1 : 0);
-      set_ebcdic<R::host_lu_name>(rb, g->get("host_lu"));
-      ge.key = key_of(ge.bytes, R::min_nau::off, 1);
-      ranges.push_back(ge);
-    }
-    sort_entries(&ranges);
-    SimEntry en;
-    en.bytes = new_entry(E::size);
-    unsigned char *b = en.bytes.data();
-    set_name<E::template_name>(b, o->key);
-    set_cstr<E::description>(b, o->get("description"));
-    E::max_instance::set(b, static_cast<NB_USHORT>(field_num(*o, "max_instance", 0)));
-    E::num_ranges::set(b, static_cast<NB_USHORT>(ranges.size()));
-    for (const SimEntry &g : ranges) en.bytes.insert(en.bytes.end(), g.bytes.begin(), g.bytes.end());
-    VGA_ENTRY_OVERLAY_SIZE::set(en.bytes.data(), static_cast<NB_USHORT>(en.bytes.size()));
-    en.key = key_of(en.bytes, E::template_name::off, E::template_name::width);
-    list.push_back(en);
-  }
-  sort_entries(&list);
-  serve_list(r.vcb, list, VGA_QUERY_DSPU_TEMPLATE_LAYOUT::template_name::off,
-             VGA_QUERY_DSPU_TEMPLATE_LAYOUT::template_name::width);
 }
 
 // ---------------------------------------------------------------- primary lines and LU 0
@@ -671,14 +482,10 @@ bool downstream_pu_info(const NodeCtx &n, const std::string &pu, std::uint8_t *s
 }
 
 void register_connectivity_queries() {
-  register_verb(NAP_QUERY_DLC, VGA_QUERY_DLC_LAYOUT::size, query_dlc);
-  register_verb(NAP_QUERY_PORT, VGA_QUERY_PORT_LAYOUT::size, query_port);
   register_verb(NAP_QUERY_PU, VGA_QUERY_PU_LAYOUT::size, query_pu);
   register_verb(NAP_QUERY_DOWNSTREAM_PU, VGA_QUERY_DOWNSTREAM_PU_LAYOUT::size, query_downstream_pu);
   register_verb(NAP_QUERY_DLUR_PU, VGA_QUERY_DLUR_PU_LAYOUT::size, query_dlur_pu);
-  register_verb(NAP_QUERY_CN, VGA_QUERY_CN_LAYOUT::size, query_cn);
   register_verb(NAP_QUERY_CN_PORT, VGA_QUERY_CN_PORT_LAYOUT::size, query_cn_port);
-  register_verb(NAP_QUERY_DSPU_TEMPLATE, VGA_QUERY_DSPU_TEMPLATE_LAYOUT::size, query_dspu_template);
   register_verb(NAP_QUERY_PRIMARY_LINE, VGA_QUERY_PRIMARY_LINE_LAYOUT::size, query_primary_line);
   register_verb(NAP_QUERY_PRIMARY_LU0, VGA_QUERY_PRIMARY_LU0_LAYOUT::size, query_primary_lu0);
   register_verb(NAP_QUERY_RTP_CONNECTION, VGA_QUERY_RTP_CONN_LAYOUT::size, query_rtp);

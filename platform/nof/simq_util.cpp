@@ -384,7 +384,6 @@ struct KindRule {
   std::vector<FieldRule> fields;
 };
 
-const char *kStates = "inactive active starting stopping";
 
 const std::vector<KindRule> &rules() {
   static const std::vector<KindRule> r = {
@@ -462,28 +461,7 @@ const std::vector<KindRule> &rules() {
                             {"tn_server_trace", FieldKind::num, 0, nullptr},
                             {"slp_trace", FieldKind::num, 0, nullptr}}},
       {"node", "dlc_trace", -1, {}},
-      {"node", "dlc", 1, {{"type", FieldKind::word, 0, "sdlc qllc token_ring ethernet ip mpc"},
-                          {"adapter", FieldKind::num, 0, nullptr},
-                          {"state", FieldKind::word, 0, kStates},
-                          {"initially_active", FieldKind::yes_no, 0, nullptr},
-                          {"lan_type", FieldKind::num, 0, nullptr}}},
-      {"node", "port", 1, {{"dlc", FieldKind::name, 8, nullptr},
-                           {"description", FieldKind::text, 31, nullptr},
-                           {"number", FieldKind::num, 0, nullptr},
-                           {"initially_active", FieldKind::yes_no, 0, nullptr},
-                           {"state", FieldKind::word, 0, kStates},
-                           {"port_type", FieldKind::word, 0, "non_switched switched"},
-                           {"link_role", FieldKind::word, 0, "negotiable primary secondary"},
-                           {"max_btu", FieldKind::num, 0, nullptr},
-                           {"activation_limit", FieldKind::num, 0, nullptr},
-                           {"mac", FieldKind::hex, 6, nullptr},
-                           {"sap", FieldKind::hex, 1, nullptr},
-                           {"ip_address", FieldKind::ipv4, 0, nullptr},
-                           {"template", FieldKind::name, 8, nullptr},
-                           {"implicit_hpr", FieldKind::yes_no, 0, nullptr},
-                           {"tg_chars", FieldKind::hex, 15, nullptr},
-                           {"xid_good", FieldKind::num, 0, nullptr},
-                           {"xid_bad", FieldKind::num, 0, nullptr}}},
+      // DLCs, ports, connection networks and DSPU templates: their rows (simdefrows_conn.cpp).
       {"node", "internal_pu", 1, {{"description", FieldKind::text, 31, nullptr},
                                   {"dlus", FieldKind::fq, 17, nullptr},
                                   {"backup_dlus", FieldKind::fq, 17, nullptr},
@@ -492,12 +470,6 @@ const std::vector<KindRule> &rules() {
                                   {"state", FieldKind::word, 0, "active inactive"},
                                   {"dlus_retry", FieldKind::num, 0, nullptr},
                                   {"compression", FieldKind::yes_no, 0, nullptr}}},
-      {"node", "cn", 1, {{"ports", FieldKind::list, 8, nullptr}, {"tg_chars", FieldKind::hex, 15, nullptr}}},
-      {"node", "dspu_template", 1, {{"description", FieldKind::text, 31, nullptr},
-                                    {"max_instance", FieldKind::num, 0, nullptr}}},
-      {"node", "dspu_range", 2, {{"host_lu", FieldKind::sna, 8, nullptr},
-                                 {"timeout", FieldKind::yes_no, 0, nullptr},
-                                 {"logon", FieldKind::yes_no, 0, nullptr}}},
       {"node", "lu62", 1, {{"description", FieldKind::text, 31, nullptr},
                            {"alias", FieldKind::name, 8, nullptr},
                            {"default_lu", FieldKind::yes_no, 0, nullptr},

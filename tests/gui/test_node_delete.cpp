@@ -129,7 +129,8 @@ port YTA3
     state = inactive
     mac = 02608C2F1A10
 cn APPN.DELCN
-    ports = CNP1, CNP2
+cn_port APPN.DELCN CNP1
+cn_port APPN.DELCN CNP2
 lu62 LUDEL1
     description = A local LU to delete
 directory end_node APPN.REMX

@@ -39,9 +39,10 @@ std::string big_node() {
     if (i % 3 == 1) o << "    adjacent_cp_type = dspu_xid\n    dspu_services = pu_concentration\n    downstream_pu = "
                       << fmt("DP%03d", i) << "\n";
     o << "internal_pu " << fmt("IP%03d", i) << "\n    dlus = NETX.SSCP\n    state = active\n";
-    o << "cn " << fmt("NETX.CN%03d", i) << "\n    ports = P001\n";
+    o << "cn " << fmt("NETX.CN%03d", i) << "\ncn_port " << fmt("NETX.CN%03d", i) << " P001\n";
     o << "dspu_template " << fmt("T%03d", i) << "\n";
-    for (int k = 0; k <= i % 3; ++k) o << "dspu_range " << fmt("T%03d", i) << " " << 10 * k + 1 << "-" << 10 * k + 5 << "\n";
+    for (int k = 0; k <= i % 3; ++k)
+      o << "dspu_range " << fmt("T%03d", i) << " " << 10 * k + 1 << "\n    last = " << 10 * k + 5 << "\n";
     o << "lu62 " << fmt("LU%03d", i) << "\n";
     o << "lu03 " << fmt("D%03d", i) << "\n    pu = LP000\n    number = " << i + 2 << "\n    pool = "
       << fmt("PL%03d", i % 5) << "\n";
@@ -869,7 +870,7 @@ TEST(SimSchema, BadValuesNameTheFileAndLineButNeverTheValue) {
     const char *error;
   };
   const std::vector<Case> cases = {
-      {"dlc X\n    type = fddi\n", 2, "type: not one of"},
+      {"dlc X\n    type = bogus\n", 2, "type: not one of"},
       {"ls L\n    remote_mac = XYZ\n", 2, "remote_mac: not hexadecimal"},
       {"port P\n    colour = red\n", 2, "unknown field 'colour' of a port"},
       {"widget W\n", 1, "unknown object kind 'widget'"},
