@@ -213,6 +213,109 @@ const Bytes kMac1 = raw({0x40, 0x00, 0x00, 0x00, 0x00, 0x01});
 const Bytes kMac2 = raw({0x40, 0x00, 0x00, 0x00, 0x00, 0x02});
 const Bytes kMac3 = raw({0x02, 0x60, 0x8C, 0x00, 0x00, 0x03});
 
+// NAP_DEFINE_DLC (0x2039): 84 bytes and 72 of DLC-specific data: 12 name
+// (ASCII, 8), 52 initially active, 68 DLC type, 69 1, 70 0 or 4, 82 the data
+// length (16-bit); from 84 the implementation type (16-bit), 88 the card type
+// (32-bit), 92 the adapter number (32-bit), 120 a 16-bit value (token ring 5,
+// an Ethernet DLC its LAN type).
+Bytes define_dlc(const char *name, unsigned type, unsigned impl, unsigned card, unsigned adapter, unsigned at120) {
+  Bytes b = block(156, 0x2039);
+  at(b, 12, loc(name, 8));
+  b[68] = static_cast<unsigned char>(type);
+  b[69] = 1;
+  b[70] = type == 7 ? 4 : 0;
+  at(b, 82, u16(72));
+  at(b, 84, u16(impl));
+  at(b, 88, u32(card));
+  at(b, 92, u32(adapter));
+  at(b, 120, u16(at120));
+  return b;
+}
+Bytes define_token_ring_dlc(const char *name, unsigned adapter) { return define_dlc(name, 2, 5, 66, adapter, 5); }
+Bytes define_ethernet_dlc(const char *name, unsigned adapter, unsigned lan_type) {
+  return define_dlc(name, 7, 6, 59, adapter, lan_type);
+}
+// The 20-byte deletes that name one resource at 12 (ASCII, 8): DLC 0x2043,
+// port 0x2045, DSPU template 0x500B (32 bytes).
+Bytes delete_named(NB_USHORT opcode, const char *name, std::size_t size = 20) {
+  return with(block(size, opcode), 12, loc(name, 8));
+}
+// NAP_DEFINE_PORT (0x2041) of a token-ring port: 720 bytes, 152 of
+// port-specific and 64 of link-specific data: 12 name, 20 description (32,
+// NUL-terminated), 52 initially active, 68 DLC, 76 4, 84 port number
+// (32-bit), 88 maximum BTU 4105, 90 activation limit 64, 140 MAC (6), 146
+// SAP, 714 and 716 the two lengths; from 720 the port-specific data
+// (implementation type 5, 780 window threshold 1, 784 the DLC's name), from
+// 872 the link-specific data (implementation type 5, 922 T1 timer 5000).
+Bytes define_port(const char *name, const char *dlc, const char *description, unsigned sap, unsigned number = 0) {
+  Bytes b = block(936, 0x2041);
+  at(b, 12, loc(name, 8));
+  at(b, 20, zloc(description, 32));
+  b[52] = 1;
+  at(b, 68, loc(dlc, 8));
+  b[76] = 4;
+  at(b, 84, u32(number));
+  at(b, 88, u16(4105));
+  at(b, 90, u16(64));
+  at(b, 140, raw({0x40, 0x00, 0x00, 0x00, 0x00, 0x01}));
+  b[146] = static_cast<unsigned char>(sap);
+  at(b, 714, u16(152));
+  at(b, 716, u16(64));
+  at(b, 720, u16(5));
+  at(b, 780, u16(1));
+  at(b, 784, loc(dlc, 8));
+  at(b, 872, u16(5));
+  at(b, 922, u16(5000));
+  return b;
+}
+// NAP_DEFINE_CN (0x2038), 176 bytes: 12 the network's name (EBCDIC, 17), 77
+// the number of port names, 94 the TG characteristics (15), from 109 the
+// port names (ASCII, 8 each).
+const Bytes kCnChars = raw({0x85, 0, 0, 0, 0, 0, 3, 4, 0, 1, 0x4C, 0, 0x80, 0x80, 0x80});
+Bytes define_cn(const char *name, const std::vector<const char *> &ports) {
+  Bytes b = block(176, 0x2038);
+  at(b, 12, ebc(name, 17));
+  b[77] = static_cast<unsigned char>(ports.size());
+  at(b, 94, kCnChars);
+  for (std::size_t i = 0; i < ports.size(); ++i) at(b, 109 + 8 * i, loc(ports[i], 8));
+  return b;
+}
+// NAP_DELETE_CN (0x2042), 96 bytes: 12 the name, 30 the number of ports
+// named (16-bit; 0 the whole network), from 32 their names.
+Bytes delete_cn(const char *name, const std::vector<const char *> &ports) {
+  Bytes b = block(96, 0x2042);
+  at(b, 12, ebc(name, 17));
+  at(b, 30, u16(static_cast<unsigned>(ports.size())));
+  for (std::size_t i = 0; i < ports.size(); ++i) at(b, 32 + 8 * i, loc(ports[i], 8));
+  return b;
+}
+// NAP_DEFINE_DSPU_TEMPLATE (0x500A): 84 bytes and 20 per LU range: 12 name,
+// 20 description (32), 80 maximum instances (16-bit), 82 the number of
+// ranges; a range: first LU, last LU, timeout and logon flags, at 12 the host
+// LU (EBCDIC, 8).
+struct Range {
+  unsigned first, last, timeout, logon;
+  const char *host;
+};
+Bytes define_template(const char *name, const char *description, unsigned max_instance,
+                      const std::vector<Range> &ranges) {
+  Bytes b = block(84, 0x500A);
+  at(b, 12, loc(name, 8));
+  at(b, 20, zloc(description, 32));
+  at(b, 80, u16(max_instance));
+  at(b, 82, u16(static_cast<unsigned>(ranges.size())));
+  for (const Range &r : ranges) {
+    Bytes one(20, 0);
+    one[0] = static_cast<unsigned char>(r.first);
+    one[1] = static_cast<unsigned char>(r.last);
+    one[2] = static_cast<unsigned char>(r.timeout);
+    one[3] = static_cast<unsigned char>(r.logon);
+    at(one, 12, ebc(r.host, 8));
+    b = cat(b, one);
+  }
+  return b;
+}
+
 // ---------------------------------------------------------------- the rows
 struct KeySpan {
   std::size_t request_off, entry_off, len;
@@ -406,6 +509,128 @@ const std::vector<KindCase> &kind_cases() {
        {},
        0,
        "stopped"},
+      // The summary form lists DLCs (the detail form: ConnectivityRows below).
+      {"DLC", "", 0x2107, 48, {{38, 2, 8}},
+       define_token_ring_dlc("DLA", 1),
+       with(define_token_ring_dlc("DLA", 3), 52, u8(1)),
+       define_ethernet_dlc("DLB", 0, 13),
+       {{0, u16(60), "length"}, {2, loc("DLA", 8), "name (verb 12)"}, {10, u8(2), "token ring (verb 68)"},
+        {58, u8(0), "inactive"}},
+       {{2, loc("DLA", 8), "name"}, {10, u8(2), "token ring"}},
+       {{2, loc("DLB", 8), "name"}, {10, u8(7), "Ethernet"}},
+       "dlc DLA\n", "dlc DLB\n",
+       {"    type = token_ring\n", "    adapter = 1\n", "    initially_active = no\n"},
+       delete_named(0x2043, "DLA"),
+       delete_named(0x2043, "DLB"),
+       {},
+       {},
+       {},
+       delete_named(0x2043, "NODLC"),
+       "",
+       {},
+       {},
+       {},
+       {},
+       {},
+       {}},
+      {"port", "dlc DLA\n    type = token_ring\n    adapter = 1\ndlc DLB\n    type = token_ring\n    adapter = 2\n",
+       0x2113, 56, {{38, 2, 8}},
+       define_port("PA", "DLA", "First", 0x04),
+       define_port("PA", "DLA", "Changed", 0x08),
+       define_port("PB", "DLB", "Second", 0x04),
+       {{0, u16(960), "length: 744 and the port's specific data"},
+        {2, loc("PA", 8), "name (verb 12)"},
+        {13, u8(2), "its DLC's type"},
+        {44, zloc("First", 32), "description (verb 20)"},
+        {76, u8(1), "initially active (verb 52)"},
+        {92, loc("DLA", 8), "DLC (verb 68)"},
+        {100, u8(4), "verb 76"},
+        {108, u32(0), "port number (verb 84)"},
+        {112, u16(4105), "maximum BTU (verb 88)"},
+        {164, raw({0x40, 0, 0, 0, 0, 1, 0x04}), "address (verb 140)"},
+        {738, u16(152), "port-specific length (verb 714)"},
+        {740, u16(64), "link-specific length (verb 716)"},
+        {744, u16(5), "port-specific data (verb 720)"},
+        {808, loc("DLA", 8), "its DLC's name (verb 784)"},
+        {946, u16(5000), "link-specific T1 timer (verb 922)"}},
+       {{44, zloc("Changed", 32), "description"}, {170, u8(0x08), "SAP"}},
+       {{2, loc("PB", 8), "name"}, {92, loc("DLB", 8), "DLC"}, {44, zloc("Second", 32), "description"}},
+       "port PA\n", "port PB\n",
+       {"    dlc = DLA\n", "    description = First\n", "    number = 0\n", "    mac = 400000000001\n",
+        "    sap = 04\n"},
+       delete_named(0x2045, "PA"),
+       delete_named(0x2045, "PB"),
+       define_port("PC", "NODLC", "x", 0x04),
+       {},
+       define_port("PA", "DLB", "x", 0x04),
+       delete_named(0x2045, "NOPORT"),
+       "",
+       {},
+       {},
+       {},
+       delete_named(0x2043, "DLA"),
+       {},
+       {}},
+      {"connection network",
+       "dlc D1\n    type = token_ring\nport P1\n    dlc = D1\nport P2\n    dlc = D1\nport P3\n    dlc = D1\n", 0x2117,
+       56, {{38, 2, 17}},
+       define_cn("APPN.CN1", {"P1"}),
+       define_cn("APPN.CN1", {"P3"}),
+       define_cn("APPN.CN2", {"P2"}),
+       {{0, u16(122), "length"},
+        {2, ebc("APPN.CN1", 17), "name (verb 12)"},
+        {90, u8(1), "ports"},
+        {107, kCnChars, "TG characteristics (verb 94)"}},
+       {{90, u8(2), "ports: P1 kept, P3 added"}, {107, kCnChars, "TG characteristics"}},
+       {{2, ebc("APPN.CN2", 17), "name"}, {90, u8(1), "ports"}},
+       "cn APPN.CN1\n", "cn APPN.CN2\n",
+       {"    tg_chars = 850000000000030400014c00808080\n", "cn_port APPN.CN1 P1\n"},
+       delete_cn("APPN.CN1", {}),
+       delete_cn("APPN.CN2", {}),
+       define_cn("APPN.CN3", {"NOPORT"}),
+       {},
+       {},
+       delete_cn("APPN.NOCN", {}),
+       "",
+       delete_cn("APPN.CN1", {"P1"}),
+       {{90, u8(1), "ports: P3 left"}},
+       delete_cn("APPN.CN1", {"P9"}),
+       {},
+       {},
+       {}},
+      {"DSPU template", "", 0x20FE, 48, {{38, 2, 8}},
+       define_template("TMPL1", "First", 3, {{10, 12, 1, 0, "HOSTLUA"}, {2, 5, 0, 1, "POOLB"}}),
+       define_template("TMPL1", "First", 3, {{20, 21, 0, 0, "POOLC"}}),
+       define_template("TMPL2", "Second", 1, {}),
+       {{0, u16(124), "length: 76 and two ranges"},
+        {2, loc("TMPL1", 8), "name (verb 12)"},
+        {10, zloc("First", 32), "description (verb 20)"},
+        {70, u16(3), "maximum instances (verb 80)"},
+        {74, u16(2), "ranges"},
+        {76, u16(24), "the first range's length"},
+        {80, raw({2, 5, 0, 1}), "the lower range first"},
+        {92, ebc("POOLB", 8), "its host LU"},
+        {100, u16(24), "the second range's length"},
+        {104, raw({10, 12, 1, 0}), "the second range"},
+        {116, ebc("HOSTLUA", 8), "its host LU"}},
+       {{0, u16(100), "length: one range"}, {74, u16(1), "ranges: replaced"}, {80, raw({20, 21}), "the range"}},
+       {{2, loc("TMPL2", 8), "name"}, {74, u16(0), "no ranges"}},
+       "dspu_template TMPL1\n", "dspu_template TMPL2\n",
+       {"    description = First\n", "    max_instance = 3\n", "dspu_range TMPL1 10\n", "    last = 12\n",
+        "    host_lu = HOSTLUA\n"},
+       delete_named(0x500B, "TMPL1", 32),
+       delete_named(0x500B, "TMPL2", 32),
+       {},
+       {},
+       {},
+       delete_named(0x500B, "NOTMPL", 32),
+       "",
+       {},
+       {},
+       {},
+       {},
+       {},
+       {}},
   };
   return cases;
 }
@@ -1073,5 +1298,162 @@ TEST(SimDefinitions, TheDirectoryKeepsRemoteNodesAndAdjacentNodes) {
   listed = names();
   want = {{ebc("APPN.NODEA", 17), 246}, {ebc("APPN.ADJ1", 17), 244}, {ebc("APPN.ADJLU1", 17), 243}};
   EXPECT_EQ(listed, want);
+  remove_tree(node.dir);
+}
+
+// ---------------------------------------------------------------- connectivity
+namespace {
+std::string running_node(const char *objects) {
+  return std::string(
+             "node nodea\n"
+             "    configured = yes\n"
+             "    state = active\n"
+             "    node_type = network\n"
+             "    cp_name = APPN.NODEA\n") +
+         objects;
+}
+
+Node connectivity_node(const char *name, const char *objects) {
+  Node node;
+  node.dir = make_domain(name, {{"domain.cfg", domain_file(false)},
+                                {"sna_net.cfg", "network APPN\nserver nodea\n"},
+                                {"nodes/nodea.cfg", running_node(objects)}});
+  return node;
+}
+}  // namespace
+
+// What a node refuses of its DLCs and ports beyond what every kind refuses:
+// a change of an active resource (an active port may still change what does
+// not name its place: its description), a second DLC on the adapter of one
+// card, a port too many on a card that takes one.
+TEST(SimConnectivity, ChangesOfActiveResourcesAndAdaptersTakenAreRefused) {
+  Node node = connectivity_node("active",
+                                "dlc DLA\n    type = token_ring\n    adapter = 1\n    state = active\n"
+                                "port PA\n    dlc = DLA\n    number = 0\n    mac = 400000000001\n    sap = 04\n"
+                                "    state = active\n"
+                                "dlc DLE\n    type = ethernet\n    adapter = 2\n    lan_type = 61\n"
+                                "dlc DLI\n    type = ip\n    adapter = 0\n"
+                                "port PI\n    dlc = DLI\n");
+  ASSERT_TRUE(node.start());
+  struct Case {
+    const char *what;
+    Bytes verb;
+    NB_USHORT primary;
+    NB_ULONG secondary;
+  } cases[] = {
+      {"an active port's SAP", define_port("PA", "DLA", "x", 0x08), 0x0200, 0x6A100000},
+      {"an active port's number", define_port("PA", "DLA", "x", 0x04, 1), 0x0200, 0x6A100000},
+      {"a delete of an active port", delete_named(0x2045, "PA"), 0x0200, 0x6A100000},
+      {"a change of an active DLC", define_token_ring_dlc("DLA", 1), 0x0200, 0x0E100000},
+      {"a delete of an active DLC", delete_named(0x2043, "DLA"), 0x0200, 0x0E100000},
+      {"an Ethernet adapter another DLC has", define_ethernet_dlc("DLX", 2, 13), 0x0100, 0x7FF60000},
+      {"a second port on an IP adapter", define_port("PJ", "DLI", "x", 0x04), 0x0100, 0x7FF50000},
+  };
+  const std::string before = node.file();
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    Codes got = node.send(c.verb);
+    EXPECT_EQ(got.primary, c.primary);
+    EXPECT_EQ(got.secondary, c.secondary);
+    EXPECT_TRUE(theirs_got.empty());
+    EXPECT_EQ(node.file(), before);
+  }
+  struct Accepted {
+    const char *what;
+    Bytes verb;
+  } accepted[] = {
+      {"an active port's description", define_port("PA", "DLA", "New text", 0x04)},
+      {"another card's DLC on adapter 2", define_token_ring_dlc("DLY", 2)},
+      {"the IP adapter's own port again", define_port("PI", "DLI", "again", 0x04)},
+  };
+  for (const Accepted &a : accepted) {
+    SCOPED_TRACE(a.what);
+    Codes got = node.send(a.verb);
+    EXPECT_EQ(got.primary, 0);
+    EXPECT_EQ(got.secondary, 0u);
+  }
+  EXPECT_NE(node.file().find("    description = New text\n"), std::string::npos);
+  EXPECT_NE(node.file().find("    state = active\n"), std::string::npos) << "the port stays active";
+  remove_tree(node.dir);
+}
+
+// A deleted port takes its link stations and its places in connection
+// networks along; a deleted DLC its ports.
+TEST(SimConnectivity, APortGoesWithItsLinksAndNetworkPlacesAndADlcWithItsPorts) {
+  Node node = connectivity_node("cascade",
+                                "dlc D1\n    type = token_ring\n"
+                                "port P1\n    dlc = D1\nport P2\n    dlc = D1\n"
+                                "ls L1\n    port = P1\nls L2\n    port = P1\nls L3\n    port = P2\n"
+                                "cn APPN.CN1\ncn_port APPN.CN1 P1\ncn_port APPN.CN1 P2\n");
+  ASSERT_TRUE(node.start());
+  auto network_ports = [&] {
+    Answer a = ask(node.ours_target, 0x2101, 64, 0x10, [](unsigned char *b) {
+      const Bytes name = ebc("APPN.CN1", 17);
+      std::memcpy(b + 38, name.data(), name.size());
+    });
+    std::vector<std::string> out;
+    for (const unsigned char *e : a.entries()) out.emplace_back(reinterpret_cast<const char *>(e + 19), 8);
+    return out;
+  };
+  ASSERT_EQ(network_ports(), (std::vector<std::string>{"P1      ", "P2      "}));
+  EXPECT_EQ(node.send(delete_named(0x2045, "P1")).primary, 0);
+  std::string text = node.file();
+  for (const char *gone : {"port P1\n", "ls L1\n", "ls L2\n", "cn_port APPN.CN1 P1\n"})
+    EXPECT_EQ(text.find(gone), std::string::npos) << gone << text;
+  for (const char *kept : {"port P2\n", "ls L3\n", "cn_port APPN.CN1 P2\n", "cn APPN.CN1\n"})
+    EXPECT_NE(text.find(kept), std::string::npos) << kept << text;
+  EXPECT_EQ(network_ports(), (std::vector<std::string>{"P2      "}));
+  Answer cn = ask(node.ours_target, 0x2117, 56, 0x10);
+  ASSERT_EQ(cn.num(), 1);
+  EXPECT_EQ(cn.entries()[0][90], 1) << "the network counts one port";
+  EXPECT_EQ(node.send(delete_named(0x2043, "D1")).primary, 0);
+  text = node.file();
+  for (const char *gone : {"dlc D1\n", "port P2\n", "ls L3\n", "cn_port APPN.CN1 P2\n"})
+    EXPECT_EQ(text.find(gone), std::string::npos) << gone << text;
+  remove_tree(node.dir);
+}
+
+// The blocks with a variable part are received and kept whole; the detail
+// form of a DLC shows the define from its offset 20 at 36 and its specific
+// data from 100, a DLC written by hand its kind's.
+TEST(SimConnectivity, VariableBlocksAreKeptWholeAndShownInTheDetailForm) {
+  Node node = connectivity_node("detail", "dlc DLH\n    type = ethernet\n    adapter = 4\n    lan_type = 13\n");
+  ASSERT_TRUE(node.start());
+  nofsim::clear_received();
+  ASSERT_EQ(node.send(define_token_ring_dlc("DLA", 1)).primary, 0);
+  ASSERT_EQ(node.send(define_port("PA", "DLA", "First", 0x04)).primary, 0);
+  ASSERT_EQ(node.send(define_cn("APPN.CN1", {"PA"})).primary, 0);
+  std::vector<std::size_t> sizes;
+  for (const nofsim::Received &r : nofsim::received()) sizes.push_back(r.block.size());
+  EXPECT_EQ(sizes, (std::vector<std::size_t>{156, 936, 176}));
+  Answer a = ask(node.ours_target, 0x2107, 48, 0x11);
+  ASSERT_EQ(a.num(), 2);
+  const unsigned char *dla = a.entries()[0];
+  expect_fields(dla, get16(dla, 0),
+                {{0, u16(172), "length: 100 and 72"},
+                 {2, loc("DLA", 8), "name"},
+                 {84, u8(2), "DLC type (verb 68)"},
+                 {85, u8(1), "negotiable link stations (verb 69)"},
+                 {98, u16(72), "data length (verb 82)"},
+                 {100, u16(5), "implementation type (verb 84)"},
+                 {104, u32(66), "card type (verb 88)"},
+                 {108, u32(1), "adapter (verb 92)"},
+                 {136, u16(5), "verb 120"}},
+                "defined");
+  const unsigned char *dlh = a.entries()[1];
+  expect_fields(dlh, get16(dlh, 0),
+                {{0, u16(172), "length"},
+                 {2, loc("DLH", 8), "name"},
+                 {84, u8(7), "Ethernet"},
+                 {100, u16(6), "implementation type"},
+                 {104, u32(59), "card type"},
+                 {108, u32(4), "adapter"},
+                 {136, u16(13), "LAN type"}},
+                "written by hand");
+  const std::string text = node.file();
+  const std::string dla_text = text.substr(text.find("dlc DLA\n"), text.find("port PA\n") - text.find("dlc DLA\n"));
+  for (const char *line : {"    type = token_ring\n", "    adapter = 1\n", "    initially_active = no\n"})
+    EXPECT_NE(dla_text.find(line), std::string::npos) << line << dla_text;
+  EXPECT_EQ(dla_text.find("lan_type"), std::string::npos) << "a token-ring DLC has no LAN type";
   remove_tree(node.dir);
 }
