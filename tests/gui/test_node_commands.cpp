@@ -632,17 +632,16 @@ TEST_F(NodeCommands, ZoomCopyAndDoubleClicksOpenThePortAndLinkStationDialogOfThe
         if (o.box.open) answer_box(&desc->common);
       }
       ASSERT_EQ(o.opened, 1u);
-      if (s.what == VGA_NODEW_OPEN_LLC2_LS) {
-        // The LAN link station dialog is built: it opens, and is closed again here.
-        EXPECT_FALSE(o.box.open);
-        std::vector<VGA_DIALOG_DESC *> shown = displayed_dialogs(VGA_UID_LLC2L);
-        EXPECT_EQ(shown.size(), 1u);
-        for (VGA_DIALOG_DESC *d : shown) {
-          dismiss_boxes(d);
-          vga_close_children(d, 1, 0);
-        }
+      if (vga_get_open_proc(s.what) == nullptr) {
+        EXPECT_EQ(o.box.help, "notavailable") << "a dialog not built yet";
       } else {
-        EXPECT_EQ(o.box.help, "notavailable");
+        // A dialog that is built opens over the window.
+        EXPECT_FALSE(o.box.open);
+        EXPECT_FALSE(children_of(&desc->common).empty());
+        for (VGA_DIALOG_DESC *child : children_of(&desc->common)) {
+          dismiss_boxes(child);
+          vga_close_children(child, 1, 1);
+        }
       }
       EXPECT_EQ(o.request.what, s.what);
       EXPECT_EQ(o.request.record, s.record);

@@ -1,0 +1,669 @@
+// The LAN port dialog in the running program over the sample domain with a
+// few ports and DLCs of its own, and through it the port framework: what
+// each OK and Apply sends, checked byte by byte at the offsets of the verbs'
+// tables (never through the program's layouts), the refusals of the checks,
+// the DLC a port is put on, the connection network steps, the locked form
+// of an active port, and the faults mended in the sequence.
+#include <gtest/gtest.h>
+
+#include <Xm/TextF.h>
+#include <Xm/ToggleB.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "nof/vganap.h"
+#include "platform/base/nba.h"
+#include "platform/nof/nofsim.h"
+#include "tests/harness/appfixture.h"
+#include "tests/harness/apptest.h"
+#include "tests/harness/simtest.h"
+#include "tests/harness/xombtest.h"
+#include "vga/frame/vgadlg.h"
+#include "vga/frame/vgafrm.h"
+#include "vga/frame/vgakit.h"
+#include "vga/ports/vgallc2p.h"
+#include "vga/ports/vgaptdlg.h"
+#include "vga/store/vgads.h"
+#include "vga/windows/vganodecm.h"
+#include "vga/windows/vganodei.h"
+#include "vga/windows/vgawin.h"
+
+namespace {
+
+typedef std::vector<unsigned char> Bytes;
+
+constexpr NB_USHORT kDefinePort = 0x2041, kDeletePort = 0x2045, kDefineDlc = 0x2039, kDeleteDlc = 0x2043,
+                    kStopDlc = 0x2035, kDefineCn = 0x2038, kDeleteCn = 0x2042, kDefineTemplate = 0x500A,
+                    kDeleteTemplate = 0x500B;
+
+// What the tests add to the central node: ports on the token-ring DLC with
+// SAPs 04 (its own port), 08, 0C, 14 and 18 and no MAC address of their own,
+// one of them with a link station, one naming the DSPU template the Ethernet
+// port names, one in the connection network of the Ethernet port; an
+// Ethernet DLC of another LAN type with a port; a DLC holding the name of a
+// new DLC on adapter 6, and every name the program makes for adapter 7.
+std::string extra_objects() {
+  std::string text = R"(
+port TRSAP8
+    dlc = TR0
+    number = 1
+    mac = 000000000000
+    sap = 08
+port TRSAPC
+    dlc = TR0
+    number = 2
+    mac = 000000000000
+    sap = 0C
+port TRLS
+    dlc = TR0
+    number = 5
+    mac = 000000000000
+    sap = 14
+ls TRLSLS
+    port = TRLS
+    adjacent_cp_type = network
+    adjacent_cp_name = APPN.TRLSNN
+    remote_mac = 400000000E01
+port TRT
+    dlc = TR0
+    number = 6
+    mac = 000000000000
+    sap = 18
+    template = BRTMPL
+cn_port APPN.LANCN TRSAP8
+dlc ETH13
+    type = ethernet
+    adapter = 3
+    lan_type = 13
+port ETP13
+    dlc = ETH13
+    number = 0
+    mac = 000000000000
+    sap = 04
+dlc ETH6
+    type = mpc
+    adapter = 6
+)";
+  std::vector<std::string> taken = {"ETH7"};
+  for (const char *stem : {"ETH7", "ETH7A", "ETH7AA", "ETH7AAA"})
+    for (char c = 'A'; c <= 'Z'; ++c) taken.push_back(std::string(stem) + c);
+  int adapter = 100;
+  for (const std::string &name : taken)
+    text += "dlc " + name + "\n    type = mpc\n    adapter = " + std::to_string(adapter++) + "\n";
+  return text;
+}
+
+// The rows of the card table the tests put in place of this platform's: the
+// two LAN rows, and LAN rows of the other implementation groups and media.
+const V0_CARD_TYPE kTestCards[] = {
+    {VGA_DLC_TR, 1, 14, 5, 66, 0},     // 0 token ring
+    {VGA_DLC_ETHER, 1, 14, 6, 59, 0},  // 1 Ethernet
+    {VGA_DLC_FDDI, 1, 14, 7, 90, 0},   // 2 FDDI, the group of 5 and 6
+    {VGA_DLC_FR, 1, 14, 14, 91, 0},    // 3 frame relay (36 and 52 bytes)
+    {VGA_DLC_TR, 1, 14, 8, 92, 0},     // 4 token ring with a local name (48 and 64 bytes)
+    {0, 0, 0, 0, 0, 0}};
+
+Bytes bytes(const Bytes &b, std::size_t at, std::size_t n) {
+  if (at + n > b.size()) return Bytes();
+  return Bytes(b.begin() + static_cast<long>(at), b.begin() + static_cast<long>(at + n));
+}
+Bytes ascii(const char *text, std::size_t n) {
+  Bytes out(n, ' ');
+  for (std::size_t i = 0; i < n && text[i]; ++i) out[i] = static_cast<unsigned char>(text[i]);
+  return out;
+}
+Bytes u16(unsigned v) { return Bytes{static_cast<unsigned char>(v & 0xFF), static_cast<unsigned char>(v >> 8)}; }
+Bytes u32(unsigned long v) {
+  return Bytes{static_cast<unsigned char>(v & 0xFF), static_cast<unsigned char>((v >> 8) & 0xFF),
+               static_cast<unsigned char>((v >> 16) & 0xFF), static_cast<unsigned char>((v >> 24) & 0xFF)};
+}
+Bytes raw(std::initializer_list<unsigned> v) {
+  Bytes b;
+  for (unsigned x : v) b.push_back(static_cast<unsigned char>(x));
+  return b;
+}
+
+struct Field {
+  std::size_t at;
+  Bytes want;
+  const char *what;
+};
+// The listed fields hold their values; every byte not listed is zero.
+void expect_block(const Bytes &b, const std::vector<Field> &fields, const char *where) {
+  std::vector<bool> listed(b.size(), false);
+  for (std::size_t i = 0; i < 2 && i < b.size(); ++i) listed[i] = true;       // the opcode
+  for (std::size_t i = 4; i < 12 && i < b.size(); ++i) listed[i] = true;      // the return codes
+  for (const Field &f : fields) {
+    EXPECT_EQ(bytes(b, f.at, f.want.size()), f.want) << where << ": " << f.what << " at " << f.at;
+    for (std::size_t i = f.at; i < f.at + f.want.size() && i < b.size(); ++i) listed[i] = true;
+  }
+  for (std::size_t i = 0; i < b.size(); ++i) {
+    if (!listed[i]) {
+      EXPECT_EQ(b[i], 0) << where << ": byte " << i;
+    }
+  }
+}
+
+// The Part's token-ring port of the implementation group of types 5, 6 and
+// 7, as a new port has it: the common fields and the specific data (from
+// 720 the port-specific, from 872 the link-specific data).
+std::vector<Field> token_ring_defaults(const char *name, const char *dlc, unsigned number, unsigned sap) {
+  return {
+      {0, u16(0x2041), "opcode"},
+      {12, ascii(name, 8), "port name"},
+      {52, raw({1}), "initially active"},
+      {68, ascii(dlc, 8), "the DLC's name"},
+      {76, raw({4}), "76"},
+      {84, u32(number), "port number"},
+      {88, u16(4105), "maximum BTU size"},
+      {90, u16(64), "activation limit"},
+      {124, u16(30), "124"},
+      {126, u16(9), "126"},
+      {128, u16(5), "128"},
+      {130, raw({1, 7}), "130 and the window size at 131"},
+      {132, u16(7), "132"},
+      {134, u16(4105), "maximum BTU size of implicit link stations"},
+      {138, u16(7), "the address's length"},
+      {146, raw({sap}), "local SAP"},
+      {692, raw({1}), "692 (a network node)"},
+      {694, raw({1}), "implicit HPR (the node has HPR)"},
+      {697, raw({0x85}), "effective capacity"},
+      {706, raw({1, 0x4C}), "security and propagation delay"},
+      {709, raw({0x80, 0x80, 0x80}), "user-defined characteristics"},
+      {714, u16(152), "port-specific length"},
+      {716, u16(64), "link-specific length"},
+      {720, u16(5), "port-specific: implementation type"},
+      {780, u16(1), "port-specific +60: window increment threshold"},
+      {784, ascii(dlc, 8), "port-specific +64: the DLC's name"},
+      {872, u16(5), "link-specific: implementation type"},
+      {914, u16(10), "link-specific +42"},
+      {916, u16(5), "+44: XID retry limit"},
+      {918, u16(10), "+46"},
+      {920, u16(5), "+48: XID retry limit again"},
+      {922, u16(5000), "+50: T1 timer"},
+      {924, u16(5000), "+52: T1 timer again"},
+      {926, u16(100), "+54: T2 timer"},
+      {928, u16(10), "+56"},
+      {930, u16(30), "+58"},
+      {932, u16(30), "+60"},
+      {934, u16(3), "+62: T1 retry count"},
+  };
+}
+
+// The index of a card row in the table the dialogs read.
+NB_ULONG card_row(NB_USHORT impl_type) {
+  for (NB_ULONG i = 0; vga_ptdlg_card(i) != nullptr; ++i)
+    if (vga_ptdlg_card(i)->impl_type == impl_type && vga_ptdlg_card(i)->platform == gvga_platform) return i;
+  ADD_FAILURE() << "no card row of implementation type " << impl_type;
+  return 0;
+}
+
+class LanPortDialog : public RunningProgram {
+ protected:
+  static void SetUpTestSuite() {
+    const std::string dir = copy_domain("llc2p-src-" + std::to_string(::getpid()), "");
+    {
+      std::ofstream out(dir + "/nodes/central.cfg", std::ios::app);
+      out << extra_objects();
+    }
+    start({}, dir);
+    gvga_supported[VGA_SUPPORT_APPLY] = 1;  // before the dialog is first made, so its Apply button stays
+  }
+  void SetUp() override {
+    RunningProgram::SetUp();
+    window_ = open_node_window("central");
+    ASSERT_NE(window_, nullptr);
+    nofsim::clear_received();
+    nofsim::clear_scripts();
+  }
+  void TearDown() override {
+    nofsim::stop_holding();
+    nofsim::release();
+    app_settle();
+    for (VGA_DIALOG_DESC *d : displayed_dialogs(VGA_UID_LLC2P)) {
+      dismiss_boxes(d);
+      vga_close_children(d, 1, 1);
+    }
+    vga_ptdlg_use_card_rows(nullptr);
+    nofsim::clear_scripts();
+    RunningProgram::TearDown();
+  }
+
+  static VGA_NODE *central() { return node_named("central"); }
+  static VGA_PORT *port(const char *name) {
+    Bytes key = ascii(name, 8);
+    return static_cast<VGA_PORT *>(ntl_avl_find(&central()->port_tree, key.data()));
+  }
+  static VGA_DLC *dlc(const char *name) {
+    Bytes key = ascii(name, 8);
+    return static_cast<VGA_DLC *>(ntl_avl_find(&central()->dlc_tree, key.data()));
+  }
+
+  // The open dialog (one at a time in these tests).
+  static VGA_DIALOG_DESC *dialog() {
+    std::vector<VGA_DIALOG_DESC *> open = displayed_dialogs(VGA_UID_LLC2P);
+    return open.empty() ? nullptr : open.back();
+  }
+  static Widget field(const char *role) {
+    VGA_DIALOG_DESC *d = dialog();
+    if (d == nullptr) return nullptr;
+    std::string name = std::string("*llc2p") + role;
+    return XtNameToWidget(d->main_widget, name.c_str());
+  }
+  static void set(const char *role, const char *text) {
+    Widget w = field(role);
+    ASSERT_NE(w, nullptr) << role;
+    XmTextFieldSetString(w, const_cast<char *>(""));
+    app_type(w, text);
+  }
+  static void toggle(const char *role, bool on) {
+    Widget w = field(role);
+    ASSERT_NE(w, nullptr) << role;
+    XmToggleButtonSetState(w, on ? True : False, True);
+  }
+  static void press(const char *role) {
+    Widget w = field(role);
+    ASSERT_NE(w, nullptr) << role;
+    app_press(w);
+    app_settle();
+  }
+  static bool ok_sensitive() {
+    Widget w = field("OKButton");
+    return w != nullptr && XtIsSensitive(w);
+  }
+  static bool managed(const char *role) {
+    Widget w = field(role);
+    return w != nullptr && XtIsManaged(w);
+  }
+  static bool editable(const char *role) {
+    Boolean on = False;
+    XtVaGetValues(field(role), XmNeditable, &on, nullptr);
+    return on;
+  }
+  // The widget with the keyboard focus in the dialog.
+  static Widget focused() {
+    VGA_DIALOG_DESC *d = dialog();
+    return d ? XmGetFocusWidget(d->main_widget) : nullptr;
+  }
+
+  // A new port of a card row; an existing port to change (copy 0) or copy.
+  bool open_new(NB_USHORT impl_type) {
+    if (!vga_display_llc2_port_dialog(central(), nullptr, 0, card_row(impl_type))) return false;
+    app_settle();
+    return dialog() != nullptr;
+  }
+  bool open_port(VGA_PORT *p, NB_USHORT copy = 0) {
+    if (p == nullptr) return false;
+    NB_USHORT found = 0;
+    const NB_ULONG card = vga_ptdlg_card_of_dlc(p->parent, &found);
+    if (!vga_display_llc2_port_dialog(central(), p, copy, card)) return false;
+    app_settle();
+    return dialog() != nullptr;
+  }
+
+  // The blocks of one opcode the node received since the test began.
+  static std::vector<Bytes> blocks(NB_USHORT opcode) {
+    std::vector<Bytes> out;
+    for (const nofsim::Received &r : nofsim::received()) {
+      if (r.opcode == opcode) out.push_back(r.block);
+    }
+    return out;
+  }
+  // The verbs of the sequence received, in order.
+  static std::vector<NB_USHORT> sequence() {
+    std::vector<NB_USHORT> out;
+    for (NB_USHORT op : nofsim::received_opcodes()) {
+      if (op == kDefinePort || op == kDeletePort || op == kDefineDlc || op == kDeleteDlc || op == kStopDlc ||
+          op == kDefineCn || op == kDeleteCn || op == kDefineTemplate || op == kDeleteTemplate)
+        out.push_back(op);
+    }
+    return out;
+  }
+
+  VGA_NODEW_DESC *window_ = nullptr;
+};
+
+// ---------------------------------------------------------------- opening
+TEST_F(LanPortDialog, TheNodeWindowOpensItForAPortAndForItsCopy) {
+  VGA_PORT *trp0 = port("TRP0");
+  ASSERT_NE(trp0, nullptr);
+  press_line(&central()->connectivity_viewer_root, &trp0->viewer);
+  vga_nodew_zoom(window_->button_zoom_icon, nullptr, nullptr);
+  app_settle();
+  ASSERT_NE(dialog(), nullptr);
+  EXPECT_EQ(gvga_nodew_last_open.what, VGA_NODEW_OPEN_LLC2_PORT);
+  EXPECT_EQ(trp0->gui_data.dialog, dialog());
+  EXPECT_EQ(app_title(dialog()->shell), box_text(419, "cs cs", 8, "TRP0    ", 7, "central"));
+  EXPECT_EQ(app_text(field("Name")), "TRP0");
+  EXPECT_EQ(app_text(field("AdapterNumber")), "1");
+  EXPECT_EQ(app_text(field("SAP")), "04");
+  EXPECT_EQ(app_label(field("AdapterLabel")), "Token ring adapter");
+  // An active port: its name, adapter, port number and SAP are locked; the
+  // box says what can still change.
+  ASSERT_TRUE(box_of(dialog()).open);
+  EXPECT_EQ(box_of(dialog()).text, box_text(411, ""));
+  EXPECT_EQ(box_of(dialog()).help, "smconn");
+  for (const char *role : {"Name", "AdapterNumber", "PortNumber", "SAP"}) EXPECT_FALSE(editable(role)) << role;
+  EXPECT_TRUE(editable("Desc"));
+  app_screenshot("llc2p-active");
+  ASSERT_TRUE(answer_box(dialog()));
+  // A second request raises it.
+  vga_nodew_zoom(window_->button_zoom_icon, nullptr, nullptr);
+  app_settle();
+  EXPECT_EQ(displayed_dialogs(VGA_UID_LLC2P).size(), 1u);
+  // Copy: a new port of the same card, with the next default name.
+  vga_nodew_copy(window_->button_copy_icon, nullptr, nullptr);
+  app_settle();
+  ASSERT_EQ(displayed_dialogs(VGA_UID_LLC2P).size(), 2u);
+  EXPECT_EQ(central()->gui_data.tr_port_dialog, dialog());
+  EXPECT_EQ(app_title(dialog()->shell), box_text(399, "cs", 7, "central"));
+  EXPECT_EQ(app_text(field("Name")), "TRP1");
+  EXPECT_TRUE(editable("Name"));
+  EXPECT_FALSE(box_of(dialog()).open);
+}
+
+// ---------------------------------------------------------------- a new port
+TEST_F(LanPortDialog, ANewTokenRingPortTakesTheNextSapAndSendsTheDefaultsOnItsDlc) {
+  ASSERT_TRUE(open_new(5));
+  EXPECT_EQ(app_text(field("Name")), "TRP1");
+  EXPECT_EQ(app_text(field("AdapterNumber")), "1");
+  EXPECT_EQ(app_text(field("SAP")), "10") << "04, 08 and 0C are taken on TR0";
+  EXPECT_FALSE(managed("PortNumberRowColumn")) << "a LAN card numbers its ports itself";
+  EXPECT_FALSE(managed("PortNumberLabel"));
+  EXPECT_FALSE(managed("LocalName"));
+  EXPECT_FALSE(managed("DLCINumber"));
+  EXPECT_TRUE(managed("HPRFrame"));
+  EXPECT_TRUE(managed("CNFrame"));
+  EXPECT_TRUE(XmToggleButtonGetState(field("Active")));
+  app_screenshot("llc2p-new");
+  press("OKButton");
+  ASSERT_EQ(sequence(), std::vector<NB_USHORT>{kDefinePort}) << "no DLC is defined for a DLC that takes the port";
+  const Bytes b = blocks(kDefinePort)[0];
+  ASSERT_EQ(b.size(), 936u);
+  expect_block(b, token_ring_defaults("TRP1", "TR0", 3, 0x10), "DEFINE_PORT");
+  EXPECT_EQ(dialog(), nullptr) << "OK closed it";
+  VGA_PORT *made = port("TRP1");
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(made->parent, dlc("TR0"));
+  EXPECT_TRUE(made->viewer.selected) << "selected in the node window";
+  // Kept by the node software, also across a restart of its files.
+  EXPECT_NE(read_text(nofsim::domain_dir() + "/nodes/central.cfg").find("port TRP1\n"), std::string::npos);
+}
+
+// ---------------------------------------------------------------- the SAP
+TEST_F(LanPortDialog, TheSapIsAMultipleOf4From04ToECThatNoOtherPortOfTheAdapterHas) {
+  ASSERT_TRUE(open_new(5));
+  struct Case {
+    const char *sap;
+    NB_USHORT message;
+    const char *help;
+  } cases[] = {
+      {"ED", 381, "badsapnumber"}, {"06", 381, "badsapnumber"}, {"00", 381, "badsapnumber"},
+      {"", 391, "nosapdefnumber"}, {"08", 402, "dupsapno"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.sap);
+    set("SAP", c.sap);
+    press("OKButton");
+    Box b = box_of(dialog());
+    ASSERT_TRUE(b.open);
+    EXPECT_EQ(b.text, c.message == 402 ? box_text(402, "cs", 8, "TRSAP8  ") : box_text(c.message, ""));
+    EXPECT_EQ(b.help, c.help);
+    EXPECT_TRUE(boxes_waiting(dialog()).empty()) << "one box for one press";
+    ASSERT_TRUE(answer_box(dialog()));
+    EXPECT_TRUE(ok_sensitive());
+  }
+  // A character that is not a hexadecimal digit is refused, not read as far
+  // as it goes ("1G" is not 01).
+  XmTextFieldSetString(field("SAP"), const_cast<char *>("1G"));
+  if (app_text(field("SAP")) == "1G") {
+    press("OKButton");
+    ASSERT_TRUE(box_of(dialog()).open);
+    EXPECT_EQ(box_of(dialog()).text, box_text(381, ""));
+    ASSERT_TRUE(answer_box(dialog()));
+  }
+  EXPECT_TRUE(sequence().empty()) << "nothing was sent";
+  set("SAP", "EC");
+  press("OKButton");
+  ASSERT_EQ(blocks(kDefinePort).size(), 1u);
+  EXPECT_EQ(blocks(kDefinePort)[0][146], 0xEC);
+  EXPECT_EQ(bytes(blocks(kDefinePort)[0], 140, 6), Bytes(6, 0)) << "the MAC bytes of a new port";
+}
+
+// ---------------------------------------------------------------- connection networks
+TEST_F(LanPortDialog, APortMovesBetweenNetworksAndTheLastPortTakesItsNetworkAlong) {
+  VGA_PORT *p = port("TRSAP8");
+  ASSERT_NE(p, nullptr);
+  ASSERT_NE(p->cn, nullptr) << "TRSAP8 shares APPN.LANCN with ETHP0";
+  ASSERT_TRUE(open_port(p));
+  EXPECT_TRUE(XmToggleButtonGetState(field("CNButton")));
+  EXPECT_EQ(app_text(field("CNNetName")), "APPN");
+  EXPECT_EQ(app_text(field("CNName")), "LANCN");
+  set("CNName", "NEWCN");
+  press("OKButton");
+  ASSERT_EQ(sequence(), (std::vector<NB_USHORT>{kDefinePort, kDeleteCn, kDefineCn}));
+  const Bytes del = blocks(kDeleteCn)[0];
+  ASSERT_EQ(del.size(), 96u);
+  expect_block(del,
+               {{0, u16(0x2042), "opcode"},
+                {12, ebcdic("APPN.LANCN", 17), "the network"},
+                {30, u16(1), "one port: another port stays in it"},
+                {32, ascii("TRSAP8", 8), "the port"}},
+               "DELETE_CN");
+  const Bytes def = blocks(kDefineCn)[0];
+  ASSERT_EQ(def.size(), 176u);
+  expect_block(def,
+               {{0, u16(0x2038), "opcode"},
+                {12, ebcdic("APPN.NEWCN", 17), "the network"},
+                {77, raw({1}), "one port name"},
+                {94, raw({0x85, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0x4C, 0, 0x80, 0x80, 0x80}),
+                 "the port's default TG characteristics (a network the node does not have)"},
+                {109, ascii("TRSAP8", 8), "the port"}},
+               "DEFINE_CN");
+  ASSERT_NE(p->cn, nullptr);
+  EXPECT_EQ(Bytes(p->cn->vcb + 2, p->cn->vcb + 19), ebcdic("APPN.NEWCN", 17));
+  EXPECT_NE(read_text(nofsim::domain_dir() + "/nodes/central.cfg").find("cn_port APPN.NEWCN TRSAP8\n"),
+            std::string::npos);
+
+  // ETHP0 is the last port of APPN.LANCN now: leaving it deletes the network.
+  VGA_PORT *eth = port("ETHP0");
+  ASSERT_NE(eth, nullptr);
+  ASSERT_TRUE(open_port(eth));
+  dismiss_boxes(dialog());  // the port is active
+  nofsim::clear_received();
+  toggle("CNButton", false);
+  press("OKButton");
+  ASSERT_EQ(sequence(), (std::vector<NB_USHORT>{kDefinePort, kDeleteCn}));
+  const Bytes last = blocks(kDeleteCn)[0];
+  ASSERT_EQ(last.size(), 96u);
+  expect_block(last, {{0, u16(0x2042), "opcode"}, {12, ebcdic("APPN.LANCN", 17), "the network"}},
+               "DELETE_CN of the last port (count 0 at 30)");
+  EXPECT_EQ(eth->cn, nullptr);
+  EXPECT_EQ(ntl_avl_find(&central()->cn_tree, ebcdic("APPN.LANCN", 17).data()), nullptr);
+}
+
+TEST_F(LanPortDialog, ANetworkNameNeedsBothParts) {
+  ASSERT_TRUE(open_new(5));
+  toggle("CNButton", true);
+  set("CNNetName", "APPN");
+  set("CNName", "");
+  press("OKButton");
+  ASSERT_TRUE(box_of(dialog()).open);
+  EXPECT_EQ(box_of(dialog()).text, box_text(403, ""));
+  EXPECT_EQ(box_of(dialog()).help, "nocnname");
+  ASSERT_TRUE(answer_box(dialog()));
+  EXPECT_TRUE(sequence().empty());
+}
+
+// ---------------------------------------------------------------- renames
+TEST_F(LanPortDialog, ARenameDeletesThePortFirstAndIsRefusedWhenItHasLinkStations) {
+  ASSERT_TRUE(open_port(port("TRLS")));
+  set("Name", "TRLS2");
+  press("OKButton");
+  ASSERT_TRUE(box_of(dialog()).open);
+  EXPECT_EQ(box_of(dialog()).text, box_text(408, ""));
+  EXPECT_EQ(box_of(dialog()).help, "cantchangeporthasls");
+  ASSERT_TRUE(answer_box(dialog()));
+  EXPECT_TRUE(sequence().empty()) << "nothing is sent";
+  EXPECT_TRUE(ok_sensitive());
+  press("CancelButton");
+  ASSERT_EQ(dialog(), nullptr);
+
+  ASSERT_TRUE(open_port(port("TRSAPC")));
+  set("Name", "TRREN");
+  press("OKButton");
+  ASSERT_EQ(sequence(), (std::vector<NB_USHORT>{kDeletePort, kDefinePort}));
+  const Bytes del = blocks(kDeletePort)[0];
+  ASSERT_EQ(del.size(), 20u);
+  expect_block(del, {{0, u16(0x2045), "opcode"}, {12, ascii("TRSAPC", 8), "the old name"}}, "DELETE_PORT");
+  const Bytes def = blocks(kDefinePort)[0];
+  EXPECT_EQ(bytes(def, 12, 8), ascii("TRREN", 8));
+  EXPECT_EQ(bytes(def, 68, 8), ascii("TR0", 8)) << "on the same DLC";
+  EXPECT_EQ(bytes(def, 84, 4), u32(2)) << "it keeps its number";
+  EXPECT_EQ(def[146], 0x0C);
+  EXPECT_EQ(port("TRSAPC"), nullptr);
+  ASSERT_NE(port("TRREN"), nullptr);
+  EXPECT_EQ(port("TRREN")->parent, dlc("TR0"));
+}
+
+// ---------------------------------------------------------------- the DLC
+TEST_F(LanPortDialog, AnAdapterOfAnotherLanTypeIsRefusedAndAFreeAdapterGetsANamedDlc) {
+  ASSERT_TRUE(open_new(6));
+  EXPECT_EQ(app_text(field("AdapterNumber")), "0") << "ETHER0 has the LAN type of a new port";
+  set("AdapterNumber", "3");
+  press("OKButton");
+  ASSERT_TRUE(box_of(dialog()).open);
+  EXPECT_EQ(box_of(dialog()).text, box_text(415, "i", 3));
+  EXPECT_EQ(box_of(dialog()).help, "adaplan");
+  ASSERT_TRUE(answer_box(dialog()));
+  EXPECT_TRUE(sequence().empty());
+  // A free adapter: a new DLC named by the prefix and the adapter number.
+  set("AdapterNumber", "4");
+  press("OKButton");
+  ASSERT_EQ(sequence(), (std::vector<NB_USHORT>{kDefineDlc, kDefinePort}));
+  const Bytes d = blocks(kDefineDlc)[0];
+  ASSERT_EQ(d.size(), 156u);
+  expect_block(d,
+               {{0, u16(0x2039), "opcode"},
+                {12, ascii("ETH4", 8), "the DLC's name: 1008 and the adapter"},
+                {68, raw({7}), "DLC type: Ethernet"},
+                {69, raw({1}), "69"},
+                {70, raw({4}), "70"},
+                {82, u16(72), "DLC-specific length"},
+                {84, u16(6), "implementation type"},
+                {88, u32(59), "card type"},
+                {92, u32(4), "adapter number"},
+                {120, u16(61), "the LAN type"}},
+               "DEFINE_DLC");
+  const Bytes p = blocks(kDefinePort)[0];
+  ASSERT_EQ(p.size(), 936u);
+  EXPECT_EQ(bytes(p, 68, 8), ascii("ETH4", 8));
+  EXPECT_EQ(bytes(p, 784, 8), ascii("ETH4", 8));
+  EXPECT_EQ(bytes(p, 88, 2), u16(1033)) << "an Ethernet port's BTU size";
+  EXPECT_EQ(bytes(p, 134, 2), u16(1033));
+  EXPECT_EQ(p[697], 0xA0);
+  EXPECT_EQ(p[146], 0x08) << "the SAP the dialog offered when it opened (over ETHER0)";
+  ASSERT_NE(dlc("ETH4"), nullptr);
+  EXPECT_EQ(dlc("ETH4")->port_tree.first != nullptr, true);
+
+  // A name in use gets a letter; with every name taken nothing is sent.
+  ASSERT_TRUE(open_new(6));
+  nofsim::clear_received();
+  set("AdapterNumber", "6");
+  press("OKButton");
+  ASSERT_EQ(blocks(kDefineDlc).size(), 1u);
+  EXPECT_EQ(bytes(blocks(kDefineDlc)[0], 12, 8), ascii("ETH6A", 8)) << "ETH6 is another DLC's";
+  ASSERT_TRUE(open_new(6));
+  nofsim::clear_received();
+  set("AdapterNumber", "7");
+  press("OKButton");
+  ASSERT_TRUE(box_of(dialog()).open);
+  EXPECT_EQ(box_of(dialog()).text, box_text(1465, "i", 7));
+  EXPECT_EQ(box_of(dialog()).help, "nodlcname");
+  ASSERT_TRUE(answer_box(dialog()));
+  EXPECT_TRUE(sequence().empty());
+  EXPECT_TRUE(ok_sensitive());
+}
+
+// The texts of the name prefixes leave room for their numbers: a DLC's
+// three characters for the adapter (up to 255) and two letters, a port's and
+// a template's for a counter up to 999.
+TEST_F(LanPortDialog, NamePrefixesLeaveRoomForTheirNumbers) {
+  for (NB_USHORT m : {1004, 1008, 1010, 1012, 1021, 1023, 1024, 1027}) {
+    EXPECT_GE(std::strlen(vga_msg(m)), 1u) << m;
+    EXPECT_LE(std::strlen(vga_msg(m)), 3u) << m;
+  }
+  for (NB_USHORT m : {1003, 1005, 1009, 1011, 1013, 1020, 1022, 1025, 1026}) {
+    EXPECT_GE(std::strlen(vga_msg(m)), 1u) << m;
+    EXPECT_LE(std::strlen(vga_msg(m)) + 3, 8u) << m;
+  }
+}
+
+// The DLC name: the base, then one letter, then "A" and a letter, and so
+// on until the name has 8 characters; none when all are taken.
+TEST_F(LanPortDialog, ADlcNameTakesLettersUntilItsEightCharactersAreUsed) {
+  std::unique_ptr<VGA_NODE> node(new VGA_NODE());
+  ntl_avl_init_tree(&node->dlc_tree, vga_compare_asc8);
+  std::vector<std::unique_ptr<VGA_DLC>> dlcs;
+  auto take = [&](const std::string &name) {
+    dlcs.emplace_back(new VGA_DLC());
+    VGA_DLC *d = dlcs.back().get();
+    Bytes padded = ascii(name.c_str(), 8);
+    std::memcpy(d->name, padded.data(), 8);
+    ntl_avl_init_node(&d->leaf, d, d->name);
+    ASSERT_TRUE(ntl_avl_insert(&node->dlc_tree, &d->leaf)) << name;
+  };
+  char out[8];
+  ASSERT_TRUE(vga_ptdlg_get_default_adapter_name(node.get(), out, VGA_DLC_TR, 255));
+  EXPECT_EQ(std::string(out, 8), "TR255   ");
+  take("TR255");
+  ASSERT_TRUE(vga_ptdlg_get_default_adapter_name(node.get(), out, VGA_DLC_TR, 255));
+  EXPECT_EQ(std::string(out, 8), "TR255A  ");
+  for (char c = 'A'; c <= 'Z'; ++c) take(std::string("TR255") + c);
+  ASSERT_TRUE(vga_ptdlg_get_default_adapter_name(node.get(), out, VGA_DLC_TR, 255));
+  EXPECT_EQ(std::string(out, 8), "TR255AA ");
+  for (char c = 'A'; c <= 'Z'; ++c) take(std::string("TR255A") + c);
+  ASSERT_TRUE(vga_ptdlg_get_default_adapter_name(node.get(), out, VGA_DLC_TR, 255));
+  EXPECT_EQ(std::string(out, 8), "TR255AAA") << "the last letter fills the eighth character";
+  for (char c = 'A'; c <= 'Z'; ++c) take(std::string("TR255AA") + c);
+  EXPECT_FALSE(vga_ptdlg_get_default_adapter_name(node.get(), out, VGA_DLC_TR, 255)) << "TR255AAZ was the last";
+  // With a six-character base (three of prefix, three of adapter): one
+  // letter, then two.
+  take("ETH255");
+  for (char c = 'A'; c <= 'Z'; ++c) take(std::string("ETH255") + c);
+  ASSERT_TRUE(vga_ptdlg_get_default_adapter_name(node.get(), out, VGA_DLC_ETHER, 255));
+  EXPECT_EQ(std::string(out, 8), "ETH255AA");
+  // IP takes three characters of its prefix.
+  ASSERT_TRUE(vga_ptdlg_get_default_adapter_name(node.get(), out, VGA_DLC_IP, 12));
+  EXPECT_EQ(std::string(out, 8), "IP12    ");
+}
+
+TEST_F(LanPortDialog, ATemplateNameIsRefusedWhenNoneOfATousandIsFree) {
+  std::unique_ptr<VGA_NODE> node(new VGA_NODE());
+  ntl_avl_init_tree(&node->dspu_template_tree, vga_compare_asc8);
+  std::vector<std::unique_ptr<VGA_DSPU_TEMPLATE>> taken;
+  for (int i = 0; i < 1000; ++i) {
+    taken.emplace_back(new VGA_DSPU_TEMPLATE());
+    VGA_DSPU_TEMPLATE *t = taken.back().get();
+    Bytes name = ascii(("DSPU" + std::to_string(i)).c_str(), 8);
+    std::memcpy(t->name, name.data(), 8);
+    ntl_avl_init_node(&t->leaf, t, t->name);
+    ASSERT_TRUE(ntl_avl_insert(&node->dspu_template_tree, &t->leaf));
+    if (i == 999) {
+      char out[8];
+      EXPECT_FALSE(vga_ptdlg_get_template_name(node.get(), out));
+      EXPECT_EQ(std::string(out, 8), std::string(8, '\0')) << "the name is left empty";
+    }
+  }
+  ntl_avl_delete(&node->dspu_template_tree, &taken[500]->leaf);
+  char out[8];
+  ASSERT_TRUE(vga_ptdlg_get_template_name(node.get(), out));
+  EXPECT_EQ(std::string(out, 8), "DSPU500 ");
+}
+
+}  // namespace
