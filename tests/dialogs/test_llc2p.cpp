@@ -29,6 +29,7 @@
 #include "vga/ports/vgallc2p.h"
 #include "vga/ports/vgaptdlg.h"
 #include "vga/store/vgads.h"
+#include "vga/verbs/vgaindi.h"
 #include "vga/windows/vganodecm.h"
 #include "vga/windows/vganodei.h"
 #include "vga/windows/vgawin.h"
@@ -88,6 +89,11 @@ port ETP13
 dlc ETH6
     type = mpc
     adapter = 6
+dlc ETH9
+    type = ethernet
+    adapter = 9
+    lan_type = 3
+    state = active
 )";
   std::vector<std::string> taken = {"ETH7"};
   for (const char *stem : {"ETH7", "ETH7A", "ETH7AA", "ETH7AAA"})
@@ -664,6 +670,440 @@ TEST_F(LanPortDialog, ATemplateNameIsRefusedWhenNoneOfATousandIsFree) {
   char out[8];
   ASSERT_TRUE(vga_ptdlg_get_template_name(node.get(), out));
   EXPECT_EQ(std::string(out, 8), "DSPU500 ");
+}
+
+// ---------------------------------------------------------------- active ports
+TEST_F(LanPortDialog, AnActivePortChangesWhatDoesNotNameItAndOneThatBecameActiveIsRefused) {
+  VGA_PORT *trp0 = port("TRP0");
+  ASSERT_TRUE(open_port(trp0));
+  ASSERT_TRUE(box_of(dialog()).open);
+  ASSERT_TRUE(answer_box(dialog()));
+  set("Desc", "Ring to the peer node");
+  const NB_ULONG redraws = gvga_ind_redraws;
+  press("OKButton");
+  EXPECT_GT(gvga_ind_redraws, redraws) << "the port's line is drawn again";
+  ASSERT_EQ(sequence(), std::vector<NB_USHORT>{kDefinePort});
+  const Bytes b = blocks(kDefinePort)[0];
+  EXPECT_EQ(bytes(b, 12, 8), ascii("TRP0", 8));
+  EXPECT_EQ(bytes(b, 20, 32), Bytes({'R', 'i', 'n', 'g', ' ', 't', 'o', ' ', 't', 'h', 'e', ' ', 'p', 'e', 'e', 'r',
+                                     ' ', 'n', 'o', 'd', 'e', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
+  EXPECT_EQ(bytes(b, 84, 4), u32(0)) << "its number";
+  EXPECT_EQ(bytes(b, 140, 7), raw({0x40, 0, 0, 0, 0x0C, 0x01, 0x04})) << "its address as stored";
+  EXPECT_EQ(dialog(), nullptr) << "the node accepted it";
+  EXPECT_EQ(std::string(reinterpret_cast<const char *>(trp0->vcb + 44), 21), "Ring to the peer node");
+  EXPECT_NE(line_text(&trp0->viewer).find("Ring to the peer node"), std::string::npos)
+      << "its line shows the new description: " << line_text(&trp0->viewer);
+
+  // A port that was inactive when the dialog opened but is active now.
+  nofsim::clear_received();
+  VGA_PORT *trt = port("TRT");
+  ASSERT_TRUE(open_port(trt));
+  EXPECT_FALSE(box_of(dialog()).open);
+  EXPECT_TRUE(editable("Name"));
+  VGA_PORT_ENTRY::state::set(trt->vcb, 1);
+  press("OKButton");
+  VGA_PORT_ENTRY::state::set(trt->vcb, 0);
+  ASSERT_TRUE(box_of(dialog()).open);
+  EXPECT_EQ(box_of(dialog()).text, box_text(405, ""));
+  EXPECT_EQ(box_of(dialog()).help, "cantchangeportactive");
+  ASSERT_TRUE(answer_box(dialog()));
+  EXPECT_TRUE(sequence().empty());
+  EXPECT_TRUE(ok_sensitive());
+}
+
+// ---------------------------------------------------------------- Apply
+TEST_F(LanPortDialog, ApplyOffersTheNextNewPortAndBindsAChangedOne) {
+  ASSERT_TRUE(open_new(5));
+  const std::string name = app_text(field("Name"));
+  const std::string sap = app_text(field("SAP"));
+  press("ApplyButton");
+  ASSERT_EQ(sequence(), std::vector<NB_USHORT>{kDefinePort});
+  ASSERT_NE(dialog(), nullptr) << "Apply keeps it open";
+  ASSERT_NE(port(name.c_str()), nullptr);
+  EXPECT_TRUE(ok_sensitive());
+  EXPECT_NE(app_text(field("Name")), name) << "the next default name";
+  EXPECT_NE(app_text(field("SAP")), sap);
+  char next_sap[4];
+  std::snprintf(next_sap, sizeof next_sap, "%2.2x", vga_port_default_sap_number(dlc("TR0")));
+  EXPECT_EQ(app_text(field("SAP")), next_sap) << "the next SAP of the port's DLC";
+  EXPECT_EQ(dialog()->parent_item, nullptr) << "it still adds ports";
+  press("CancelButton");
+
+  VGA_PORT *p = port(name.c_str());
+  ASSERT_TRUE(open_port(p));
+  set("Desc", "Applied");
+  nofsim::clear_received();
+  press("ApplyButton");
+  ASSERT_EQ(sequence(), std::vector<NB_USHORT>{kDefinePort});
+  ASSERT_NE(dialog(), nullptr);
+  EXPECT_EQ(dialog()->parent_item, port(name.c_str()));
+  EXPECT_EQ(port(name.c_str())->gui_data.dialog, dialog());
+}
+
+// ---------------------------------------------------------------- replacing a DLC
+TEST_F(LanPortDialog, AnAdapterWhoseUnusedDlcHasAnotherLanTypeGetsItsDlcReplaced) {
+  ASSERT_NE(dlc("ETH9"), nullptr);
+  ASSERT_TRUE(open_new(6));
+  set("AdapterNumber", "9");
+  press("OKButton");
+  ASSERT_EQ(sequence(), (std::vector<NB_USHORT>{kStopDlc, kDeleteDlc, kDefineDlc, kDefinePort}))
+      << "the active DLC is stopped, deleted and defined again";
+  EXPECT_EQ(bytes(blocks(kDeleteDlc)[0], 12, 8), ascii("ETH9", 8));
+  const Bytes d = blocks(kDefineDlc)[0];
+  EXPECT_EQ(bytes(d, 12, 8), ascii("ETH9", 8)) << "its name is free again";
+  EXPECT_EQ(bytes(d, 92, 4), u32(9));
+  EXPECT_EQ(bytes(d, 120, 2), u16(61)) << "the port's LAN type";
+  ASSERT_NE(dlc("ETH9"), nullptr);
+  EXPECT_EQ(VGA_DLC_DETAIL_ENTRY::lan_type::get(dlc("ETH9")->vcb), 61);
+  EXPECT_EQ(dialog(), nullptr);
+}
+
+// A verb refused because its port or DLC is active has a box of its own.
+TEST_F(LanPortDialog, AVerbRefusedForAnActiveResourceSaysSo) {
+  ASSERT_TRUE(open_new(5));
+  nofsim::script_rc(kDefinePort, 0x0200, 0x6A100000);
+  press("OKButton");
+  ASSERT_TRUE(box_of(dialog()).open);
+  EXPECT_EQ(box_of(dialog()).text, box_text(406, ""));
+  EXPECT_EQ(box_of(dialog()).help, "smconn");
+  ASSERT_TRUE(answer_box(dialog()));
+  EXPECT_TRUE(ok_sensitive());
+  nofsim::script_rc(kDefinePort, 0x0200, 0x0E100000);
+  press("OKButton");
+  EXPECT_EQ(box_of(dialog()).text, box_text(406, ""));
+  ASSERT_TRUE(answer_box(dialog()));
+  // Any other failure: the verb's own text.
+  nofsim::clear_scripts();
+  nofsim::script_rc(kDefinePort, 0x0100, 0x12345678);
+  press("OKButton");
+  char *text = vga_get_verb_error_message(kDefinePort, 0x0100, 0x12345678, nullptr);
+  ASSERT_NE(text, nullptr);
+  EXPECT_EQ(box_of(dialog()).text, box_text(167, "s", text));
+  std::free(text);
+  ASSERT_TRUE(answer_box(dialog()));
+  EXPECT_TRUE(ok_sensitive());
+}
+
+// ---------------------------------------------------------------- the other media and groups
+TEST_F(LanPortDialog, TheFddiFrameRelayAndLocalNameFormsFollowTheirGroups) {
+  vga_ptdlg_use_card_rows(kTestCards);
+  // FDDI: the group of 5, 6 and 7; a new DLC of the card's kind.
+  ASSERT_TRUE(open_new(7));
+  EXPECT_EQ(app_title(dialog()->shell), box_text(397, "cs", 7, "central"));
+  XtCallbackList help = nullptr;
+  XtVaGetValues(dialog()->main_widget, XmNhelpCallback, &help, nullptr);
+  bool medium_help = false;
+  for (XtCallbackList c = help; c && c->callback; ++c) {
+    if (c->callback == vga_help_cb && c->closure != nullptr) {
+      medium_help = medium_help || std::string(static_cast<const char *>(c->closure)) == "fddip";
+      EXPECT_NE(std::string(static_cast<const char *>(c->closure)), "llc2p") << "the dialog's own help is replaced";
+    }
+  }
+  EXPECT_TRUE(medium_help) << "the help of the medium";
+  press("OKButton");
+  ASSERT_EQ(sequence(), (std::vector<NB_USHORT>{kDefineDlc, kDefinePort}));
+  const Bytes fd = blocks(kDefineDlc)[0];
+  ASSERT_EQ(fd.size(), 120u);
+  expect_block(fd,
+               {{0, u16(0x2039), "opcode"},
+                {12, ascii("FDD0", 8), "1010 and the adapter"},
+                {68, raw({6, 1}), "FDDI, 69"},
+                {82, u16(36), "the adapter part alone"},
+                {84, u16(7), "implementation type"},
+                {88, u32(90), "card type"}},
+               "DEFINE_DLC of an FDDI card");
+  const Bytes fp = blocks(kDefinePort)[0];
+  ASSERT_EQ(fp.size(), 936u);
+  EXPECT_EQ(bytes(fp, 88, 2), u16(4105));
+  EXPECT_EQ(bytes(fp, 90, 2), u16(64));
+  EXPECT_EQ(fp[697], 0x9A);
+  EXPECT_EQ(bytes(fp, 720, 2), u16(7));
+  EXPECT_EQ(bytes(fp, 784, 8), ascii("FDD0", 8));
+  EXPECT_EQ(bytes(fp, 872, 2), u16(7));
+
+  // Frame relay: 36 and 52 bytes, SAP 04 on any DLC.
+  nofsim::clear_received();
+  ASSERT_TRUE(open_new(14));
+  EXPECT_EQ(app_title(dialog()->shell), box_text(398, "cs", 7, "central"));
+  EXPECT_EQ(app_text(field("SAP")), "04");
+  press("OKButton");
+  ASSERT_EQ(blocks(kDefinePort).size(), 1u);
+  const Bytes fr = blocks(kDefinePort)[0];
+  ASSERT_EQ(fr.size(), 808u);
+  EXPECT_EQ(bytes(blocks(kDefineDlc)[0], 12, 8), ascii("FR0", 8));
+  expect_block(fr,
+               {{0, u16(0x2041), "opcode"},
+                {12, ascii("FRP0", 8), "1013 and a counter"},
+                {52, raw({1}), "initially active"},
+                {68, ascii("FR0", 8), "DLC"},
+                {76, raw({4}), "76"},
+                {88, u16(1033), "maximum BTU"},
+                {90, u16(64), "activation limit"},
+                {124, u16(30), "124"},
+                {126, u16(9), "126"},
+                {128, u16(5), "128"},
+                {130, raw({1, 7}), "130, 131"},
+                {132, u16(7), "132"},
+                {134, u16(1033), "implicit BTU"},
+                {138, u16(7), "address length"},
+                {146, raw({4}), "SAP"},
+                {692, raw({1}), "692"},
+                {694, raw({1}), "HPR"},
+                {697, raw({0x75}), "capacity"},
+                {706, raw({1, 0x4C}), "security, delay"},
+                {709, raw({0x80, 0x80, 0x80}), "user-defined"},
+                {714, u16(36), "port-specific length"},
+                {716, u16(52), "link-specific length"},
+                {720, u16(14), "port-specific: implementation type"},
+                {756, u16(14), "link-specific: implementation type"},
+                {796, u16(5), "+40"},
+                {798, u16(2), "+42 XID retry limit"},
+                {800, u16(5), "+44"},
+                {802, u16(2), "+46 XID retry limit again"},
+                {804, u16(5), "+48 T1 timer"},
+                {806, u16(5), "+50 T1 retry count"}},
+               "DEFINE_PORT of a frame relay port");
+
+  // A token-ring card with a local name (the group of 8, 11 and 12).
+  nofsim::clear_received();
+  ASSERT_TRUE(open_new(8));
+  EXPECT_TRUE(managed("LocalName"));
+  EXPECT_TRUE(managed("LocalNameLabel"));
+  EXPECT_EQ(app_text(field("LocalName")), "");
+  set("LocalName", "LANLOC");
+  app_screenshot("llc2p-local-name");
+  press("OKButton");
+  ASSERT_EQ(blocks(kDefinePort).size(), 1u);
+  const Bytes ln = blocks(kDefinePort)[0];
+  ASSERT_EQ(ln.size(), 832u);
+  const std::string first_dlc(reinterpret_cast<const char *>(ln.data() + 68), 8);
+  EXPECT_EQ(first_dlc, "TR0A    ") << "TR0 is another card's DLC";
+  EXPECT_EQ(bytes(ln, 90, 2), u16(255));
+  EXPECT_EQ(bytes(ln, 714, 2), u16(48));
+  EXPECT_EQ(bytes(ln, 756, 2), u16(7)) << "port-specific +36: the window size of 131";
+  EXPECT_EQ(bytes(ln, 758, 8), ebcdic("LANLOC", 8)) << "+38: the local name";
+  EXPECT_EQ(bytes(ln, 768, 2), u16(8)) << "link-specific: implementation type";
+  EXPECT_EQ(bytes(ln, 808, 2), u16(26));
+  EXPECT_EQ(bytes(ln, 810, 2), u16(7)) << "link-specific +42: the window size";
+  EXPECT_EQ(bytes(ln, 826, 4), raw({0, 0, 1, 0})) << "+58 0, +60 1 for type 8";
+  // Another port of that DLC with the name: refused, naming it.
+  const std::string first_port(reinterpret_cast<const char *>(ln.data() + 12), 8);
+  ASSERT_TRUE(open_new(8));
+  set("AdapterNumber", "0");
+  set("LocalName", "LANLOC");
+  nofsim::clear_received();
+  press("OKButton");
+  ASSERT_TRUE(box_of(dialog()).open);
+  EXPECT_EQ(box_of(dialog()).text, box_text(401, "cs", 8, first_port.c_str()));
+  EXPECT_EQ(box_of(dialog()).help, "llc2p");
+  ASSERT_TRUE(answer_box(dialog()));
+  // A port of another DLC of the group with the name: a question; yes defines.
+  set("AdapterNumber", "5");
+  press("OKButton");
+  ASSERT_TRUE(box_of(dialog()).open);
+  EXPECT_EQ(box_of(dialog()).type, VGA_BOX_QUESTION);
+  EXPECT_EQ(box_of(dialog()).text, box_text(400, "cs", 8, first_port.c_str()));
+  EXPECT_FALSE(box_of(dialog()).ok_to_all);
+  EXPECT_FALSE(box_of(dialog()).no);
+  EXPECT_TRUE(sequence().empty());
+  ASSERT_TRUE(answer_box(dialog(), VGA_ANSWER_OK));
+  EXPECT_EQ(sequence(), (std::vector<NB_USHORT>{kDefineDlc, kDefinePort}));
+}
+
+// ---------------------------------------------------------------- a LEN node
+TEST_F(LanPortDialog, ALenNodeHasNoConnectionNetworkAndSends692AsZero) {
+  VGA_NODE *node = central();
+  const NB_UCHAR type = VGA_NODE_DATA::node_type::get(node->node_data);
+  VGA_NODE_DATA::node_type::set(node->node_data, 1);
+  ASSERT_TRUE(open_new(5));
+  EXPECT_FALSE(managed("CNFrame"));
+  EXPECT_FALSE(XmToggleButtonGetState(field("CNButton")));
+  press("OKButton");
+  VGA_NODE_DATA::node_type::set(node->node_data, type);
+  ASSERT_EQ(blocks(kDefinePort).size(), 1u);
+  EXPECT_EQ(blocks(kDefinePort)[0][692], 0);
+}
+
+// ---------------------------------------------------------------- DSPU templates
+namespace {
+// NAP_DELETE_PORT as another administrator's tool sent it, for the program
+// alone (the node software keeps the port): primary NAP_INDICATION.
+Bytes port_deleted_elsewhere(const char *name) {
+  Bytes b(20, 0);
+  b[0] = 0x45;
+  b[1] = 0x20;
+  b[4] = 0x10;
+  b[5] = 0x02;
+  Bytes n = ascii(name, 8);
+  std::copy(n.begin(), n.end(), b.begin() + 12);
+  return b;
+}
+}  // namespace
+
+TEST_F(LanPortDialog, ACopiedPortDefinesATemplateOfItsOwnAfterThePort) {
+  VGA_PORT *eth = port("ETHP0");
+  ASSERT_NE(eth, nullptr);
+  ASSERT_NE(eth->template_, nullptr) << "ETHP0 names BRTMPL";
+  ASSERT_TRUE(vga_ptdlg_node_has_templates(central()));
+  ASSERT_TRUE(open_port(eth, 1));
+  const std::string name = app_text(field("Name"));
+  toggle("CNButton", false);
+  press("OKButton");
+  ASSERT_EQ(sequence(), (std::vector<NB_USHORT>{kDefinePort, kDefineTemplate}));
+  const Bytes p = blocks(kDefinePort)[0];
+  EXPECT_EQ(bytes(p, 112, 8), ascii(name.c_str(), 8)) << "the template takes the port's name";
+  EXPECT_EQ(p[123], 1);
+  const Bytes t = blocks(kDefineTemplate)[0];
+  ASSERT_EQ(t.size(), 124u);
+  Bytes description(32, 0);
+  const char *text = "Branch controller LUs";
+  std::copy(text, text + std::strlen(text), description.begin());
+  Bytes first = raw({2, 9, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+  Bytes displays = ebcdic("DISPLAYS", 8);
+  first.insert(first.end(), displays.begin(), displays.end());
+  Bytes second = raw({20, 21, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+  Bytes prirui = ebcdic("#PRIRUI#", 8);
+  second.insert(second.end(), prirui.begin(), prirui.end());
+  expect_block(t,
+               {{0, u16(0x500A), "opcode"},
+                {12, ascii(name.c_str(), 8), "the template's name"},
+                {20, description, "the copied template's description"},
+                {80, u16(4), "its number of instances"},
+                {82, u16(2), "two LU ranges"},
+                {84, first, "the first range, by first LU"},
+                {104, second, "the second"}},
+               "DEFINE_DSPU_TEMPLATE");
+  VGA_PORT *copy = port(name.c_str());
+  ASSERT_NE(copy, nullptr);
+  ASSERT_NE(copy->template_, nullptr);
+  EXPECT_NE(copy->template_, eth->template_) << "a template of its own";
+  const Bytes padded = ascii(name.c_str(), 8);
+  EXPECT_EQ(Bytes(copy->template_->name, copy->template_->name + 8), padded);
+  EXPECT_NE(copy->template_->dslu_tree.first, nullptr) << "with the copied ranges";
+}
+
+TEST_F(LanPortDialog, NoTemplateIsSentUnderAnEmptyName) {
+  VGA_NODE *node = central();
+  ASSERT_TRUE(open_port(port("ETHP0"), 1));
+  const std::string name = app_text(field("Name"));
+  // Every name the copy's template could take is in use.
+  std::vector<VGA_DSPU_TEMPLATE *> fakes;
+  auto fake = [&](const std::string &n) {
+    unsigned char entry[76] = {};
+    entry[0] = 76;
+    Bytes padded = ascii(n.c_str(), 8);
+    std::memcpy(entry + 2, padded.data(), 8);
+    VGA_DSPU_TEMPLATE *t = vga_init_vga_dspu_template(node, entry, 0);
+    ASSERT_NE(t, nullptr);
+    fakes.push_back(vga_insert_vga_dspu_template(t, node));
+  };
+  fake(name);
+  for (int i = 0; i < 1000; ++i) fake("DSPU" + std::to_string(i));
+  toggle("CNButton", false);
+  press("OKButton");
+  for (VGA_DSPU_TEMPLATE *t : fakes) vga_delete_vga_dspu_template(t, node, 0);
+  ASSERT_TRUE(box_of(dialog()).open);
+  EXPECT_EQ(box_of(dialog()).text, box_text(1466, ""));
+  EXPECT_EQ(box_of(dialog()).help, "notemplatename");
+  ASSERT_TRUE(answer_box(dialog()));
+  EXPECT_TRUE(sequence().empty()) << "nothing is sent";
+  EXPECT_TRUE(ok_sensitive());
+}
+
+// A port that gives up a template another port still names keeps its link
+// in the store until its define has succeeded.
+TEST_F(LanPortDialog, ASharedTemplateStaysLinkedUntilThePortsDefineSucceeds) {
+  VGA_NODE *node = central();
+  VGA_PORT *trt = port("TRT");
+  ASSERT_NE(trt, nullptr);
+  VGA_DSPU_TEMPLATE *shared = trt->template_;
+  ASSERT_NE(shared, nullptr);
+  ASSERT_EQ(port("ETHP0")->template_, shared);
+  // Without template support the dialog's copy is empty: the port gives it up.
+  const unsigned char limit = node->limits[4];
+  node->limits[4] = 0;
+  ASSERT_TRUE(open_port(trt));
+  node->limits[4] = limit;
+  nofsim::script_rc(kDefinePort, 0x0100, 0x12345678);
+  press("OKButton");
+  ASSERT_TRUE(box_of(dialog()).open);
+  ASSERT_TRUE(answer_box(dialog()));
+  EXPECT_EQ(sequence(), std::vector<NB_USHORT>{kDefinePort}) << "a shared template is not deleted";
+  EXPECT_EQ(trt->template_, shared) << "the refused define changed nothing";
+  nofsim::clear_scripts();
+  nofsim::clear_received();
+  press("OKButton");
+  ASSERT_EQ(sequence(), std::vector<NB_USHORT>{kDefinePort});
+  const Bytes b = blocks(kDefinePort)[0];
+  EXPECT_EQ(bytes(b, 112, 8), Bytes(8, 0));
+  EXPECT_EQ(b[123], 0);
+  EXPECT_EQ(port("TRT")->template_, nullptr) << "now the store follows the define";
+  EXPECT_EQ(port("ETHP0")->template_, shared) << "the other port keeps it";
+}
+
+// ---------------------------------------------------------------- a port that goes meanwhile
+TEST_F(LanPortDialog, APortDeletedWhileItsNetworkStepRunsEndsTheSequenceWithoutIt) {
+  ASSERT_TRUE(open_new(5));
+  set("Name", "TRGONE");
+  toggle("CNButton", true);
+  set("CNNetName", "APPN");
+  set("CNName", "GONECN");
+  nofsim::hold(kDefineCn);
+  press("ApplyButton");
+  ASSERT_NE(port("TRGONE"), nullptr);
+  ASSERT_EQ(nofsim::held_count(), 1u);
+  ASSERT_EQ(nofsim::config_copy("central", port_deleted_elsewhere("TRGONE")), 1);
+  app_settle();
+  ASSERT_EQ(port("TRGONE"), nullptr) << "another administrator deleted it";
+  nofsim::stop_holding();
+  nofsim::release();
+  app_settle();
+  std::vector<std::string> asserted = assertion_texts(take_records());
+  EXPECT_TRUE(asserted.empty()) << asserted.front();
+  EXPECT_EQ(sequence(), (std::vector<NB_USHORT>{kDefinePort, kDefineCn}));
+  ASSERT_NE(dialog(), nullptr);
+  EXPECT_TRUE(ok_sensitive()) << "the sequence ended";
+  press("CancelButton");
+
+  // The same while the port leaves its network to join another: the new
+  // network is not joined.
+  VGA_PORT *p = port("TRSAP8");
+  ASSERT_NE(p, nullptr);
+  ASSERT_NE(p->cn, nullptr);
+  ASSERT_TRUE(open_port(p));
+  set("CNName", "OTHERCN");
+  nofsim::clear_received();
+  nofsim::hold(kDeleteCn);
+  press("ApplyButton");
+  ASSERT_EQ(nofsim::held_count(), 1u);
+  nofsim::config_copy("central", port_deleted_elsewhere("TRSAP8"));
+  app_settle();
+  nofsim::stop_holding();
+  nofsim::release();
+  app_settle();
+  asserted = assertion_texts(take_records());
+  EXPECT_TRUE(asserted.empty()) << asserted.front();
+  EXPECT_EQ(sequence(), (std::vector<NB_USHORT>{kDefinePort, kDeleteCn})) << "no network for a port that is gone";
+  ASSERT_NE(dialog(), nullptr);
+  EXPECT_TRUE(ok_sensitive());
+}
+
+// ---------------------------------------------------------------- a forced close
+TEST_F(LanPortDialog, AForcedCloseInMidSequenceKeepsTheNewDlcAndSendsNothingMore) {
+  ASSERT_TRUE(open_new(6));
+  set("AdapterNumber", "10");
+  nofsim::hold(kDefineDlc);
+  press("OKButton");
+  VGA_DIALOG_DESC *d = dialog();
+  ASSERT_NE(d, nullptr);
+  EXPECT_FALSE(ok_sensitive()) << "insensitive while the DLC is defined";
+  EXPECT_EQ(vga_close_children(d, 1, 1), 1);
+  EXPECT_EQ(dialog(), nullptr);
+  nofsim::stop_holding();
+  nofsim::release();
+  app_settle();
+  EXPECT_EQ(sequence(), std::vector<NB_USHORT>{kDefineDlc}) << "nothing after the close";
+  ASSERT_NE(dlc("ETH10"), nullptr) << "the defined DLC reached the store";
 }
 
 }  // namespace

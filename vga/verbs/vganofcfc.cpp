@@ -7,6 +7,7 @@
 
 #include "vga/verbs/vganofbdc.h"
 #include "vga/verbs/vganofcfi.h"
+#include "vga/verbs/vgaindi.h"
 
 using namespace vgacf;
 using vgads::first_of;
@@ -103,7 +104,10 @@ void vga_process_def_port(VGA_WORK *work, VGA_NODE *node, VGA_PORT **result, con
     VGA_CF_NO_MEMORY();
     return;
   }
+  VGA_PORT *made = port;
   port = vga_insert_vga_port(port, dlc);
+  // A port defined again keeps its line: it shows the new definition now.
+  if (port != nullptr && port != made) vga_ind_redraw_port(port, 0);
   if (result) *result = port;
 }
 
