@@ -112,6 +112,7 @@ const V0_CARD_TYPE kTestCards[] = {
     {VGA_DLC_FDDI, 1, 14, 7, 90, 0},   // 2 FDDI, the group of 5 and 6
     {VGA_DLC_FR, 1, 14, 14, 91, 0},    // 3 frame relay (36 and 52 bytes)
     {VGA_DLC_TR, 1, 14, 8, 92, 0},     // 4 token ring with a local name (48 and 64 bytes)
+    {VGA_DLC_TR, 1, 14, 5, 93, 2},     // 5 token ring, two ports an adapter
     {0, 0, 0, 0, 0, 0}};
 
 Bytes bytes(const Bytes &b, std::size_t at, std::size_t n) {
@@ -517,6 +518,15 @@ TEST_F(LanPortDialog, ARenameDeletesThePortFirstAndIsRefusedWhenItHasLinkStation
   ASSERT_TRUE(answer_box(dialog()));
   EXPECT_TRUE(sequence().empty()) << "nothing is sent";
   EXPECT_TRUE(ok_sensitive());
+  // Moved to an adapter without a token-ring DLC: it would go to a new DLC.
+  set("Name", "TRLS");
+  set("AdapterNumber", "8");
+  press("OKButton");
+  ASSERT_TRUE(box_of(dialog()).open);
+  EXPECT_EQ(box_of(dialog()).text, box_text(407, ""));
+  EXPECT_EQ(box_of(dialog()).help, "cantchangeporthasls");
+  ASSERT_TRUE(answer_box(dialog()));
+  EXPECT_TRUE(sequence().empty());
   press("CancelButton");
   ASSERT_EQ(dialog(), nullptr);
 
@@ -1104,6 +1114,105 @@ TEST_F(LanPortDialog, AForcedCloseInMidSequenceKeepsTheNewDlcAndSendsNothingMore
   app_settle();
   EXPECT_EQ(sequence(), std::vector<NB_USHORT>{kDefineDlc}) << "nothing after the close";
   ASSERT_NE(dlc("ETH10"), nullptr) << "the defined DLC reached the store";
+}
+
+// ---------------------------------------------------------------- the framework's other checks
+TEST_F(LanPortDialog, ACardOfSeveralPortsNumbersThemAsTypedWithinItsMaximum) {
+  vga_ptdlg_use_card_rows(kTestCards);
+  auto open_card = [&]() {
+    ASSERT_TRUE(vga_display_llc2_port_dialog(central(), nullptr, 0, 5));
+    app_settle();
+    ASSERT_NE(dialog(), nullptr);
+    set("AdapterNumber", "20");
+  };
+  ASSERT_NO_FATAL_FAILURE(open_card());
+  EXPECT_TRUE(managed("PortNumberRowColumn")) << "a card of two ports shows its number";
+  struct Case {
+    const char *number;
+    NB_USHORT message;
+  } cases[] = {{"", 1016}, {"2", 1014}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.number);
+    set("PortNumber", c.number);
+    press("OKButton");
+    ASSERT_TRUE(box_of(dialog()).open);
+    EXPECT_EQ(box_of(dialog()).text, box_text(c.message, "i i", 0, 1));
+    EXPECT_EQ(box_of(dialog()).help, "badportnum");
+    ASSERT_TRUE(answer_box(dialog()));
+  }
+  EXPECT_TRUE(sequence().empty());
+  set("PortNumber", "0");
+  press("OKButton");
+  ASSERT_EQ(sequence(), (std::vector<NB_USHORT>{kDefineDlc, kDefinePort}));
+  EXPECT_EQ(bytes(blocks(kDefineDlc)[0], 12, 8), ascii("TR20", 8));
+  const std::string first(reinterpret_cast<const char *>(blocks(kDefinePort)[0].data() + 12), 8);
+  EXPECT_EQ(bytes(blocks(kDefinePort)[0], 84, 4), u32(0));
+  // The number of the port already there.
+  ASSERT_NO_FATAL_FAILURE(open_card());
+  set("PortNumber", "0");
+  press("OKButton");
+  ASSERT_TRUE(box_of(dialog()).open);
+  EXPECT_EQ(box_of(dialog()).text, box_text(1007, "cs", 8, first.c_str()));
+  ASSERT_TRUE(answer_box(dialog()));
+  set("PortNumber", "1");
+  nofsim::clear_received();
+  press("OKButton");
+  ASSERT_EQ(sequence(), std::vector<NB_USHORT>{kDefinePort}) << "on the same DLC";
+  EXPECT_EQ(bytes(blocks(kDefinePort)[0], 84, 4), u32(1));
+  // The adapter is full.
+  ASSERT_NO_FATAL_FAILURE(open_card());
+  nofsim::clear_received();
+  press("OKButton");
+  ASSERT_TRUE(box_of(dialog()).open);
+  EXPECT_EQ(box_of(dialog()).text, box_text(1017, "i i", 20, 2));
+  EXPECT_EQ(box_of(dialog()).help, "nofreeportnum");
+  ASSERT_TRUE(answer_box(dialog()));
+  EXPECT_TRUE(sequence().empty());
+}
+
+TEST_F(LanPortDialog, HprNeedsBtusOf768AndNegotiableLinkStationsNeedTheirDlc) {
+  // The BTU sizes come with the advanced settings: here from the stored port.
+  VGA_PORT *p = port("TRT");
+  ASSERT_NE(p, nullptr);
+  const NB_USHORT btu = VGA_PORT_ENTRY::max_btu::get(p->vcb);
+  VGA_PORT_ENTRY::max_btu::set(p->vcb, 767);
+  ASSERT_TRUE(open_port(p));
+  VGA_PORT_ENTRY::max_btu::set(p->vcb, btu);
+  toggle("HPRSupport", true);
+  press("OKButton");
+  ASSERT_TRUE(box_of(dialog()).open);
+  EXPECT_EQ(box_of(dialog()).text, box_text(1019, "i", 768));
+  EXPECT_EQ(box_of(dialog()).help, "porthprbtusize");
+  ASSERT_TRUE(answer_box(dialog()));
+  toggle("HPRSupport", false);
+  press("OKButton");
+  ASSERT_EQ(blocks(kDefinePort).size(), 1u) << "without HPR 767 is enough";
+  EXPECT_EQ(bytes(blocks(kDefinePort)[0], 88, 2), u16(767));
+  EXPECT_EQ(blocks(kDefinePort)[0][694], 0);
+
+  // A DLC without negotiable link stations takes no port of the negotiable role.
+  VGA_DLC *tr0 = dlc("TR0");
+  ASSERT_NE(tr0, nullptr);
+  ASSERT_TRUE(open_new(5));
+  nofsim::clear_received();
+  VGA_DLC_DETAIL_ENTRY::negotiable_ls::set(tr0->vcb, 0);
+  press("OKButton");
+  VGA_DLC_DETAIL_ENTRY::negotiable_ls::set(tr0->vcb, 1);
+  ASSERT_TRUE(box_of(dialog()).open);
+  EXPECT_EQ(box_of(dialog()).text, box_text(404, ""));
+  EXPECT_EQ(box_of(dialog()).help, "nonegls");
+  ASSERT_TRUE(answer_box(dialog()));
+  EXPECT_TRUE(sequence().empty());
+}
+
+TEST_F(LanPortDialog, TheAdvancedSettingsAreNotAvailableYet) {
+  ASSERT_TRUE(open_new(5));
+  press("AdvancedButton");
+  ASSERT_TRUE(box_of(dialog()).open);
+  EXPECT_EQ(box_of(dialog()).text, box_text(1453, ""));
+  EXPECT_EQ(box_of(dialog()).help, "notavailable");
+  ASSERT_TRUE(answer_box(dialog()));
+  EXPECT_TRUE(sequence().empty());
 }
 
 }  // namespace
