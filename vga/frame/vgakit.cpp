@@ -2,6 +2,7 @@
 #include "vga/frame/vgakit.h"
 
 #include <Xm/TextF.h>
+#include <Xm/ToggleB.h>
 
 #include <cctype>
 #include <initializer_list>
@@ -71,6 +72,7 @@ VGA_DEF_DESC *vga_kit_open(NB_USHORT dialog_id, VGA_DIALOG_DESC *parent, void *r
   desc->ask_flags = 0;
   desc->ask_yes = nullptr;
   desc->ask_no = nullptr;
+  desc->ask_cancel = nullptr;
   desc->cancel_waiting = 0;
   desc->opening++;
   desc->node_corr = node_corr;
@@ -165,6 +167,37 @@ void vga_kit_wipe(void *p, std::size_t size) {
   for (std::size_t i = 0; i < size; ++i) bytes[i] = 0;
 }
 
+// ================================================================ labels and choices
+void vga_kit_label(Widget w, NB_USHORT message, const char *kinds, ...) {
+  if (w == nullptr) return;
+  char text[512];
+  va_list args;
+  va_start(args, kinds);
+  vga_print_msg_va(text, sizeof text, vga_msg(message), kinds, args);
+  va_end(args);
+  XmString s = vga_make_string(text);
+  XtVaSetValues(w, XmNlabelString, s, nullptr);
+  XmStringFree(s);
+}
+
+void vga_kit_one_of(Widget changed, const Widget *group, std::size_t count) {
+  if (changed == nullptr) return;
+  if (!XmToggleButtonGetState(changed)) {
+    XmToggleButtonSetState(changed, True, False);  // the one set stays set
+    return;
+  }
+  for (std::size_t i = 0; i < count; ++i) {
+    if (group[i] != nullptr && group[i] != changed) XmToggleButtonSetState(group[i], False, False);
+  }
+}
+
+Widget vga_kit_chosen(const Widget *group, std::size_t count) {
+  for (std::size_t i = 0; i < count; ++i) {
+    if (group[i] != nullptr && XmToggleButtonGetState(group[i])) return group[i];
+  }
+  return nullptr;
+}
+
 // ================================================================ questions
 namespace {
 void kit_question_cb(VGA_DIALOG_DESC *dialog, NB_ULONG opening, NB_USHORT answer) {
@@ -174,14 +207,18 @@ void kit_question_cb(VGA_DIALOG_DESC *dialog, NB_ULONG opening, NB_USHORT answer
   if (!dialog->displayed || desc->opening != opening) return;
   VGA_KIT_RECHECK yes = desc->ask_yes;
   VGA_KIT_NO no = desc->ask_no;
+  VGA_KIT_CANCEL cancel = desc->ask_cancel;
   NB_USHORT flags = desc->ask_flags;
   desc->ask_yes = nullptr;
   desc->ask_no = nullptr;
+  desc->ask_cancel = nullptr;
   NB_USHORT result = 1;
   if (answer == VGA_ANSWER_OK || answer == VGA_ANSWER_OK_TO_ALL) {
     if (yes) result = yes(desc, flags);
   } else if (answer == VGA_ANSWER_NO) {
     if (no) result = no(desc, flags);
+  } else if (cancel) {
+    cancel(desc);
   }
   if (!result) VGA_SET_EXIT(VGA_EXIT_FATAL, 0);
 }
@@ -193,12 +230,17 @@ NB_USHORT vga_kit_ask(VGA_DEF_DESC *desc, NB_USHORT flags, NB_USHORT bit, VGA_KI
   desc->ask_flags = static_cast<NB_USHORT>(flags & ~bit);
   desc->ask_yes = recheck;
   desc->ask_no = no;
+  desc->ask_cancel = nullptr;
   va_list args;
   va_start(args, kinds);
   vga_display_box_va(VGA_BOX_QUESTION, &desc->common, message, help_key, reinterpret_cast<void *>(kit_question_cb),
                      desc->opening, 0, show_no, kinds, args);
   va_end(args);
   return 0;
+}
+
+void vga_kit_ask_cancel(VGA_DEF_DESC *desc, VGA_KIT_CANCEL cancel) {
+  if (desc) desc->ask_cancel = cancel;
 }
 
 // ================================================================ the define cycle

@@ -93,6 +93,9 @@ typedef NB_USHORT (*VGA_KIT_RECHECK)(VGA_DEF_DESC *desc, NB_USHORT ask_flags);
 // What a no does, when it goes on (a few questions: define without the
 // extra step, or undo marks and check again); none: no changes nothing.
 typedef NB_USHORT (*VGA_KIT_NO)(VGA_DEF_DESC *desc, NB_USHORT ask_flags);
+// What a cancel (or the box's close) undoes, for a question that prepared
+// something before it was asked (marks of dependants); none: nothing.
+typedef void (*VGA_KIT_CANCEL)(VGA_DEF_DESC *desc);
 
 // The prefix of every definition dialog's descriptor.  The dialog's own
 // fields follow it.
@@ -114,6 +117,7 @@ struct VGA_DEF_DESC {
   NB_ULONG node_corr;        // the handle of the node the dialog belongs to, or 0
   Widget apply_button;       // the dialog's Apply button, or none
   VGA_KIT_CHAIN *chain;      // the define cycle now running, or none
+  VGA_KIT_CANCEL ask_cancel; // the open question's cancel procedure, or none
 };
 static_assert(offsetof(VGA_DEF_DESC, password_ready) == sizeof(VGA_DIALOG_DESC),
               "the password filters' flag follows the common header");
@@ -208,6 +212,17 @@ NB_USHORT vga_kit_hex_digits(const char *text);
 // that carried one) so that no freed block keeps it.
 void vga_kit_wipe(void *p, std::size_t size);
 
+// ================================================================ labels and choices
+// Sets the text of a label, toggle or button to a catalog message formatted
+// with its arguments (a line feed starts a new line).
+void vga_kit_label(Widget w, NB_USHORT message, const char *kinds, ...);
+// A group of toggles of which exactly one is set: the value-changed
+// callback of each calls this.  A toggle set clears the others (without
+// notification); the set toggle cleared is set again.
+void vga_kit_one_of(Widget changed, const Widget *group, std::size_t count);
+// The set toggle of such a group, or null.
+Widget vga_kit_chosen(const Widget *group, std::size_t count);
+
 // ================================================================ questions
 // Asks a question of a check unless its still-ask bit is clear in flags.
 // Returns 1 when the check may go on (the bit was clear: asked and answered
@@ -219,6 +234,11 @@ void vga_kit_wipe(void *p, std::size_t size);
 NB_USHORT vga_kit_ask(VGA_DEF_DESC *desc, NB_USHORT flags, NB_USHORT bit, VGA_KIT_RECHECK recheck,
                       VGA_KIT_NO no, NB_USHORT message, const char *help_key, NB_USHORT show_no,
                       const char *kinds, ...);
+
+// Gives the question just asked (vga_kit_ask returned 0) a cancel
+// procedure: a cancel or the box's close calls it before changing nothing
+// else; yes and no do not call it.
+void vga_kit_ask_cancel(VGA_DEF_DESC *desc, VGA_KIT_CANCEL cancel);
 
 // ================================================================ the define cycle
 // OK and Apply start a chain: the dialog checks its fields once (after its
