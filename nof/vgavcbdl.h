@@ -250,4 +250,18 @@ struct VGA_DEF_DEFAULTS_LAYOUT {
 VGA_LAYOUT_FIELDS(VGA_DEF_DEFAULTS_LAYOUT, VGA_DEF_DEFAULTS_LAYOUT::defaults, VGA_DEF_DEFAULTS_LAYOUT::default_mode);
 #define VGA_DEFAULTS_MODE_OFFSET 48
 
+// The node's defaults (304 bytes) as the define and query carry them from 12.
+struct VGA_DEFAULTS_DATA {
+  static constexpr std::size_t size = 304;
+  using default_mode = VBytes<48, 8>;      // EBCDIC
+  using no_implicit_sessions = VU8<56>;    // 1: implicit sessions off
+  using no_session_security = VU8<57>;     // 1: session security off
+  using timeout = VU16<58>;                // seconds
+};
+VGA_LAYOUT_CHECK(VGA_DEFAULTS_DATA, timeout);
+static_assert(VGA_DEF_DEFAULTS_LAYOUT::defaults::width == VGA_DEFAULTS_DATA::size &&
+                  VGA_DEF_DEFAULTS_LAYOUT::default_mode::off ==
+                      VGA_DEF_DEFAULTS_LAYOUT::defaults::off + VGA_DEFAULTS_DATA::default_mode::off,
+              "the defaults' own offsets");
+
 #endif

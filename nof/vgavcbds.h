@@ -307,6 +307,48 @@ struct VGA_DEF_NODE_LAYOUT {
 VGA_LAYOUT_FIELDS(VGA_DEF_NODE_LAYOUT, VGA_DEF_NODE_LAYOUT::node_name, VGA_DEF_NODE_LAYOUT::node_def);
 #define VGA_NODE_DATA_DEF_OFFSET 12
 
+// The node definition itself (312 bytes), offsets counted from its start:
+// NAP_DEFINE_NODE carries it from 144, the query node block from 12.
+struct VGA_NODE_DEF {
+  static constexpr std::size_t size = 312;
+  using length = VU16<0>;              // 312
+  using description = VBytes<2, 32>;   // at most 31 characters, NUL-terminated
+  using nmapi_style = VU8<36>;         // 0 normal, 1 backward-compatible, 2 migration
+  using nmvt = VU8<37>;
+  using node_type = VU8<50>;           // 1 LEN node, 2 network node, 3 end node, 10 branch network node
+  using cp_name = VBytes<51, 17>;      // fully qualified, EBCDIC, blank padded
+  using cp_alias = VBytes<68, 8>;      // local code page, blank padded
+  using byte76 = VU8<76>;
+  using byte77 = VU8<77>;
+  using node_id = VBytes<78, 4>;       // block (12 bits) and number (20 bits), big-endian
+  using value82 = VU16<82>;
+  using value84 = VU16<84>;
+  using value86 = VU16<86>;
+  using value88 = VU16<88>;
+  using byte90 = VU8<90>;
+  using byte91 = VU8<91>;
+  using value92 = VU16<92>;
+  using value94 = VU16<94>;
+  using value96 = VU16<96>;
+  using value98 = VU16<98>;
+  using value100 = VU16<100>;
+  using value102 = VU16<102>;
+  using value104 = VU32<104>;
+  using value108 = VU32<108>;
+  using value112 = VU32<112>;
+  using value116 = VU16<116>;
+  using value118 = VU16<118>;
+  using dlur_support = VU8<123>;       // from the node limits' DLUR byte, by node type
+  using pu_conc_support = VU8<124>;    // the node limits' PU concentration byte
+  using byte125 = VU8<125>;
+  using hpr_support = VU8<126>;        // 3 when the node limits offer HPR, 0 on a LEN node
+  using byte143 = VU8<143>;
+  using cp_lu_syncpt = VU8<212>;       // the control point LU supports syncpoint
+  using cp_lu_attributes = VU8<213>;   // bit 0: the control point LU's attributes switch
+};
+VGA_LAYOUT_CHECK(VGA_NODE_DEF, cp_lu_attributes);
+static_assert(VGA_DEF_NODE_LAYOUT::node_def::width == VGA_NODE_DEF::size, "the define carries the whole definition");
+
 // ---------------------------------------------------------------- domain: CPI-C side information
 // NAP_DEFINE_CPIC_SIDE_INFO (0x2062), 228 bytes.
 struct VGA_DEF_CPIC_LAYOUT {

@@ -22,6 +22,7 @@
 #include "nof/vgavcbds.h"
 #include "nof/vgavcbqd.h"
 #include "nof/vgavcbql.h"
+#include "nof/vgavcbqs.h"
 
 namespace nofsim {
 
@@ -200,6 +201,83 @@ void remove_children(Ctx &c, const char *kind, const char *parent_field, const s
 }
 
 // ---------------------------------------------------------------- node verbs
+// ---------------------------------------------------------------- the node's definition and defaults
+// Text a file keeps on one line: no control characters.
+bool file_safe(const std::string &s) {
+  for (unsigned char ch : s) {
+    if (ch < 0x20 || ch == 0x7F) return false;
+  }
+  return true;
+}
+
+const char *node_type_word(NB_UCHAR type) {
+  switch (type) {
+    case VGA_NODE_TYPE_LEN: return "len";
+    case VGA_NODE_TYPE_NETWORK: return "network";
+    case VGA_NODE_TYPE_END: return "end";
+    case VGA_NODE_TYPE_BRANCH: return "branch";
+    default: return nullptr;
+  }
+}
+
+// NAP_DEFINE_NODE on the node's own target: the node takes the definition
+// (an unconfigured node becomes a configured, stopped one); its readable
+// fields follow the block, which is kept whole.
+void define_node(Ctx &c) {
+  using V = VGA_DEF_NODE_LAYOUT;
+  using D = VGA_NODE_DEF;
+  const unsigned char *def = V::node_def::ptr(c.b);
+  if (loc<V::node_name>(c.b) != c.name) return c.refuse(SIM_SEC_WRONG_TARGET);
+  SimObject *o = c.file->find("node", c.name);
+  if (o == nullptr) return c.refuse(SIM_SEC_NO_SUCH_RESOURCE);
+  const char *type = node_type_word(D::node_type::get(def));
+  const std::string cp = ebcdic_text(D::cp_name::ptr(def), D::cp_name::width);
+  const std::string alias = local_text(D::cp_alias::ptr(def), D::cp_alias::width);
+  // The description: NUL-terminated within its 32 bytes.
+  const unsigned char *text = D::description::ptr(def);
+  std::size_t text_len = 0;
+  while (text_len < D::description::width - 1 && text[text_len] != 0) ++text_len;
+  const std::string description(reinterpret_cast<const char *>(text), text_len);
+  const std::size_t dot = cp.find('.');
+  if (type == nullptr || !one_word(cp) || dot == std::string::npos || dot == 0 || dot + 1 == cp.size() ||
+      !one_word(alias) || !file_safe(description)) {
+    return c.refuse(SIM_SEC_BAD_NAME);
+  }
+  const bool was_configured = o->get_bool("configured", false);
+  o->set("configured", "yes");
+  if (!was_configured) o->set("state", "stopped");
+  o->set("node_type", type);
+  o->set("cp_name", cp);
+  o->set("cp_alias", alias);
+  char id[16];
+  const unsigned char *p = D::node_id::ptr(def);
+  const unsigned long value = (static_cast<unsigned long>(p[0]) << 24) | (static_cast<unsigned long>(p[1]) << 16) |
+                              (static_cast<unsigned long>(p[2]) << 8) | p[3];
+  std::snprintf(id, sizeof id, "%03lX.%05lX", value >> 20, value & 0xFFFFF);
+  o->set("node_id", id);
+  o->set("description", description);
+  o->set("definition", hex_of(c.b, c.size));
+  c.changed = true;
+}
+
+// NAP_DEFINE_DEFAULTS: the readable fields follow the block, which is kept.
+void define_defaults(Ctx &c) {
+  using V = VGA_DEF_DEFAULTS_LAYOUT;
+  using D = VGA_DEFAULTS_DATA;
+  const unsigned char *data = V::defaults::ptr(c.b);
+  const std::string mode = ebcdic_text(D::default_mode::ptr(data), D::default_mode::width);
+  if (!mode.empty() && !one_word(mode)) return c.refuse(SIM_SEC_BAD_NAME);
+  SimObject &o = define(c, "defaults", "");
+  if (mode.empty()) {
+    o.remove_field("default_mode");
+  } else {
+    o.set("default_mode", mode);
+  }
+  o.set("implicit_sessions", D::no_implicit_sessions::get(data) == 1 ? "no" : "yes");
+  o.set("session_security", D::no_session_security::get(data) == 1 ? "no" : "yes");
+  o.set("timeout", std::to_string(D::timeout::get(data)));
+}
+
 void apply_node_verb(Ctx &c, NB_USHORT opcode) {
   const unsigned char *b = c.b;
   switch (opcode) {
@@ -389,7 +467,8 @@ void apply_node_verb(Ctx &c, NB_USHORT opcode) {
              timeout_key(VGA_DEL_LU62_TIMEOUT_LAYOUT::resource_type::get(b),
                          ebc<VGA_DEL_LU62_TIMEOUT_LAYOUT::resource_name>(b)));
       return;
-    case NAP_DEFINE_DEFAULTS: define(c, "defaults", ""); return;
+    case NAP_DEFINE_DEFAULTS: define_defaults(c); return;
+    case NAP_DEFINE_NODE: define_node(c); return;
 
     // Security and TPs.
     case NAP_DEFINE_USERID_PASSWORD: define(c, "user_id", ebc<VGA_DEF_USERID_PASSWORD_LAYOUT::user_id>(b)); return;
@@ -602,16 +681,6 @@ void apply_domain_verb(Ctx &c, NB_USHORT opcode) {
       c.changed = true;
       return;
     }
-    case NAP_DEFINE_NODE: {
-      std::string name = loc<VGA_DEF_NODE_LAYOUT::node_name>(b);
-      SimFile *f = c.e.domain.node_file(name);
-      SimObject *o = f ? f->find("node", name) : nullptr;
-      if (o == nullptr) return c.refuse(SIM_SEC_NO_SUCH_RESOURCE);
-      o->set("definition", hex_of(c.b, c.size));
-      c.file = f;  // the node's own file is the one written
-      c.changed = true;
-      return;
-    }
     case NAP_DEFINE_RJE_WKSTN: define(c, "rje", loc<VGA_DEF_RJE_WKSTN_LAYOUT::wkstn_name>(b)); return;
     case NAP_DELETE_RJE_WKSTN: remove(c, "rje", loc<VGA_DEL_RJE_WKSTN_LAYOUT::wkstn_name>(b)); return;
     default: c.refuse(SIM_SEC_NOT_SERVED); return;
@@ -736,8 +805,7 @@ Applied apply(Engine &e, NB_ULONG target_handle, void *vcb, NOF_CALLBACK exclude
   const bool domain_verb = row ? row->scope == DefScope::domain
                                : opcode == NAP_DEFINE_CPIC_SIDE_INFO || opcode == NAP_DELETE_CPIC_SIDE_INFO ||
                                      opcode == NAP_DEFINE_EMULATOR_USER || opcode == NAP_DELETE_EMULATOR_USER ||
-                                     opcode == NAP_DEFINE_RJE_WKSTN || opcode == NAP_DELETE_RJE_WKSTN ||
-                                     opcode == NAP_DEFINE_NODE;
+                                     opcode == NAP_DEFINE_RJE_WKSTN || opcode == NAP_DELETE_RJE_WKSTN;
   const bool logging_verb = !row && (opcode == VGA_OPC_SET_CENTRAL_LOGGING || opcode == VGA_OPC_SET_GLOBAL_LOG_TYPE);
   const bool tp_load_verb = row ? row->scope == DefScope::tp_load
                                 : opcode == NAP_DEFINE_TP_LOAD_INFO || opcode == NAP_DELETE_TP_LOAD_INFO;
@@ -762,7 +830,8 @@ Applied apply(Engine &e, NB_ULONG target_handle, void *vcb, NOF_CALLBACK exclude
     c.file = it == e.domain.tpload.end() ? nullptr : &it->second;
   } else {
     c.file = e.domain.node_file(t->name);
-    if (c.file && !node_configured(e, t->name)) c.file = nullptr;
+    // An unconfigured node takes its definition and nothing else.
+    if (c.file && !node_configured(e, t->name) && opcode != NAP_DEFINE_NODE) c.file = nullptr;
   }
   if (c.file == nullptr) {
     none.primary = VGA_RC_STATE_CHECK;

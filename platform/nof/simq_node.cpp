@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/nof/simq.h"
+#include "nof/vgavcbds.h"
 #include "nof/vgavcbqs.h"
 
 namespace nofsim {
@@ -42,6 +43,10 @@ void query_node(Engine &e, Request &r) {
   bool nn = type == VGA_NODE_TYPE_NETWORK;
   L::node_def::fill(r.vcb, 0);
   L::status::fill(r.vcb, 0);
+  // A definition the node was given is shown as it was given; what the
+  // file's fields say goes over it.
+  overlay_definition(o, NAP_DEFINE_NODE, static_cast<unsigned char *>(r.vcb), L::node_def::off,
+                     VGA_DEF_NODE_LAYOUT::node_def::off, L::node_def::width);
   L::def_length::set(r.vcb, static_cast<NB_USHORT>(L::node_def::width));
   set_cstr<L::description>(r.vcb, o.get("description"));
   L::nmvt::set(r.vcb, 1);

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "platform/nof/simq.h"
+#include "nof/vgavcbdl.h"
 #include "nof/vgavcbds.h"
 #include "nof/vgavcbqc.h"  // vga_round4
 #include "nof/vgavcbqs.h"
@@ -512,6 +513,9 @@ void query_defaults(Engine &e, Request &r) {
   L::defaults::fill(r.vcb, 0);
   L::timeout::set(r.vcb, 20);
   if (o == nullptr) return;
+  // Defaults the node was given are shown as given, under the file's fields.
+  overlay_definition(*o, NAP_DEFINE_DEFAULTS, static_cast<unsigned char *>(r.vcb), L::defaults::off,
+                     VGA_DEF_DEFAULTS_LAYOUT::defaults::off, L::defaults::width);
   if (o->field("default_mode")) set_ebcdic<L::default_mode>(r.vcb, o->get("default_mode"));
   L::no_implicit_sessions::set(r.vcb, field_yes(*o, "implicit_sessions", true) ? 0 : 1);
   L::no_session_security::set(r.vcb, field_yes(*o, "session_security", true) ? 0 : 1);
