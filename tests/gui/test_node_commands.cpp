@@ -90,7 +90,7 @@ struct WithoutOpenProcs {
 
 // ================================================================ the checks of the menu commands
 TEST_F(NodeCommands, EachMenuCommandRunsItsChecksInOrderAndOpensOnlyWhenTheyPass) {
-  WithoutOpenProcs built({VGA_NODEW_OPEN_TRACING, VGA_NODEW_OPEN_HPR_WINDOW});
+  WithoutOpenProcs built({VGA_NODEW_OPEN_TRACING, VGA_NODEW_OPEN_HPR_WINDOW, VGA_NODEW_OPEN_NODE_DIALOG});
   VGA_NODEW_DESC *spare = open_node_window("spare");
   ASSERT_NE(spare, nullptr);
   VGA_NODE *node = node_named("spare");
@@ -317,6 +317,7 @@ TEST_F(NodeCommands, AddLooksAtTheCallingWidgetThenAtTheSelectedPane) {
   VGA_NODE *spare_node = node_named("spare");
   const NB_ULONG saved_state = spare_node->node_state;
   spare_node->node_state = VGA_NODE_STATE_STOPPED;  // configured, without connectivity
+  WithoutOpenProcs built({VGA_NODEW_OPEN_NODE_CONTEXT_ADD, VGA_NODEW_OPEN_RS_CONTEXT_ADD});
   enum From { PORT_ENTRY, LS_ENTRY, BUTTON };
   struct Case {
     VGA_NODEW_DESC *desc;
@@ -462,6 +463,14 @@ TEST_F(NodeCommands, StartAndStopOfAPortAndALinkStationFollowTheAnswersInTheLine
   ASSERT_TRUE(buttons(desc).start);
   nofsim::clear_received();
   app_press(desc->button_start_icon);
+  app_settle();
+  // Not enabled for activation: the start link station dialog asks first.
+  if (VGA_LS_ENTRY::activation::get(ls->vcb) == 0) {
+    EXPECT_TRUE(nofsim::received().empty()) << "nothing before the answer";
+    Widget ok = app_find("*strtlOKButton");
+    ASSERT_NE(ok, nullptr);
+    app_press(ok);
+  }
   ASSERT_TRUE(settle_until([&] { return VGA_LS_ENTRY::state::get(ls->vcb) == 1; }));
   app_settle();
   std::vector<NB_USHORT> sent = nofsim::received_opcodes();
@@ -474,11 +483,14 @@ TEST_F(NodeCommands, StartAndStopOfAPortAndALinkStationFollowTheAnswersInTheLine
   EXPECT_TRUE(buttons(desc).stop);
   app_screenshot("node_window_ls_started");
 
-  // And stopped again (confirmed where the stop asks).
+  // And stopped again: the stop link station dialog asks, Stop first.
   nofsim::clear_received();
   app_press(desc->button_stop_icon);
   app_settle();
-  if (box_of(&desc->common).open) answer_box(&desc->common);
+  EXPECT_TRUE(nofsim::received().empty()) << "nothing before the answer";
+  Widget stop_ok = app_find("*stoplOKButton");
+  ASSERT_NE(stop_ok, nullptr);
+  app_press(stop_ok);
   ASSERT_TRUE(settle_until([&] { return VGA_LS_ENTRY::state::get(ls->vcb) == 0; }));
   app_settle();
   ASSERT_FALSE(nofsim::received_opcodes().empty());
@@ -530,6 +542,7 @@ TEST_F(NodeCommands, ReadOnlyStartAndStopShowTheReadOnlyErrorAndSendNothing) {
 TEST_F(NodeCommands, TheServerButtonOpensOnADoubleClickOrReturnOnly) {
   VGA_NODEW_DESC *desc = open_node_window("central");
   ASSERT_NE(desc, nullptr);
+  WithoutOpenProcs built({VGA_NODEW_OPEN_NODE_DIALOG});
   const NB_ULONG before = gvga_nodew_open_count;
   app_press(desc->icon_server);
   app_settle();

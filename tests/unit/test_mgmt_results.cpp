@@ -331,22 +331,25 @@ TEST_F(MgmtResults, TheStopCommandsConfirmOrStopByTheirStates) {
   vga_nodew_stop_ls(ls);
   EXPECT_TRUE(boxes.take().empty());
   EXPECT_EQ(queued().size(), 2u);
-  // A running link station: the stop dialog's first choice, a plain stop.
+  // A running link station: stop, or stop and disable, is the
+  // administrator's choice (the stop link station dialog); nothing is sent.
   ls_state(ls) = VGA_RES_ACTIVE;
   ls->start_requested = 1;
-  vga_nodew_stop_ls(ls);
-  ASSERT_EQ(queued().size(), 3u);
-  EXPECT_EQ(block_of(queued()[2])[21], 0);
-  EXPECT_EQ(ls_state(ls), VGA_RES_STOPPING);
-  EXPECT_EQ(ls->start_requested, 0);
-  // A QLLC link station kept without its link-specific data is no permanent
-  // circuit: a plain stop, and nothing is read past its kept data.
-  dlc->vcb[84] = 1;
-  ls_state(ls) = VGA_RES_ACTIVE;
-  vga_nodew_stop_ls(ls);
+  EXPECT_EQ(vga_nodew_stop_ls(ls), VGA_LS_COMMAND_ASK);
   EXPECT_TRUE(boxes.take().empty());
-  ASSERT_EQ(queued().size(), 4u);
-  EXPECT_EQ(block_of(queued()[3])[21], 0);
+  EXPECT_EQ(queued().size(), 2u);
+  EXPECT_EQ(ls_state(ls), VGA_RES_ACTIVE);
+  EXPECT_EQ(ls->start_requested, 1);
+  // A QLLC link station kept without its link-specific data is no permanent
+  // circuit: asked as well, and nothing is read past its kept data.
+  dlc->vcb[84] = 1;
+  EXPECT_EQ(vga_nodew_stop_ls(ls), VGA_LS_COMMAND_ASK);
+  EXPECT_TRUE(boxes.take().empty());
+  EXPECT_EQ(queued().size(), 2u);
+  // Every other case is settled by the command itself.
+  ls_state(ls) = VGA_RES_INACTIVE;
+  ls->vcb[141] = 0;
+  EXPECT_EQ(vga_nodew_stop_ls(ls), VGA_LS_COMMAND_DONE);
   EXPECT_EQ(gvga_exit_code, 0);
 }
 
@@ -371,15 +374,23 @@ TEST_F(MgmtResults, TheStartCommandChoosesBetweenStartEnableAndMessage) {
   EXPECT_EQ(block_of(queued()[0])[20], 2);
   EXPECT_EQ(ls_state(ls), VGA_RES_INACTIVE);
   EXPECT_EQ(ls->enable_only, 1);
-  // With an address: a plain start, the link station starting.
+  // With an address but not enabled for activation: start now or only
+  // enable is the administrator's choice (the start link station dialog).
   ls->vcb[588] = 6;
-  vga_nodew_start_ls(ls);
+  ls->enable_only = 0;
+  EXPECT_EQ(vga_nodew_start_ls(ls), VGA_LS_COMMAND_ASK);
+  EXPECT_TRUE(boxes.take().empty());
+  EXPECT_EQ(queued().size(), 1u);
+  EXPECT_EQ(ls_state(ls), VGA_RES_INACTIVE);
+  // Enabled: a plain start, the link station starting.
+  ls->vcb[141] = 1;
+  EXPECT_EQ(vga_nodew_start_ls(ls), VGA_LS_COMMAND_DONE);
   ASSERT_EQ(queued().size(), 2u);
   EXPECT_EQ(block_of(queued()[1])[20], 0);
   EXPECT_EQ(ls_state(ls), VGA_RES_STARTING);
   EXPECT_EQ(ls->start_requested, 1);
   // A link station that is starting is left alone.
-  vga_nodew_start_ls(ls);
+  EXPECT_EQ(vga_nodew_start_ls(ls), VGA_LS_COMMAND_DONE);
   EXPECT_EQ(queued().size(), 2u);
 }
 

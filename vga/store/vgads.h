@@ -139,7 +139,8 @@ struct VGA_NODE_GUI {
   VGA_DIALOG_DESC *tn_ssl_dialog;
   VGA_DIALOG_DESC *tn_slp_dialog;
   VGA_DIALOG_DESC *mistra_defaults_dialog;
-  VGA_DIALOG_DESC *context_add_dialog;
+  VGA_DIALOG_DESC *context_add_dialog;     // the node context-add dialog
+  VGA_DIALOG_DESC *rs_context_add_dialog;  // the remote-system context-add dialog
   // Add and copy dialogs, one per kind (LAN ports and link stations one per medium).
   VGA_DIALOG_DESC *tr_port_dialog;
   VGA_DIALOG_DESC *ether_port_dialog;

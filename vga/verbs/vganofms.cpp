@@ -499,8 +499,8 @@ void vga_nodew_start_ls_cb(VGA_WORK *work) {
   }
 }
 
-void vga_nodew_start_ls(VGA_LS *ls) {
-  if (active_or_starting(ls_state(ls))) return;
+NB_USHORT vga_nodew_start_ls(VGA_LS *ls) {
+  if (active_or_starting(ls_state(ls))) return VGA_LS_COMMAND_DONE;
   VGA_NODE *node = node_of_ls(ls);
   NB_UCHAR dlc_type = DLC_E::dlc_type::get(ls->parent->parent->vcb);
   NB_UCHAR bits = LS_E::activation::get(ls->vcb);
@@ -511,17 +511,15 @@ void vga_nodew_start_ls(VGA_LS *ls) {
     } else {
       vga_nodew_init_start_ls(ls, 1);
     }
-    return;
+    return VGA_LS_COMMAND_DONE;
   }
   if (bits != 0 || qllc_pvc(ls) ||
       (LS_E::initially_active::get(ls->vcb) == 1 && node->node_state != VGA_NODE_STATE_ACTIVE)) {
     vga_nodew_init_start_ls(ls, 0);
-    return;
+    return VGA_LS_COMMAND_DONE;
   }
-  // Placeholder until the start link station dialog exists: it lets the
-  // administrator choose between starting the link station and only
-  // enabling it, with Start chosen first; that default is taken here.
-  vga_nodew_init_start_ls(ls, 0);
+  // Start now or only enable: the start link station dialog asks.
+  return VGA_LS_COMMAND_ASK;
 }
 
 // ---------------------------------------------------------------- stopping a port
@@ -571,7 +569,7 @@ void vga_nodew_stop_port_cb(VGA_WORK *work) {
 }
 
 // ---------------------------------------------------------------- stopping a link station
-void vga_nodew_stop_ls(VGA_LS *ls) {
+NB_USHORT vga_nodew_stop_ls(VGA_LS *ls) {
   VGA_DIALOG_DESC *parent = vga_node_box_parent(node_of_ls(ls));
   NB_UCHAR state = ls_state(ls);
   if (LS_E::dynamic::get(ls->vcb) == 1) {
@@ -582,15 +580,14 @@ void vga_nodew_stop_ls(VGA_LS *ls) {
       vga_display_confirm_dialog(parent, VMSG(903), "confirmdisablels", vga_disable_ls_confirm_cb, ls->corr, 0, 0,
                                  "cs", 8, ls->name);
     } else {
-      // Placeholder until the stop link station dialog exists: it lets the
-      // administrator choose between stopping the link station and also
-      // disabling it, with Stop chosen first; that default is taken here.
-      VGA_MUST_QUEUE(vga_issue_stop_ls(ls, vga_nodew_stop_ls_cb, ls->corr, 0));
+      // Stop, or stop and disable: the stop link station dialog asks.
+      return VGA_LS_COMMAND_ASK;
     }
   } else if (state == VGA_RES_INACTIVE && LS_E::activation::get(ls->vcb) != 0 && !qllc_pvc(ls)) {
     vga_display_confirm_dialog(parent, VMSG(903), "confirmdisablels", vga_disable_ls_confirm_cb, ls->corr, 0, 0,
                                "cs", 8, ls->name);
   }
+  return VGA_LS_COMMAND_DONE;
 }
 
 void vga_disable_ls_confirm_cb(VGA_DIALOG_DESC *box, NB_ULONG ls_handle, NB_USHORT answer) {

@@ -25,9 +25,14 @@ NB_USHORT vga_issue_stop_ls(VGA_LS *ls, VGA_COMPLETION_PROC completion, NB_ULONG
 // Commands of the node window (and of the start and stop link station dialogs).
 void vga_nodew_init_start_port(VGA_PORT *port);
 void vga_nodew_init_start_ls(VGA_LS *ls, NB_USHORT enable_only);
-void vga_nodew_start_ls(VGA_LS *ls);
+// The start and stop commands on a link station: each starts, enables,
+// stops or disables it, asks a confirmation or says why it cannot, and
+// gives 1; 0 when the choice is the administrator's (the caller opens the
+// start or stop link station dialog).
+enum : NB_USHORT { VGA_LS_COMMAND_DONE = 1, VGA_LS_COMMAND_ASK = 0 };
+NB_USHORT vga_nodew_start_ls(VGA_LS *ls);
 void vga_nodew_stop_port(VGA_PORT *port);
-void vga_nodew_stop_ls(VGA_LS *ls);
+NB_USHORT vga_nodew_stop_ls(VGA_LS *ls);
 
 // Completions and the answers to the confirmations.
 void vga_nodew_start_port_cb(VGA_WORK *work);

@@ -11,6 +11,8 @@
 #include "vga/store/vgads.h"
 #include "vga/windows/vganodecm.h"
 #include "vga/windows/vganodei.h"
+#include "vga/windows/vgastopl.h"
+#include "vga/windows/vgastrtl.h"
 #include "vga/verbs/vganofcn.h"
 #include "vga/verbs/vganofms.h"
 #include "vga/frame/vgautil.h"
@@ -503,7 +505,12 @@ void vga_nodew_start(Widget w, XtPointer, XtPointer) {
     }
     case VGA_VIEWER_PORT: vga_nodew_init_start_port(static_cast<VGA_PORT *>(record)); break;
     case VGA_VIEWER_LS:
-    case VGA_VIEWER_LS_FLAT: vga_nodew_start_ls(static_cast<VGA_LS *>(record)); break;
+    case VGA_VIEWER_LS_FLAT: {
+      // Start now or only enable, when the link station does not settle it.
+      VGA_LS *ls = static_cast<VGA_LS *>(record);
+      if (vga_nodew_start_ls(ls) == VGA_LS_COMMAND_ASK) vga_display_start_ls_dialog(ls);
+      break;
+    }
     case VGA_VIEWER_LOCAL_PU: vga_nodew_start_pu(static_cast<VGA_LOCAL_PU *>(record)); break;
     case VGA_VIEWER_DOWN_LU: vga_issue_define_downstream_lu(static_cast<VGA_DOWN_LU *>(record)); break;
     default:
@@ -540,7 +547,12 @@ void vga_nodew_stop(Widget w, XtPointer, XtPointer) {
     case VGA_VIEWER_LU62_MODE: vga_nodew_deact_lu_lu_mode_sessions(static_cast<VGA_MODE *>(record)); break;
     case VGA_VIEWER_PORT: vga_nodew_stop_port(static_cast<VGA_PORT *>(record)); break;
     case VGA_VIEWER_LS:
-    case VGA_VIEWER_LS_FLAT: vga_nodew_stop_ls(static_cast<VGA_LS *>(record)); break;
+    case VGA_VIEWER_LS_FLAT: {
+      // Stop, or stop and disable as well.
+      VGA_LS *ls = static_cast<VGA_LS *>(record);
+      if (vga_nodew_stop_ls(ls) == VGA_LS_COMMAND_ASK) vga_display_stop_ls_dialog(ls);
+      break;
+    }
     case VGA_VIEWER_LOCAL_PU: vga_nodew_stop_pu(static_cast<VGA_LOCAL_PU *>(record)); break;
     default:
       // Stop is never offered for other items.

@@ -71,7 +71,7 @@ void vga_nodew_open_line_dialog(NB_UCHAR type, void *record);
 // not-available box 1453.  The last request is noted in gvga_nodew_last_open.
 enum : NB_USHORT {
   VGA_NODEW_OPEN_NONE = 0,
-  VGA_NODEW_OPEN_PLU_DEF,          // record partner LU, copy, arg kind
+  VGA_NODEW_OPEN_PLU_DEF,          // record partner LU, copy, arg kind, extra remote system
   VGA_NODEW_OPEN_REM_NODE,         // record remote system, copy
   VGA_NODEW_OPEN_LU62,             // record LU, copy, extra parent PU, arg dependent
   VGA_NODEW_OPEN_LS_ROUTING,       // record entry, copy, extra local LU
@@ -79,11 +79,11 @@ enum : NB_USHORT {
   VGA_NODEW_OPEN_TP_WINDOW,
   VGA_NODEW_OPEN_CL_SECURITY,
   VGA_NODEW_OPEN_SL_SECURITY,
-  VGA_NODEW_OPEN_LU03,             // record LU, copy, arg LU type, arg2 secondary LU 0 form
-  VGA_NODEW_OPEN_DOWN_LU,          // record LU, copy
+  VGA_NODEW_OPEN_LU03,             // record LU, copy, arg LU type, arg2 secondary LU 0 form, extra local PU
+  VGA_NODEW_OPEN_DOWN_LU,          // record LU, copy, extra downstream PU
   VGA_NODEW_OPEN_PU,               // record DLUR PU, copy
   VGA_NODEW_OPEN_LULID,            // record primary line, copy
-  VGA_NODEW_OPEN_LULUD,            // record primary LU 0, copy
+  VGA_NODEW_OPEN_LULUD,            // record primary LU 0, copy, extra primary line
   VGA_NODEW_OPEN_HPR_WINDOW,
   VGA_NODEW_OPEN_TRACING,
   VGA_NODEW_OPEN_TN_WINDOW,
@@ -101,7 +101,8 @@ enum : NB_USHORT {
   VGA_NODEW_OPEN_LLC2_PORT,
   VGA_NODEW_OPEN_CHNL_PORT,
   VGA_NODEW_OPEN_IP_PORT,
-  VGA_NODEW_OPEN_SDLC_LS,          // record link station, copy (LLC2: arg card row 0)
+  VGA_NODEW_OPEN_SDLC_LS,          // record link station, copy, extra parent port of a new one
+                                   // (LLC2: arg card row, 0 for a link station shown)
   VGA_NODEW_OPEN_QLLC_LS,
   VGA_NODEW_OPEN_LLC2_LS,
   VGA_NODEW_OPEN_CHNL_LS,
@@ -111,6 +112,11 @@ enum : NB_USHORT {
   VGA_NODEW_OPEN_POOL_WINDOW,
   VGA_NODEW_OPEN_CPIC_WINDOW,
   VGA_NODEW_OPEN_DOMAIN_RJE_WINDOW,
+  // The dialogs the users and pool context-add dialogs open; no node.
+  VGA_NODEW_OPEN_USER_DIALOG,      // record user or group, copy, arg group
+  VGA_NODEW_OPEN_3270_SESSION,     // record session, copy, extra owning user or group
+  VGA_NODEW_OPEN_5250_SESSION,     // record session, copy, extra owning user or group
+  VGA_NODEW_OPEN_LU_POOL_DIALOG,   // record domain LU pool (none: a new pool)
   VGA_NODEW_OPEN_COUNT
 };
 struct VGA_NODEW_OPEN_REQUEST {

@@ -5,7 +5,16 @@
 #include "vga/frame/vgadlg.h"
 #include "vga/store/vgads.h"
 #include "vga/store/vgawinp.h"
+#include "vga/windows/vgaleadd.h"
+#include "vga/windows/vganctxd.h"
+#include "vga/windows/vganodea.h"
+#include "vga/windows/vganoded.h"
 #include "vga/windows/vganodei.h"
+#include "vga/windows/vgapctxd.h"
+#include "vga/windows/vgarctxd.h"
+#include "vga/windows/vgastopl.h"
+#include "vga/windows/vgastrtl.h"
+#include "vga/windows/vgauctxd.h"
 #include "vga/windows/vgawin.h"
 #include "vga/windows/vgawincb.h"
 #include "vga/windows/vgawinmn.h"
@@ -121,4 +130,13 @@ void vga_install_windows() {
   vga_install_rtp_conn_status_dialog();
   vga_install_link_det_dialog();
   vga_install_port_det_dialog();
+  vga_install_node_dialog();
+  vga_install_node_adv_dialog();
+  vga_install_node_context_add_dialog();
+  vga_install_rs_context_add_dialog();
+  vga_install_start_ls_dialog();
+  vga_install_stop_ls_dialog();
+  vga_install_users_context_add_dialog();
+  vga_install_pool_context_add_dialog();
+  vga_install_lead_dialog();
 }
