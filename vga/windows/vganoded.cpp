@@ -185,6 +185,8 @@ void show_fields(VGA_NODED_DESC *desc, const VGA_NODE *node) {
   XtVaSetValues(desc->node_type, XmNmenuHistory, type_entry(desc, D::node_type::get(desc->definition)), nullptr);
   manage(desc->node_type, count >= 2);
   manage(desc->node_type_label, count >= 2);
+  // Without the menu the node ID follows the alias.
+  XtVaSetValues(desc->id_block, XmNtopWidget, count >= 2 ? desc->node_type : desc->cp_alias, nullptr);
 }
 
 // ---------------------------------------------------------------- the checks
