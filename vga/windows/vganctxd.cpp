@@ -91,7 +91,10 @@ void manage(Widget w, bool on) {
   }
 }
 void sensitive(Widget w, bool on) { XtSetSensitive(w, on ? True : False); }
-void indicator(Widget toggle, bool on) { XtVaSetValues(toggle, XmNindicatorOn, on ? True : False, nullptr); }
+// A toggle shown with its indicator, or (the only choice) as a plain label.
+void indicator(Widget toggle, bool on) {
+  XtVaSetValues(toggle, XmNindicatorOn, on ? True : False, XmNfillOnSelect, on ? True : False, nullptr);
+}
 
 bool is_channel_kind(NB_UCHAR kind) {
   return kind == VGA_DLC_CHNL || kind == VGA_DLC_MPC || kind == VGA_DLC_MPC_PLUS;
