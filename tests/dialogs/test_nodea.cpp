@@ -127,6 +127,35 @@ TEST_F(NodeAdvanced, ShowsTheNodeDialogsCopiesAndChecksTheTimeout) {
   EXPECT_TRUE(nofsim::received().empty()) << "nothing is sent by the advanced dialog";
 }
 
+// The NMAPI styles exist only at a release level this release does not
+// have; the release flag is switched on here to reach them.
+TEST_F(NodeAdvanced, TheNmapiStylesOfAnotherReleaseLevelSetDefinitionBytes36And37) {
+  const NB_USHORT saved = gvga_corvel;
+  gvga_corvel = 1;
+  ASSERT_TRUE(open_advanced("branch"));
+  EXPECT_TRUE(XtIsManaged(a("NMAPIFrame")));
+  Widget shown = nullptr;
+  XtVaGetValues(a("NMAPIMenu"), XmNmenuHistory, &shown, nullptr);
+  EXPECT_EQ(shown, a("NMAPINormal"));
+  EXPECT_FALSE(XtIsManaged(a("NMVTButton"))) << "the NMVT switch belongs to the backward-compatible style";
+  // Backward compatible, with NMVT off.
+  XtVaSetValues(a("NMAPIMenu"), XmNmenuHistory, a("NMAPIBack"), nullptr);
+  press(a("NMAPIBack"));
+  EXPECT_TRUE(XtIsManaged(a("NMVTButton")));
+  XmToggleButtonSetState(a("NMVTButton"), False, True);
+  press(a("OKButton"));
+  ASSERT_EQ(of(VGA_UID_NODEA), nullptr);
+  gvga_corvel = saved;
+  nofsim::script_rc(kDefineNode, 0x0100, 0x01020304);  // refused: the branch keeps its definition
+  press(n("OKButton"));
+  ASSERT_EQ(blocks(kDefineNode).size(), 1u);
+  const Bytes def = blocks(kDefineNode)[0];
+  EXPECT_EQ(def[144 + 36], 1);
+  EXPECT_EQ(def[144 + 37], 0);
+  dismiss_boxes(of(VGA_UID_NODED));
+  nofsim::clear_scripts();
+}
+
 TEST_F(NodeAdvanced, ItsSettingsTravelInTheNodeDialogsVerbsAndCancelKeepsNothing) {
   ASSERT_TRUE(open_advanced("branch"));
   // Changed, then cancelled: the copies stay as they were.

@@ -28,6 +28,7 @@
 #include "vga/store/vgads.h"
 #include "vga/windows/vganodecm.h"
 #include "vga/windows/vganoded.h"
+#include "vga/windows/vganodei.h"
 #include "vga/windows/vgawin.h"
 
 namespace {
@@ -520,11 +521,28 @@ TEST_F(NodeDialog, TheUnconfiguredNodeIsConfiguredAndStaysConfiguredAfterARestar
   const std::string file = read_text(nofsim::domain_dir() + "/nodes/spare.cfg");
   EXPECT_NE(file.find("configured = yes"), std::string::npos) << file;
   EXPECT_NE(file.find("cp_name = APPN.SPARE"), std::string::npos) << file;
-  // Opened again, the stored definition is shown (no longer a new one).
+  // The node starts now.
+  VGA_NODEW_DESC *w = open_node_window("spare");
+  ASSERT_NE(w, nullptr);
+  vga_nodew_clear_selection(spare);
+  vga_nodew_pane_selection(w, w->server);
+  vga_nodew_set_button_states(&w->common);
+  EXPECT_TRUE(XtIsSensitive(w->button_start_icon)) << "Start is offered for the configured node";
+  nofsim::clear_received();
+  vga_nodew_start(w->button_start_icon, nullptr, nullptr);
+  ASSERT_TRUE(app_run_until([spare] { return spare->node_state == VGA_NODE_STATE_ACTIVE; }));
+  app_settle();
+  EXPECT_EQ(nofsim::received_opcodes().front(), NAP_INIT_NODE);
+  EXPECT_TRUE(nofsim::node_is_running("spare"));
+  dismiss_boxes(&w->common);
+  // Opened again, the stored definition is shown (no longer a new one); the
+  // running node's is read-only.
   ASSERT_TRUE(open_dialog("spare"));
   EXPECT_EQ(app_title(dialog()->shell), box_text(809, "s", "spare"));
   EXPECT_EQ(app_text(field("Desc")), "Spare node");
-  press("CancelButton");
+  EXPECT_EQ(box_of(dialog()).text, box_text(788, ""));
+  dismiss_boxes(dialog());
+  press("OKButton");
 
   // The program starts again over the domain as the node software kept it.
   const std::string kept = copy_domain("noded-restart", nofsim::domain_dir());

@@ -1457,3 +1457,145 @@ TEST(SimConnectivity, VariableBlocksAreKeptWholeAndShownInTheDetailForm) {
   EXPECT_EQ(dla_text.find("lan_type"), std::string::npos) << "a token-ring DLC has no LAN type";
   remove_tree(node.dir);
 }
+
+// ---------------------------------------------------------------- the node's definition and defaults
+namespace {
+// NAP_DEFINE_NODE (0xF006, 456 bytes): the node's name at 12 (128), the
+// definition from 144: 144 length (312), 146 description, 194 node type,
+// 195 CP name (17, EBCDIC), 212 alias (8), 222 node ID (4, big-endian),
+// 287 (definition byte 143), 356 (212: syncpoint).
+Bytes define_node(const char *node, const char *description, NB_UCHAR type, const char *cp, const char *alias) {
+  Bytes b(456, 0);
+  put16(b.data(), 0, 0xF006);
+  std::memcpy(&b[12], node, std::strlen(node));
+  put16(b.data(), 144, 312);
+  std::memcpy(&b[146], description, std::strlen(description));
+  b[194] = type;
+  Bytes fq = ebc(cp, 17);
+  std::memcpy(&b[195], fq.data(), 17);
+  Bytes a = loc(alias, 8);
+  std::memcpy(&b[212], a.data(), 8);
+  const unsigned char id[4] = {0x07, 0x10, 0x00, 0x00};
+  std::memcpy(&b[222], id, 4);
+  b[287] = 4;
+  b[356] = 1;
+  return b;
+}
+// NAP_DEFINE_DEFAULTS (0x0015, 316 bytes): from 12 the defaults: 60 default
+// mode (8, EBCDIC), 68 implicit sessions off, 69 session security off, 70 timeout.
+Bytes define_defaults(const char *mode, NB_UCHAR no_implicit, NB_UCHAR no_security, NB_USHORT timeout) {
+  Bytes b(316, 0);
+  put16(b.data(), 0, 0x0015);
+  Bytes m = ebc(mode, 8);
+  std::memcpy(&b[60], m.data(), 8);
+  b[68] = no_implicit;
+  b[69] = no_security;
+  put16(b.data(), 70, timeout);
+  return b;
+}
+// The answer of a query that is no list (query node 0x212C, 448 bytes;
+// query defaults 0x2132, 316 bytes).
+Bytes query(NB_ULONG target, NB_USHORT opcode, std::size_t size) {
+  Bytes b(size, 0);
+  put16(b.data(), 0, opcode);
+  EXPECT_EQ(nof_async_version(2, target, b.data(), [](NB_ULONG, void *, NB_ULONG, NB_ULONG) {}, 1), 0x18F0);
+  return b;
+}
+}  // namespace
+
+TEST(SimDefinitions, TheNodeDefinitionConfiguresAnUnconfiguredNodeAndItsDefaultsFollow) {
+  Node node;
+  node.dir = make_domain("node-definition", {{"domain.cfg", domain_file(false)},
+                                             {"sna_net.cfg", "network APPN\nserver nodea\n"},
+                                             {"nodes/nodea.cfg", "node nodea\n    configured = no\n"}});
+  ASSERT_TRUE(node.start());
+  Bytes before = query(node.ours_target, 0x212C, 448);
+  EXPECT_EQ(get16(before.data(), 4), 0x0200);
+  EXPECT_EQ(get32(before.data(), 8), 0x555Au);
+  // The defaults of a node that has no definition yet are refused.
+  Codes early = node.send(define_defaults("#INTER", 1, 0, 45));
+  EXPECT_EQ(early.primary, 0x0200);
+  // The definition: accepted on the node's own target, copied to the other program.
+  const Bytes def = define_node("nodea", "Spare node", 3, "APPN.NODEA", "NODEA");
+  Codes c = node.send(def);
+  ASSERT_EQ(c.primary, 0);
+  ASSERT_EQ(theirs_got.size(), 1u);
+  EXPECT_EQ(theirs_got[0], copy_of(def));
+  EXPECT_TRUE(ours_got.empty());
+  const std::string file = node.file();
+  for (const char *line : {"configured = yes", "state = stopped", "node_type = end", "cp_name = APPN.NODEA",
+                           "cp_alias = NODEA", "node_id = 071.00000", "description = Spare node"}) {
+    EXPECT_NE(file.find(line), std::string::npos) << line << " in\n" << file;
+  }
+  // Its defaults now follow.
+  c = node.send(define_defaults("#INTER", 1, 0, 45));
+  ASSERT_EQ(c.primary, 0);
+  for (int run = 0; run < 2; ++run) {
+    SCOPED_TRACE(run ? "after a restart" : "at once");
+    // The node: stopped, the definition as given (what the fields say over it).
+    Bytes n = query(node.ours_target, 0x212C, 448);
+    ASSERT_EQ(get16(n.data(), 4), 0);
+    expect_fields(n.data(), n.size(),
+                  {{12, u16(312), "length"},
+                   {14, zloc("Spare node", 11), "description"},
+                   {62, u8(3), "node type"},
+                   {63, ebc("APPN.NODEA", 17), "CP name"},
+                   {80, loc("NODEA", 8), "alias"},
+                   {90, raw({0x07, 0x10, 0x00, 0x00}), "node ID"},
+                   {155, u8(4), "definition byte 143, as given"},
+                   {224, u8(1), "syncpoint, as given"},
+                   {324, u32(0), "not running"}},
+                  "query node");
+    Bytes d = query(node.ours_target, 0x2132, 316);
+    ASSERT_EQ(get16(d.data(), 4), 0);
+    expect_fields(d.data(), d.size(),
+                  {{60, ebc("#INTER", 8), "default mode"},
+                   {68, u8(1), "implicit sessions off"},
+                   {69, u8(0), "session security on"},
+                   {70, u16(45), "timeout"}},
+                  "query defaults");
+    if (run == 0) {
+      ASSERT_TRUE(node.start());
+    }
+  }
+  EXPECT_NE(node.file().find("timeout = 45"), std::string::npos) << node.file();
+  EXPECT_NE(node.file().find("implicit_sessions = no"), std::string::npos) << node.file();
+}
+
+TEST(SimDefinitions, TheNodeDefinitionIsRefusedForAnotherNodeOrByScript) {
+  Node node;
+  node.dir = make_domain("node-definition-refused", {{"domain.cfg", domain_file(false)},
+                                                     {"sna_net.cfg", "network APPN\nserver nodea\n"},
+                                                     {"nodes/nodea.cfg", "node nodea\n    configured = no\n"}});
+  ASSERT_TRUE(node.start());
+  const std::string untouched = node.file();
+  struct Case {
+    const char *name;
+    Bytes verb;
+    NB_USHORT primary;
+    NB_ULONG secondary;
+    bool scripted;
+  } cases[] = {
+      {"another node's name", define_node("nodeb", "x", 3, "APPN.NODEA", "NODEA"), 0x0100, 0x7FFE0000, false},
+      {"no CP name", define_node("nodea", "x", 3, "", "NODEA"), 0x0100, 0x7FF80000, false},
+      {"a node type the node has not", define_node("nodea", "x", 7, "APPN.NODEA", "NODEA"), 0x0100, 0x7FF80000, false},
+      {"refused by script", define_node("nodea", "x", 3, "APPN.NODEA", "NODEA"), 0x0100, 0x12340000, true},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.scripted) nofsim::script_rc(0xF006, c.primary, c.secondary);
+    Codes got = node.send(c.verb);
+    EXPECT_EQ(got.primary, c.primary);
+    EXPECT_EQ(got.secondary, c.secondary);
+    EXPECT_EQ(node.file(), untouched) << "a refused definition changes nothing";
+    nofsim::clear_scripts();
+  }
+  // The defaults by script too, once the node is defined.
+  ASSERT_EQ(node.send(define_node("nodea", "x", 3, "APPN.NODEA", "NODEA")).primary, 0);
+  nofsim::script_rc(0x0015, 0x0100, 0x56780000);
+  Codes got = node.send(define_defaults("#BATCH", 0, 0, 10));
+  EXPECT_EQ(got.primary, 0x0100);
+  EXPECT_EQ(got.secondary, 0x56780000u);
+  EXPECT_EQ(node.file().find("#BATCH"), std::string::npos);
+  nofsim::clear_scripts();
+}

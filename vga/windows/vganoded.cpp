@@ -57,7 +57,6 @@ struct VGA_NODED_DESC {
   unsigned char defaults[F::size];
   unsigned char want[D::size];        // what the last OK or Apply checked and sends
   unsigned char want_defaults[F::size];
-  NB_USHORT stay_open;        // 1 after Apply, 0 after OK
   NB_USHORT first_config;     // the node was unconfigured when its definition succeeded
   NB_USHORT sessions_marked;  // 5250 emulator sessions are marked for the alias update
   VGA_UPDATE_BATCH updates;   // the session updates of the running chain
@@ -510,7 +509,6 @@ NB_USHORT vga_display_node_dialog(VGA_NODE *node, NB_USHORT keep) {
   VGA_NODED_DESC *desc = noded(def);
   def->apply_button = desc->apply_button;
   def->new_flag = 0;
-  desc->stay_open = 0;
   desc->first_config = 0;
   desc->sessions_marked = 0;
   vga_init_update_batch(&desc->updates);
@@ -561,7 +559,6 @@ NB_USHORT vga_issue_def_node(VGA_DEF_DESC *def, NB_USHORT ask_flags) {
   if (desc == nullptr || def->chain != nullptr) return 1;
   VGA_NODE *node = node_of(desc);
   if (node == nullptr) return 1;
-  desc->stay_open = def->apply_flag;
   // 1. Only a stopped or unconfigured node takes a definition.
   if (!editable_state(node)) {
     vga_display_error_dialog(&def->common, VMSG(802), "cantchangenode", nullptr, 0, "");
