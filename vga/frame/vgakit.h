@@ -22,9 +22,13 @@
 //   forms               vga_kit_read_only, vga_kit_lock_fields
 //   fields              vga_kit_get_text (whole characters only),
 //                       vga_kit_hex_digits, vga_kit_wipe
+//   labels, choices     vga_kit_label (a catalog text as a label),
+//                       vga_kit_one_of and vga_kit_chosen (toggles of which
+//                       exactly one is set)
 //   questions           vga_kit_ask: a question asked once per OK or Apply;
 //                       yes reruns the checks from the start with its
 //                       still-ask flag cleared, no and cancel change nothing
+//                       (vga_kit_ask_cancel: what a cancel undoes)
 //   the define cycle    vga_kit_press (OK and Apply), vga_kit_start,
 //                       vga_kit_queued, vga_kit_answer, vga_kit_live,
 //                       vga_kit_step_done, vga_kit_chain_failed,
