@@ -329,18 +329,15 @@ TEST_F(NodeContextAdd, OkOpensTheChosenDefinitionWithItsParent) {
     EXPECT_EQ(g_opened[0].extra, c.extra);
     EXPECT_EQ(dialog(), nullptr);
   }
-  // A kind whose dialog is not built answers with the not-available box.
-  const VGA_OPEN_PROC llc2 = saved_[VGA_NODEW_OPEN_LLC2_LS];
-  vga_set_open_proc(VGA_NODEW_OPEN_LLC2_LS, llc2);
-  if (llc2 == nullptr) {
-    add_with(&trp0->viewer);
-    ok();
-    Box b = box_of(&window_->common);
-    ASSERT_TRUE(b.open);
-    EXPECT_EQ(b.text, box_text(1453, ""));
-    EXPECT_EQ(b.help, "notavailable");
-    ASSERT_TRUE(answer_box(&window_->common));
-  }
+  // A kind without a display procedure answers with the not-available box.
+  vga_set_open_proc(VGA_NODEW_OPEN_LLC2_LS, nullptr);
+  add_with(&trp0->viewer);
+  ok();
+  Box b = box_of(&window_->common);
+  ASSERT_TRUE(b.open);
+  EXPECT_EQ(b.text, box_text(1453, ""));
+  EXPECT_EQ(b.help, "notavailable");
+  ASSERT_TRUE(answer_box(&window_->common));
 }
 
 TEST_F(NodeContextAdd, ThePortAndLinkStationEntriesOfferOneKind) {
