@@ -204,8 +204,10 @@ TEST_F(CfBuildTest, EachDeleteVerbAsItsTableSays) {
   const NB_ULONG node_t = 0x1234, tpload_t = 0x2345, config_t = 0x3456;
   VGA_DIALOG_DESC dialog{};
   dialog.handle = 0x99;
+  // An 8-byte LU name with other bytes after it: the delete takes the 8 bytes
+  // alone and leaves the rest of its name field zero.
   unsigned char xd_name[64];
-  std::memset(xd_name, 0, sizeof xd_name);
+  std::memset(xd_name, 0xFF, sizeof xd_name);
   std::memcpy(xd_name, E("LUX", 8).data(), 8);
   std::string pool_names = E("LUX", 8) + E("LUY", 8);
   VGA_LU03 *lus[] = {r.lu03};
@@ -235,7 +237,7 @@ TEST_F(CfBuildTest, EachDeleteVerbAsItsTableSays) {
       {"LU 0 to 3", [&] { return vga_issue_del_lu03(r.lu03, 5, no_completion); }, 0x5002, 20, {{12, E("LUX", 8)}},
        node_t, 5},
       {"extra data", [&] { return vga_issue_del_extra_data(0x5000, xd_name, 5, 0x4444, no_completion); }, 0xF066, 80,
-       {{12, std::string("\x00\x50", 2)}, {14, std::string(reinterpret_cast<char *>(xd_name), 64)}}, 0x4444, 5},
+       {{12, std::string("\x00\x50", 2)}, {14, E("LUX", 8)}, {22, std::string(56, '\0')}}, 0x4444, 5},
       {"downstream LU", [&] { return vga_issue_del_down_lu(r.down_lu, no_completion); }, 0x5008, 20,
        {{12, E("DLU1", 8)}}, node_t, r.down_lu->corr},
       {"LU pool names",

@@ -434,8 +434,12 @@ TEST_F(MarkTest, RangeClashFormsEachNameOfTheRange) {
   VGA_LU03 *xd_dec = add_lu03(pu_a, "DECLU", 4);
   Entry xd2 = extra_data_entry("DECLU", "LONGBASENAM007");
   vga_insert_lu03_extra_data(vga_init_extra_data(xd2.data()), a);
+  VGA_LU03 *xd_hex = add_lu03(pu_a, "HEXLONG", 6);
+  Entry xd3 = extra_data_entry("HEXLONG", "LONGBASENAME07");
+  vga_insert_lu03_extra_data(vga_init_extra_data(xd3.data()), a);
   ASSERT_NE(hex->extra_data, nullptr);
   ASSERT_NE(xd_dec->extra_data, nullptr);
+  ASSERT_NE(xd_hex->extra_data, nullptr);
   struct Case {
     const char *base;
     NB_LONG first, last;
@@ -450,6 +454,7 @@ TEST_F(MarkTest, RangeClashFormsEachNameOfTheRange) {
       {"RNG", 10, 12, 0, 0, E("HEXLU", 8)},  // RNG0A, RNG0B (hexadecimal, upper case)
       {"RNG", 10, 12, 1, 1, ""},             // RNG010 .. RNG012
       {"LONGBASENAMEXYZ", 7, 7, 1, 0, E("DECLU", 8)},  // cut to 11 characters
+      {"LONGBASENAMEXYZ", 7, 7, 0, 0, E("HEXLONG", 8)},  // hexadecimal: cut to 12, LONGBASENAME07
       {"LONGBA", 2, 2, 1, 1, ""},            // LONGBA002: too long for an LU name
   };
   for (const Case &c : cases) {

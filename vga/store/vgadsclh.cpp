@@ -183,9 +183,12 @@ NB_USHORT vga_check_lu_xd_name_clash(const char *xd_name, const VGA_LU03 *this_l
 NB_USHORT vga_check_lu_range_xd_clash(const char *base, NB_LONG first, NB_LONG last, VGA_NODE *node,
                                       VGA_DIALOG_DESC *dialog, NB_USHORT decimal) {
   if (base == nullptr || base[0] == '\0' || node == nullptr) return 1;
-  char stem[12];
+  // The same 11 (decimal) or 12 (hexadecimal) characters the range's extra
+  // data is named from, so that every name formed fits the 14 characters.
+  char stem[13];
   std::memset(stem, 0, sizeof stem);
-  for (std::size_t i = 0; i < 11 && base[i] != '\0'; ++i) stem[i] = base[i];
+  const std::size_t stem_len = decimal ? 11 : 12;
+  for (std::size_t i = 0; i < stem_len && base[i] != '\0'; ++i) stem[i] = base[i];
   vga_strip_spaces(stem);
   const bool with_short = std::strlen(stem) <= (decimal ? 5u : 6u);
   for (NB_LONG number = first; number <= last; ++number) {

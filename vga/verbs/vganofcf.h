@@ -183,6 +183,7 @@ NB_USHORT vga_issue_del_dir(VGA_NODE *node, const unsigned char *name17, NB_USHO
                             VGA_COMPLETION_PROC proc);
 NB_USHORT vga_issue_del_lu62(VGA_LU62 *lu, NB_ULONG corr, VGA_COMPLETION_PROC proc);
 NB_USHORT vga_issue_del_lu03(VGA_LU03 *lu, NB_ULONG corr, VGA_COMPLETION_PROC proc);
+// name: the 8-byte EBCDIC LU name (the rest of the block's 64-byte name field stays zero).
 NB_USHORT vga_issue_del_extra_data(NB_USHORT type, const unsigned char *name, NB_ULONG corr, NB_ULONG target,
                                    VGA_COMPLETION_PROC proc);
 NB_USHORT vga_issue_del_down_lu(VGA_DOWN_LU *lu, VGA_COMPLETION_PROC proc);

@@ -100,7 +100,8 @@ NB_USHORT vga_issue_del_extra_data(NB_USHORT type, const unsigned char *name, NB
   unsigned char *b = new_verb(NAP_DELETE_EXTRA_DATA, V::size);
   if (b) {
     V::resource_type::set(b, type);
-    V::name::set(b, name);
+    // The caller gives an 8-byte LU name; the rest of the name field stays zero.
+    std::memcpy(V::name::ptr(b), name, 8);
   }
   return send(b, target, corr, proc);
 }
