@@ -164,6 +164,33 @@ std::string range_name(const std::string &base, bool hex, unsigned n, unsigned o
   return name.substr(0, 8);
 }
 
+// The NAP_DEFINE_LU_0_TO_3 that defines one LU of a range: its name and
+// number, and the range's definition at the places a single define has it.
+std::vector<unsigned char> range_member_define(const unsigned char *range, const std::string &name, NB_UCHAR nau) {
+  using R = VGA_DEF_LU03_RANGE_LAYOUT;
+  using V = VGA_DEF_LU03_LAYOUT;
+  std::vector<unsigned char> d(V::size, 0);
+  unsigned char *b = d.data();
+  b[0] = static_cast<unsigned char>(NAP_DEFINE_LU_0_TO_3 & 0xFF);
+  b[1] = static_cast<unsigned char>(NAP_DEFINE_LU_0_TO_3 >> 8);
+  std::memset(b + V::lu_name::off, ' ', V::lu_name::width);
+  std::memcpy(b + V::lu_name::off, name.data(), std::min<std::size_t>(name.size(), V::lu_name::width));
+  nba_local_to_ebcdic(b + V::lu_name::off, V::lu_name::width);
+  // Single define offset = the kept entry's offset - 496 (vgavcbql.h).
+  std::memcpy(b + 20, R::part_18::ptr(range), R::part_18::width);  // description and reserved
+  b[68] = nau;
+  std::memcpy(b + 69, R::part_68::ptr(range), R::part_68::width);  // pool
+  std::memcpy(b + 77, R::pu_name::ptr(range), R::pu_name::width);
+  std::memcpy(b + 85, R::part_84::ptr(range), R::part_84::width);  // model class, model
+  std::memcpy(b + 87, R::part_86::ptr(range), R::part_86::width);  // SSCP ID
+  std::memcpy(b + 91, R::part_90::ptr(range), R::part_90::width);
+  std::memcpy(b + 94, R::part_92::ptr(range), R::part_92::width);  // timeout
+  std::memcpy(b + 112, R::part_110::ptr(range), R::part_110::width);
+  std::memcpy(b + 116, R::part_114::ptr(range), R::part_114::width);
+  b[118] = R::byte_116::get(range);
+  return d;
+}
+
 std::string timeout_key(NB_UCHAR type, const std::string &name) {
   switch (type) {
     case 2: return "local_lu " + name;
@@ -331,15 +358,28 @@ void apply_node_verb(Ctx &c, NB_USHORT opcode) {
         if (clashes(c, key, {"lu62", "downstream_lu"})) return;
       }
       for (unsigned i = first; i <= last && i <= 255; ++i) {
-        SimObject &o = define(c, "lu03", range_name(base, flags & VGA_RANGE_HEX, i, offset));
+        const std::string name = range_name(base, flags & VGA_RANGE_HEX, i, offset);
+        SimObject &o = define(c, "lu03", name);
+        // Each LU keeps the definition a single define of it carries, so that
+        // it is listed with the range's description, model, SSCP ID and timeout.
+        o.set("definition", hex_of(range_member_define(b, name, static_cast<NB_UCHAR>(i)).data(),
+                                   VGA_DEF_LU03_LAYOUT::size));
         o.set("pu", pu);
         o.set("number", std::to_string(i));
         std::string pool = ebc<V::part_68>(b);  // the pool the range names
-        if (!pool.empty() && one_word(pool)) o.set("pool", pool);
+        if (!pool.empty() && one_word(pool))
+          o.set("pool", pool);
+        else
+          o.remove_field("pool");
       }
       return;
     }
-    case NAP_DELETE_LU_0_TO_3: remove(c, "lu03", ebc<VGA_DEL_NAME8_LAYOUT::name>(b)); return;
+    case NAP_DELETE_LU_0_TO_3: {
+      // A deleted LU takes its extra data along.
+      const std::string name = ebc<VGA_DEL_NAME8_LAYOUT::name>(b);
+      if (remove(c, "lu03", name)) c.file->remove("extra_data", name);
+      return;
+    }
     case NAP_DELETE_LU_0_TO_3_RANGE: {
       using V = VGA_DEL_LU03_RANGE_LAYOUT;
       const unsigned flags = V::flags::get(b);

@@ -165,6 +165,8 @@ void query_lu03(Engine &e, Request &r) {
     if (o->field("pool")) set_ebcdic<E::pool_name>(b, o->get("pool"));
     set_ebcdic<E::pu_name>(b, pu);
     E::lu_model::set(b, static_cast<NB_UCHAR>(model));
+    // The model class a node keeps with the model: 2 displays, 0 RJE, 1 the others.
+    E::model_class::set(b, static_cast<NB_UCHAR>(model >= 2 && model <= 5 ? 2 : model == 32 ? 0 : 1));
     // A defined LU: its definition, then what the file says of its place.
     overlay_definition(*o, NAP_DEFINE_LU_0_TO_3, b, E::def_data::off, VGA_DEF_LU03_LAYOUT::def_data::off,
                        E::def_data::width);
@@ -198,6 +200,11 @@ void query_extra_data(Engine &e, Request &r) {
       set_name<E::extra_name>(b, o->get("name", o->key));
       E::data_long::set(b, static_cast<NB_ULONG>(field_num(*o, "value", 0)));
       E::data_short::set(b, static_cast<NB_USHORT>(field_num(*o, "flags", 0)));
+      // A block this node was given: listed as it was defined (entry 2 on is
+      // the define's offset 14 on), under the LU's name.
+      overlay_definition(*o, NAP_DEFINE_EXTRA_DATA, b, E::data::off, VGA_DEF_EXTRA_DATA_LAYOUT::data::off,
+                         E::size - E::data::off);
+      set_ebcdic<E::lu_name>(b, o->key);
       en.key = key_of(en.bytes, E::extra_name::off, E::extra_name::width);
       list.push_back(en);
     }
