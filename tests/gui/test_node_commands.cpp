@@ -216,7 +216,7 @@ TEST_F(NodeCommands, UnconfiguredNodeRefusalsNameTheMenuEntryAsTheMenuLabelsIt) 
 }
 
 TEST_F(NodeCommands, CommandsOnAConfiguredNodeWithItsResourcesOpenTheirDialogs) {
-  WithoutOpenProcs built({VGA_NODEW_OPEN_HPR_WINDOW});
+  WithoutOpenProcs built({VGA_NODEW_OPEN_HPR_WINDOW, VGA_NODEW_OPEN_LU03});
   VGA_NODEW_DESC *desc = open_node_window("central");
   ASSERT_NE(desc, nullptr);
   VGA_NODE *node = node_named("central");

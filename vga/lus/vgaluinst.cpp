@@ -2,9 +2,13 @@
 // requests that open them, installed at start-up.
 #include "vga/lus/vgaluinst.h"
 
+#include "vga/lus/vgalu32a.h"
+#include "vga/lus/vgalu32d.h"
 #include "vga/lus/vgaremnd.h"
 
 void vga_install_lus() {
   // Each dialog of this folder adds its install call here.
   vga_install_rem_node_dialog();
+  vga_install_lu03_dialog();
+  vga_install_lu32_adv_dialog();
 }
