@@ -512,6 +512,33 @@ TEST_F(Lu03Dialog, TheSscpIdRoundTripsThroughTheAdvancedDialog) {
   EXPECT_EQ(app_text(field("Timeout", VGA_UID_LU32A)), "30");
 }
 
+// It restarts the program; the tests after it run on the program started again.
+TEST_F(Lu03Dialog, WhatTheDialogDefinedSurvivesARestart) {
+  const std::string kept = copy_domain("lu32d-restart", nofsim::domain_dir());
+  ASSERT_FALSE(kept.empty());
+  take_records();
+  app_finish();
+  ASSERT_TRUE(nofsim::reset(kept));
+  window_ = nullptr;  // the old program's window has gone
+  ASSERT_TRUE(app_start_built({}, kept));
+  ASSERT_NE(central(), nullptr);
+  VGA_LU03 *a = lu("DSP1A");
+  ASSERT_NE(a, nullptr);
+  EXPECT_EQ(a->vcb[564], 2);
+  EXPECT_EQ(std::string(reinterpret_cast<const char *>(a->vcb + 516)), "Hex range") << "the range's description";
+  EXPECT_EQ(a->vcb[582], 2);
+  ASSERT_NE(lu("HDSP0013"), nullptr);
+  EXPECT_EQ(lu("HDSP0003"), nullptr);
+  EXPECT_EQ(lu("HPRT0001")->vcb[564], 8);
+  VGA_LU03 *p = lu("PRTSSCP");
+  ASSERT_NE(p, nullptr);
+  EXPECT_EQ(Bytes(p->vcb + 583, p->vcb + 589), (Bytes{0x05, 0x00, 0x00, 0x00, 0x01, 0x02}));
+  VGA_LU03 *s = lu("SECLU1");
+  ASSERT_NE(s, nullptr);
+  ASSERT_NE(s->extra_data, nullptr) << "the extra data kept";
+  EXPECT_EQ(s->extra_data[66 + 33], 2);
+}
+
 TEST_F(Lu03Dialog, APuWithEveryNumberUsedOffersNone) {
   // OLDPU holds 2 and 3 (the hexadecimal range): a decimal range 4 to 255
   // and one LU at 1 fill it.
@@ -537,31 +564,66 @@ TEST_F(Lu03Dialog, APuWithEveryNumberUsedOffersNone) {
   EXPECT_EQ(app_text(field("Number")), "");
 }
 
-// Last: it restarts the program.
-TEST_F(Lu03Dialog, WhatTheDialogDefinedSurvivesARestart) {
-  const std::string kept = copy_domain("lu32d-restart", nofsim::domain_dir());
-  ASSERT_FALSE(kept.empty());
-  take_records();
-  app_finish();
-  ASSERT_TRUE(nofsim::reset(kept));
-  window_ = nullptr;  // the old program's window has gone
-  ASSERT_TRUE(app_start_built({}, kept));
-  ASSERT_NE(central(), nullptr);
-  VGA_LU03 *a = lu("DSP1A");
-  ASSERT_NE(a, nullptr);
-  EXPECT_EQ(a->vcb[564], 2);
-  EXPECT_EQ(std::string(reinterpret_cast<const char *>(a->vcb + 516)), "Hex range") << "the range's description";
-  EXPECT_EQ(a->vcb[582], 2);
-  ASSERT_NE(lu("HDSP0013"), nullptr);
-  EXPECT_EQ(lu("HDSP0003"), nullptr);
-  EXPECT_EQ(lu("HPRT0001")->vcb[564], 8);
-  VGA_LU03 *p = lu("PRTSSCP");
-  ASSERT_NE(p, nullptr);
-  EXPECT_EQ(Bytes(p->vcb + 583, p->vcb + 589), (Bytes{0x05, 0x00, 0x00, 0x00, 0x01, 0x02}));
-  VGA_LU03 *s = lu("SECLU1");
-  ASSERT_NE(s, nullptr);
-  ASSERT_NE(s->extra_data, nullptr) << "the extra data kept";
-  EXPECT_EQ(s->extra_data[66 + 33], 2);
+TEST_F(Lu03Dialog, RefusalsNameTheirFieldAndSendNothing) {
+  struct Case {
+    const char *what;
+    const char *name, *pu, *number, *pool;  // pool null: the pool toggle clear
+    NB_USHORT message;
+    const char *help;
+    const char *kinds;
+    const char *node;  // the "cs" argument
+  } cases[] = {
+      {"no name", "", "HOSTLS", "12", nullptr, 531, "lu32d", "", nullptr},
+      {"an LU of the node", "HDSP0004", "HOSTLS", "12", nullptr, 249, "lunameclash", "", nullptr},
+      {"a pool of the domain", "DISPLAYS", "HOSTLS", "12", nullptr, 237, "lunameclash", "", nullptr},
+      {"a downstream LU", "BRLU002", "HOSTLS", "12", nullptr, 510, "lunameclash", "", nullptr},
+      {"a local LU 6.2", "LUA", "HOSTLS", "12", nullptr, 251, "lunameclash", "", nullptr},
+      {"no PU", "NEWLU", "", "12", nullptr, 534, "lu32d", "", nullptr},
+      {"no such PU", "NEWLU", "NOSUCH", "12", nullptr, 514, "lu32d", "", nullptr},
+      {"a link station to a downstream PU", "NEWLU", "BRANCHLS", "12", nullptr, 514, "lu32d", "", nullptr},
+      {"no number", "NEWLU", "HOSTLS", "", nullptr, 532, "lu32d", "", nullptr},
+      {"a number in use", "NEWLU", "HOSTLS", "4", nullptr, 252, "lu32d", "", nullptr},
+      {"no pool name", "NEWLU", "HOSTLS", "12", "", 533, "lu32d", "", nullptr},
+      {"a pool named as a local LU 6.2", "NEWLU", "HOSTLS", "12", "LUA", 537, "lunameclash", "cs", "central"},
+      {"a pool named as the LU", "NEWLU", "HOSTLS", "12", "NEWLU", 528, "lunameclash", "", nullptr},
+  };
+  ASSERT_TRUE(open_new(2, "HOSTPU"));
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    set("Name", c.name);
+    set("PUName", c.pu);
+    set("Number", c.number);
+    toggle("PoolButton", c.pool != nullptr);
+    if (c.pool) set("PoolName", c.pool);
+    press("OKButton");
+    Box b = box_of(dialog());
+    ASSERT_TRUE(b.open);
+    EXPECT_EQ(b.text, c.node ? box_text(c.message, c.kinds, static_cast<int>(std::strlen(c.node)), c.node)
+                             : box_text(c.message, c.kinds));
+    EXPECT_EQ(b.help, c.help);
+    ASSERT_TRUE(answer_box(dialog()));
+    EXPECT_TRUE(ok_sensitive());
+  }
+  set("Number", "999");
+  press("OKButton");
+  EXPECT_EQ(box_of(dialog()).text, box_text(254, "l l", NB_ULONG(1), NB_ULONG(255)));
+  ASSERT_TRUE(answer_box(dialog()));
+  EXPECT_TRUE(lu_verbs().empty()) << "no refusal sends anything";
+  // An RJE LU is in no pool.
+  toggle("PoolButton", true);
+  press("ModelRJE");
+  EXPECT_FALSE(XmToggleButtonGetState(field("PoolButton")));
+  EXPECT_FALSE(XtIsSensitive(field("PoolButton")));
+  press("Model2");
+  EXPECT_TRUE(XtIsSensitive(field("PoolButton")));
+  // A pool that exists in the domain is accepted.
+  set("Name", "NEWLU");
+  set("Number", "12");
+  toggle("PoolButton", true);
+  set("PoolName", "DISPLAYS");
+  press("OKButton");
+  ASSERT_EQ(blocks(kDefine).size(), 1u);
+  EXPECT_EQ(bytes(blocks(kDefine)[0], 69, 8), ebcdic("DISPLAYS", 8));
 }
 
 }  // namespace
