@@ -311,6 +311,10 @@ TEST_F(Lu03Dialog, ChangingOnlyTheDescriptionOfAnLuInSessionSendsOneDefineAndNoQ
   ASSERT_TRUE(open_lu("HDSP0004"));
   EXPECT_EQ(app_title(dialog()->shell), box_text(544, "es cs", 8, ebcdic("HDSP0004", 8).data(), 7, "central"));
   EXPECT_FALSE(XtIsSensitive(field("RangeButton")));
+  EXPECT_TRUE(XmToggleButtonGetState(field("PoolButton"))) << "the LU is in a pool";
+  EXPECT_EQ(app_text(field("PoolName")), "DISPLAYS");
+  EXPECT_EQ(app_text(field("Number")), "4");
+  app_screenshot("lu32d-change");
   set("Desc", "TN3270 display 4");
   press("OKButton");
   EXPECT_EQ(dialog(), nullptr) << "closed after OK";
@@ -624,6 +628,32 @@ TEST_F(Lu03Dialog, RefusalsNameTheirFieldAndSendNothing) {
   press("OKButton");
   ASSERT_EQ(blocks(kDefine).size(), 1u);
   EXPECT_EQ(bytes(blocks(kDefine)[0], 69, 8), ebcdic("DISPLAYS", 8));
+}
+
+// Last: it leaves the sample's display LU deleted.
+TEST_F(Lu03Dialog, AForcedCloseInMidRenameSendsNothingMoreAndUndoesTheMarks) {
+  ASSERT_TRUE(open_lu("HDSP0013"));
+  set("Name", "HDSP0023");
+  nofsim::hold(kDelete);
+  press("OKButton");
+  for (int i = 0; i < 3 && box_of(dialog()).open; ++i) {
+    ASSERT_TRUE(answer_box(dialog(), VGA_ANSWER_OK));  // in session; the definitions to update
+    app_settle();
+  }
+  ASSERT_EQ(lu_verbs(), std::vector<NB_USHORT>{kDelete});
+  EXPECT_TRUE(sessions_marked()) << "bob's session waits for the update";
+  // Cancel waits for the chain; a forced close (the record gone, exit) does not.
+  press("CancelButton");
+  ASSERT_NE(dialog(), nullptr) << "Cancel waits for the verbs outstanding";
+  vga_close_children(dialog(), 1, 1);
+  EXPECT_EQ(dialog(), nullptr);
+  EXPECT_FALSE(sessions_marked()) << "no update will come for these marks";
+  nofsim::stop_holding();
+  nofsim::release();
+  app_settle();
+  EXPECT_EQ(lu_verbs(), std::vector<NB_USHORT>{kDelete}) << "nothing is sent after the forced close";
+  EXPECT_EQ(lu("HDSP0013"), nullptr) << "the answered delete still reaches the store";
+  EXPECT_EQ(lu("HDSP0023"), nullptr);
 }
 
 }  // namespace
