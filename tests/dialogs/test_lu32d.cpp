@@ -501,6 +501,7 @@ TEST_F(Lu03Dialog, TheSscpIdRoundTripsThroughTheAdvancedDialog) {
   press("OKButton", VGA_UID_LU32A);
   EXPECT_EQ(dialog(VGA_UID_LU32A), nullptr);
   press("OKButton");
+  EXPECT_EQ(displayed_dialogs(VGA_UID_LEADD).size(), 1u) << "the next step for a new printer LU";
   ASSERT_EQ(blocks(kDefine).size(), 1u);
   const Bytes b = blocks(kDefine)[0];
   EXPECT_EQ(bytes(b, 87, 6), (Bytes{0x05, 0x00, 0x00, 0x00, 0x01, 0x02}));
@@ -556,6 +557,9 @@ TEST_F(Lu03Dialog, APuWithEveryNumberUsedOffersNone) {
   ASSERT_NE(lu("F004"), nullptr);
   ASSERT_NE(lu("F255"), nullptr);
   ASSERT_NE(dialog(), nullptr) << "Apply keeps it open";
+  EXPECT_EQ(app_text(field("Name")), "") << "emptied for the next LU";
+  EXPECT_EQ(app_text(field("First")), "1") << "the one number left";
+  EXPECT_EQ(app_text(field("Last")), "1");
   toggle("SingleButton", true);
   set("Name", "ONE");
   set("Number", "1");
