@@ -26,9 +26,11 @@ struct Received {
 
 // Starts afresh: forgets targets, sinks, scripts, held answers and records,
 // and loads the domain from dir (empty: the configured directory).  Returns
-// false with a message naming the file and line when loading failed; the
-// simulated node software then answers as if there were no domain
-// configuration file.
+// false with a message naming the file and line when the domain's own files
+// did not load; the simulated node software then answers as if there were
+// no domain configuration file.  A node's file that does not load is kept
+// out (its node answers as unconfigured, and the file is never written)
+// while the others load: true, with *error naming each such file and line.
 bool reset(const std::string &dir = "", std::string *error = nullptr);
 // The domain directory in use ("" when none could be prepared).
 const std::string &domain_dir();

@@ -55,8 +55,9 @@ void add_backup(Engine &e, Request &r) {
     set_rc(r.vcb, VGA_RC_STATE_CHECK, SIM_SEC_ALREADY_SERVER);
     return;
   }
+  SimFile kept = e.domain.net;
   e.domain.net.add("server", name);
-  e.save(e.domain.net);
+  if (!e.commit(e.domain.net, kept, r.vcb)) return;
   copy_to_net_sinks(e, r);
 }
 
@@ -71,8 +72,9 @@ void delete_backup(Engine &e, Request &r) {
     set_rc(r.vcb, VGA_RC_STATE_CHECK, SIM_SEC_LAST_SERVER);
     return;
   }
+  SimFile kept = e.domain.net;
   e.domain.net.remove("server", name);
-  e.save(e.domain.net);
+  if (!e.commit(e.domain.net, kept, r.vcb)) return;
   copy_to_net_sinks(e, r);
 }
 }  // namespace

@@ -98,8 +98,7 @@ void set_processing_mode(Engine &e, Request &r) {
     set_rc(r.vcb, VGA_RC_PARAMETER_CHECK, 0x00000002);
     return;
   }
-  const SimObject *d = e.domain.domain.find("domain", "");
-  if (d && d->get_bool("held_by_another_administrator")) {
+  if (sim_read_only(e)) {
     set_rc(r.vcb, VGA_RC_STATE_CHECK, VGA_SEC_READ_ONLY);
   }
 }

@@ -1,7 +1,9 @@
 // The control channel of the simulated node software: the test interface as
 // text commands, on a Unix socket named by XOMBRELAY_SIM_CONTROL, so that a
 // test in another process can drive the running program's node software.
+#include <cctype>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -19,20 +21,19 @@
 namespace nofsim {
 
 namespace {
-std::map<int, std::string> &client_buffers() {
-  static std::map<int, std::string> buffers;
-  return buffers;
-}
-
-bool number(const std::string &word, unsigned long *out) {
-  if (word.empty()) return false;
+// A number as a command gives it: decimal, or hexadecimal after 0x; no sign,
+// no blank, at most max (what the field it goes into holds).
+bool number(const std::string &word, unsigned long *out, unsigned long max = 0xFFFFFFFFul) {
+  if (word.empty() || !std::isdigit(static_cast<unsigned char>(word[0]))) return false;
   char *end = nullptr;
   errno = 0;
   unsigned long v = std::strtoul(word.c_str(), &end, 0);
-  if (errno != 0 || end == nullptr || *end != '\0') return false;
+  if (errno != 0 || end == nullptr || *end != '\0' || v > max) return false;
   *out = v;
   return true;
 }
+constexpr unsigned long kMaxCount = 0x7FFFFFFFul;  // what an int holds
+constexpr unsigned long kMaxOpcode = 0xFFFFul;
 
 std::vector<unsigned char> hex_block(const std::string &text, bool *ok) {
   std::vector<unsigned char> out;
@@ -57,30 +58,67 @@ std::vector<unsigned char> hex_block(const std::string &text, bool *ok) {
   return out;
 }
 
+// A client's unanswered input, and whether it is dropping the rest of a
+// line that was too long.
+struct Client {
+  std::string pending;
+  bool dropping = false;
+};
+std::map<int, Client> &clients() {
+  static std::map<int, Client> all;
+  return all;
+}
+constexpr std::size_t kMaxLine = 65536;
+
+void drop_client(int fd) {
+  vpm_unregister_input(fd);
+  ::close(fd);
+  clients().erase(fd);
+}
+
+// Sends a reply whole; a client that does not read its replies (its socket
+// full) is dropped rather than waited for: the program must not stop.
+bool reply_to(int fd, const std::string &reply) {
+  std::size_t done = 0;
+  while (done < reply.size()) {
+    ssize_t w = ::send(fd, reply.data() + done, reply.size() - done, MSG_NOSIGNAL | MSG_DONTWAIT);
+    if (w < 0 && errno == EINTR) continue;
+    if (w <= 0) return false;
+    done += static_cast<std::size_t>(w);
+  }
+  return true;
+}
+
 void on_client(int fd, void *) {
   char buf[4096];
   ssize_t n = ::read(fd, buf, sizeof buf);
+  if (n < 0 && (errno == EAGAIN || errno == EINTR)) return;
   if (n <= 0) {
-    vpm_unregister_input(fd);
-    ::close(fd);
-    client_buffers().erase(fd);
+    drop_client(fd);
     return;
   }
-  std::string &pending = client_buffers()[fd];
-  pending.append(buf, static_cast<std::size_t>(n));
+  Client &c = clients()[fd];
+  c.pending.append(buf, static_cast<std::size_t>(n));
   std::size_t nl;
-  while ((nl = pending.find('\n')) != std::string::npos) {
-    std::string line = pending.substr(0, nl);
-    pending.erase(0, nl + 1);
-    std::string reply = control(line) + "\n";
-    ssize_t w = ::write(fd, reply.data(), reply.size());
-    (void)w;
+  while ((nl = c.pending.find('\n')) != std::string::npos) {
+    std::string line = c.pending.substr(0, nl);
+    c.pending.erase(0, nl + 1);
+    if (c.dropping) {
+      // The end of a line that was too long: none of it is carried out.
+      c.dropping = false;
+      if (!reply_to(fd, "error line too long\n")) return drop_client(fd);
+      continue;
+    }
+    if (!reply_to(fd, control(line) + "\n")) return drop_client(fd);
   }
-  if (pending.size() > 65536) pending.clear();  // a line that never ends is dropped
+  if (c.pending.size() > kMaxLine) {
+    c.pending.clear();
+    c.dropping = true;
+  }
 }
 
 void on_listen(int fd, void *) {
-  int client = ::accept(fd, nullptr, nullptr);
+  int client = ::accept4(fd, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
   if (client < 0) return;
   if (!vpm_register_input(client, on_client, nullptr)) ::close(client);
 }
@@ -110,6 +148,9 @@ void start_control_channel() {
     return;
   }
   e.control_fd = fd;
+  // A client that goes away while a reply is on its way must not end the
+  // program (the replies are sent without the signal too).
+  std::signal(SIGPIPE, SIG_IGN);
   vpm_register_input(fd, on_listen, nullptr);
 }
 
@@ -137,7 +178,7 @@ std::string control(const std::string &command) {
   if (verb == "release") {
     long count = -1;
     if (!args.empty()) {
-      if (!number(args[0], &a)) return "error usage: release [count]";
+      if (!number(args[0], &a, kMaxCount)) return "error usage: release [count]";
       count = static_cast<long>(a);
     }
     return "ok " + std::to_string(release(static_cast<int>(count)));
@@ -147,11 +188,11 @@ std::string control(const std::string &command) {
     return "ok";
   }
   if (verb == "rc") {
-    if (args.size() < 3 || !number(args[0], &a) || !number(args[1], &b) || !number(args[2], &c)) {
+    if (args.size() < 3 || !number(args[0], &a, kMaxOpcode) || !number(args[1], &b, 0xFFFF) || !number(args[2], &c)) {
       return "error usage: rc <opcode> <primary> <secondary> [target] [occurrence]";
     }
     unsigned long occurrence = 0;
-    if (args.size() > 4 && !number(args[4], &occurrence)) return "error bad occurrence";
+    if (args.size() > 4 && !number(args[4], &occurrence, kMaxCount)) return "error bad occurrence";
     script_rc(static_cast<NB_USHORT>(a), static_cast<NB_USHORT>(b), static_cast<NB_ULONG>(c),
               args.size() > 3 && args[3] != "*" ? args[3] : "", static_cast<int>(occurrence));
     return "ok";
@@ -161,23 +202,25 @@ std::string control(const std::string &command) {
     return "ok";
   }
   if (verb == "split") {
-    if (args.size() != 2 || !number(args[0], &a) || !number(args[1], &b)) return "error usage: split <opcode> <n>";
+    if (args.size() != 2 || !number(args[0], &a, kMaxOpcode) || !number(args[1], &b, kMaxCount))
+      return "error usage: split <opcode> <n>";
     split_pages(static_cast<NB_USHORT>(a), static_cast<int>(b));
     return "ok";
   }
   if (verb == "lose") {
     if (args.empty()) return "error usage: lose <name> [file role]";
     unsigned long role = 0;
-    if (args.size() > 1 && !number(args[1], &role)) return "error bad role";
+    if (args.size() > 1 && !number(args[1], &role, kMaxCount)) return "error bad role";
     lose_target(args[0] == "-" ? "" : args[0], static_cast<int>(role));
     return "ok";
   }
   if (verb == "gone") {
-    node_software_gone(args.empty() || args[0] != "off");
+    if (args.size() > 1 || (args.size() == 1 && args[0] != "on" && args[0] != "off")) return "error usage: gone [on|off]";
+    node_software_gone(args.empty() || args[0] == "on");
     return "ok";
   }
   if (verb == "indicate") {
-    if (args.size() < 3 || !number(args[1], &a)) return "error usage: indicate <name|-> <file role> <hex bytes>";
+    if (args.size() < 3 || !number(args[1], &a, kMaxCount)) return "error usage: indicate <name|-> <file role> <hex bytes>";
     std::string hex;
     for (std::size_t i = 2; i < args.size(); ++i) hex += args[i];
     bool ok;
@@ -186,7 +229,7 @@ std::string control(const std::string &command) {
     return "ok " + std::to_string(indicate(args[0] == "-" ? "" : args[0], static_cast<int>(a), block));
   }
   if (verb == "admin") {
-    if (args.size() < 3 || !number(args[1], &a)) return "error usage: admin <name|-> <file role> <hex bytes>";
+    if (args.size() < 3 || !number(args[1], &a, kMaxCount)) return "error usage: admin <name|-> <file role> <hex bytes>";
     std::string hex;
     for (std::size_t i = 2; i < args.size(); ++i) hex += args[i];
     bool ok;
@@ -235,10 +278,12 @@ std::string control(const std::string &command) {
   }
   if (verb == "state") {
     if (args.size() != 4) return "error usage: state <node> <kind> <name> <state>";
-    return set_state(args[0], args[1], args[2], args[3]) ? "ok" : "error no such resource";
+    bool bad_state = false;
+    if (set_state(args[0], args[1], args[2], args[3], &bad_state)) return "ok";
+    return bad_state ? "error a state it cannot take" : "error no such resource";
   }
   if (verb == "sessions") {
-    if (args.size() < 5 || !number(args[4], &a)) return "error usage: sessions <node> <lu> <partner> <mode> <count> [cp]";
+    if (args.size() < 5 || !number(args[4], &a, kMaxCount)) return "error usage: sessions <node> <lu> <partner> <mode> <count> [cp]";
     return sessions_changed(args[0], args[1], args[2], args[3], static_cast<int>(a), args.size() > 5 ? args[5] : "")
                ? "ok"
                : "error nothing changed";
@@ -248,8 +293,8 @@ std::string control(const std::string &command) {
     return dynamic_ls_appears(args[0], args[1], args[2], args.size() > 3 ? args[3] : "") ? "ok" : "error not added";
   }
   if (verb == "manage") {
-    if (args.size() < 3 || !number(args[1], &a)) return "error usage: manage <node> <opcode> <name> [bits]";
-    if (args.size() > 3 && !number(args[3], &b)) return "error bad bits";
+    if (args.size() < 3 || !number(args[1], &a, kMaxOpcode)) return "error usage: manage <node> <opcode> <name> [bits]";
+    if (args.size() > 3 && !number(args[3], &b, kMaxCount)) return "error bad bits";
     return other_admin_manage(args[0], static_cast<NB_USHORT>(a), args[2], static_cast<int>(args.size() > 3 ? b : 0))
                ? "ok"
                : "error nothing done";

@@ -827,10 +827,7 @@ int copy_to_sinks(Engine &e, TargetKind kind, const std::string &name, const std
   return count;
 }
 
-bool read_only(Engine &e) {
-  const SimObject *d = e.domain.domain.find("domain", "");
-  return d != nullptr && d->get_bool("held_by_another_administrator");
-}
+bool read_only(Engine &e) { return sim_read_only(e); }
 
 Applied apply(Engine &e, NB_ULONG target_handle, void *vcb, NOF_CALLBACK exclude, std::size_t fixed) {
   Applied none;
@@ -878,6 +875,9 @@ Applied apply(Engine &e, NB_ULONG target_handle, void *vcb, NOF_CALLBACK exclude
     none.secondary = VGA_SEC_UNCONFIGURED;
     return none;
   }
+  // A change is kept only once it is saved: the file as it was comes back
+  // when the verb is refused or its save fails.
+  SimFile kept = *c.file;
   if (row)
     apply_row(c, *row, opcode);
   else if (logging_verb)
@@ -888,8 +888,12 @@ Applied apply(Engine &e, NB_ULONG target_handle, void *vcb, NOF_CALLBACK exclude
     apply_tp_load_verb(c, opcode);
   else
     apply_node_verb(c, opcode);
-  if (c.result.primary != NAP_OK) return c.result;
+  if (c.result.primary != NAP_OK) {
+    if (c.changed) *c.file = std::move(kept);
+    return c.result;
+  }
   if (c.changed && !e.save(*c.file)) {
+    *c.file = std::move(kept);
     c.result.primary = VGA_RC_UNSUCCESSFUL;
     c.result.secondary = SIM_SEC_NOT_SAVED;
     return c.result;
@@ -1006,6 +1010,7 @@ void register_definition_verbs() {
 bool apply_as_other(const std::string &target_name, int file_role, const std::vector<unsigned char> &block,
                     NB_USHORT *primary, NB_ULONG *secondary) {
   Engine &e = loaded_engine();
+  sim_follow_other_program(e);
   if (block.size() < VGA_VCB_OWN_FIELDS) return false;
   NB_USHORT opcode = 0;
   std::memcpy(&opcode, block.data(), 2);

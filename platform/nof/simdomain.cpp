@@ -1,11 +1,13 @@
 // Loading the simulated domain and keeping the user's copy of the sample.
 #include "platform/nof/simdomain.h"
+#include "platform/nof/simq.h"
 
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <algorithm>
 #include <dirent.h>
+#include <fcntl.h>
 #include <fstream>
 #include <sstream>
 #include <sys/stat.h>
@@ -48,12 +50,6 @@ bool read_all(const std::string &path, std::string *out) {
   s << in.rdbuf();
   *out = s.str();
   return true;
-}
-
-bool write_all(const std::string &path, const std::string &text) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << text;
-  return static_cast<bool>(out);
 }
 
 std::string checksum(const std::string &text) {
@@ -123,6 +119,25 @@ SimObject *SimDomain::node_object(const std::string &name) {
   return f ? f->find("node", name) : nullptr;
 }
 
+namespace {
+// A node's file: read and checked; one that does not load is kept out (not
+// loaded, so never written) with what is wrong in problems.  A node without
+// a file has none yet: it is made on the first change.
+void read_node_file(const std::string &path, const char *family, SimFile *f, std::vector<std::string> *problems) {
+  if (!is_file(path)) {
+    f->path = path;
+    f->loaded = true;
+    return;
+  }
+  std::string error;
+  if (sim_read_file(path, f, &error) && sim_check_file(*f, family, &error)) return;
+  problems->push_back(error);
+  *f = SimFile();
+  f->path = path;
+  f->loaded = false;
+}
+}  // namespace
+
 bool sim_load_domain(const std::string &dir, SimDomain *domain, std::string *error) {
   *domain = SimDomain();
   domain->dir = dir;
@@ -144,45 +159,102 @@ bool sim_load_domain(const std::string &dir, SimDomain *domain, std::string *err
       if (error) *error = dir + "/domain.cfg:" + std::to_string(o.line) + ": bad node name '" + o.key + "'";
       return false;
     }
-    SimFile &f = domain->nodes[o.key];
-    std::string path = dir + "/nodes/" + o.key + ".cfg";
-    if (is_file(path)) {
-      if (!sim_read_file(path, &f, error)) return false;
-    } else {
-      f.path = path;  // a node without configuration: its file is made on the first change
-      f.loaded = true;
-    }
-    SimFile &t = domain->tpload[o.key];
-    std::string tpath = dir + "/tpload/" + o.key + ".cfg";
-    if (is_file(tpath)) {
-      if (!sim_read_file(tpath, &t, error)) return false;
-    } else {
-      t.path = tpath;
-      t.loaded = true;
-    }
+    read_node_file(dir + "/nodes/" + o.key + ".cfg", "node", &domain->nodes[o.key], &domain->problems);
+    read_node_file(dir + "/tpload/" + o.key + ".cfg", "tpload", &domain->tpload[o.key], &domain->problems);
   }
   domain->loaded = true;
   return true;
 }
 
+namespace {
+// Writes a new file readable by its owner only.
+bool write_private(const std::string &path, const std::string &text) {
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+  if (fd < 0) return false;
+  std::size_t done = 0;
+  while (done < text.size()) {
+    ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      ::close(fd);
+      return false;
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  return ::fsync(fd) == 0 && ::close(fd) == 0;
+}
+
+// Removes a folder this code made, with its files and folders.
+void remove_made_tree(const std::string &path) {
+  DIR *d = ::opendir(path.c_str());
+  if (d != nullptr) {
+    std::vector<std::string> names;
+    while (dirent *e = ::readdir(d)) {
+      std::string n = e->d_name;
+      if (n != "." && n != "..") names.push_back(n);
+    }
+    ::closedir(d);
+    for (const std::string &n : names) {
+      std::string p = path + "/" + n;
+      struct stat st;
+      if (::lstat(p.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+        remove_made_tree(p);
+      } else {
+        ::unlink(p.c_str());
+      }
+    }
+  }
+  ::rmdir(path.c_str());
+}
+}  // namespace
+
+std::vector<std::string> sim_domain_files(const std::string &dir) { return domain_files(dir); }
+
 bool sim_copy_sample(const std::string &sample, const std::string &target, std::string *error) {
-  if (!make_dirs(target + "/nodes") || !make_dirs(target + "/tpload")) {
+  // The copy is made in a folder of its own next to the target and renamed
+  // into place whole: a copy that failed half-way is never taken for the
+  // domain.  Its folders are the owner's only, and so are its files.
+  std::size_t slash = target.rfind('/');
+  const std::string parent = slash == std::string::npos ? "." : target.substr(0, slash);
+  if (!make_dirs(parent)) {
+    if (error) *error = parent + ": cannot be made: " + std::strerror(errno);
+    return false;
+  }
+  std::string tmpl = target + ".xombtmp-XXXXXX";
+  std::vector<char> name(tmpl.begin(), tmpl.end());
+  name.push_back('\0');
+  if (::mkdtemp(name.data()) == nullptr) {
     if (error) *error = target + ": cannot be made: " + std::strerror(errno);
     return false;
   }
+  const std::string made = name.data();
+  auto fail = [&](const std::string &why) {
+    if (error) *error = why;
+    remove_made_tree(made);
+    return false;
+  };
+  if (::mkdir((made + "/nodes").c_str(), 0700) != 0 || ::mkdir((made + "/tpload").c_str(), 0700) != 0)
+    return fail(target + ": cannot be made: " + std::strerror(errno));
   std::string manifest = "version " + std::to_string(sample_version(sample)) + "\n";
   for (const std::string &rel : domain_files(sample)) {
     std::string text;
-    if (!read_all(sample + "/" + rel, &text) || !write_all(target + "/" + rel, text)) {
-      if (error) *error = target + "/" + rel + ": cannot be copied from the sample";
-      return false;
-    }
+    if (!read_all(sample + "/" + rel, &text) || !write_private(made + "/" + rel, text))
+      return fail(target + "/" + rel + ": cannot be copied from the sample");
     manifest += "file " + rel + " " + checksum(text) + "\n";
   }
-  if (!write_all(target + "/.sample-manifest", manifest)) {
-    if (error) *error = target + "/.sample-manifest: cannot be written";
-    return false;
+  if (!write_private(made + "/.sample-manifest", manifest)) return fail(target + "/.sample-manifest: cannot be written");
+  // A copy nobody changed, replaced by a newer sample: set aside, then gone.
+  std::string aside;
+  if (is_dir(target)) {
+    aside = made + ".old";
+    if (::rename(target.c_str(), aside.c_str()) != 0) return fail(target + ": cannot be replaced: " + std::strerror(errno));
   }
+  if (::rename(made.c_str(), target.c_str()) != 0) {
+    const std::string why = target + ": cannot be made: " + std::strerror(errno);
+    if (!aside.empty()) ::rename(aside.c_str(), target.c_str());
+    return fail(why);
+  }
+  if (!aside.empty()) remove_made_tree(aside);
   return true;
 }
 

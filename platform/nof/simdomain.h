@@ -24,6 +24,10 @@ struct SimDomain {
   SimFile net;     // sna_net.cfg
   std::map<std::string, SimFile> nodes;   // by node name
   std::map<std::string, SimFile> tpload;  // by node name
+  // A node's file (or its TP file) that does not load is kept out, and the
+  // other nodes load: "file:line: what" of each one kept out.  Such a file
+  // is never written (it is not loaded).
+  std::vector<std::string> problems;
 
   // Node names in the order of the node list (domain.cfg "node" objects).
   std::vector<std::string> node_names() const;
@@ -35,8 +39,10 @@ struct SimDomain {
 // 1 to 64 characters, not starting with '.'.
 bool sim_valid_node_name(const std::string &name);
 
-// Loads every file of dir.  false with "file:line: what" on the first error;
-// nothing of a domain that failed to load is ever written back.
+// Loads every file of dir.  false with "file:line: what" when the domain's
+// own files do not load; a node's file that does not load (or that the
+// loader's schema refuses) is kept out and named in problems, and the other
+// nodes load.  Nothing that failed to load is ever written back.
 bool sim_load_domain(const std::string &dir, SimDomain *domain, std::string *error);
 
 // The directory a run works on: $XOMBRELAY_DOMAIN when set (used as it is);
@@ -48,8 +54,13 @@ bool sim_load_domain(const std::string &dir, SimDomain *domain, std::string *err
 std::string sim_prepare_domain_dir(std::string *notice, std::string *error);
 
 // Copies the sample into target and records the sample's version and the
-// files' checksums in target/.sample-manifest.
+// files' checksums in target/.sample-manifest: made whole in a folder of its
+// own (0700, its files 0600) and renamed into place, replacing a copy that
+// is there.
 bool sim_copy_sample(const std::string &sample, const std::string &target, std::string *error);
+// The domain's files (VERSION, domain.cfg, sna_net.cfg, nodes/*.cfg,
+// tpload/*.cfg), relative to its folder.
+std::vector<std::string> sim_domain_files(const std::string &dir);
 
 }  // namespace nofsim
 

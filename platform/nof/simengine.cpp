@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/base/nba.h"
@@ -23,10 +25,54 @@ bool domain_ready = false;
 
 void on_pipe(int fd, void *);
 
+// What the domain's files are now: their names, sizes, times and inodes.
+std::string files_signature(const std::string &dir) {
+  std::string sig;
+  for (const std::string &rel : sim_domain_files(dir)) {
+    struct stat st;
+    if (::stat((dir + "/" + rel).c_str(), &st) != 0) continue;
+    char one[160];
+    std::snprintf(one, sizeof one, "%lld.%ld %lld %llu|", static_cast<long long>(st.st_mtim.tv_sec),
+                  static_cast<long>(st.st_mtim.tv_nsec), static_cast<long long>(st.st_size),
+                  static_cast<unsigned long long>(st.st_ino));
+    sig += rel + " " + one;
+  }
+  return sig;
+}
+
+void release_lock(Engine &e) {
+  if (e.lock_fd >= 0) ::close(e.lock_fd);  // closing it releases the lock
+  e.lock_fd = -1;
+  e.held_elsewhere = false;
+  e.files_seen.clear();
+}
+
+// Takes the domain's lock; when another program holds it, this one only
+// reads.  The program that holds it removes what a write it never finished
+// left behind.
+void take_lock(Engine &e, const std::string &dir) {
+  release_lock(e);
+  int fd = ::open((dir + "/.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+  if (fd < 0) return;  // a folder this program cannot write: saves fail and say so
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    ::close(fd);
+    e.held_elsewhere = errno == EWOULDBLOCK;
+    if (e.held_elsewhere) {
+      e.files_seen = files_signature(dir);
+      std::fprintf(stderr, "xombrelay: the simulated domain %s is in use by another program: it is only read\n",
+                   dir.c_str());
+    }
+    return;
+  }
+  e.lock_fd = fd;
+  for (const char *sub : {"", "/nodes", "/tpload"}) sim_remove_stale_temporaries(dir + sub);
+}
+
 void load_configured_domain(Engine &e, const std::string &dir_given) {
   std::string dir = dir_given;
   std::string notice;
   std::string error;
+  release_lock(e);
   if (dir.empty()) dir = sim_prepare_domain_dir(&notice, &error);
   if (!notice.empty()) std::fprintf(stderr, "xombrelay: %s\n", notice.c_str());
   if (dir.empty()) {
@@ -34,12 +80,39 @@ void load_configured_domain(Engine &e, const std::string &dir_given) {
     std::fprintf(stderr, "xombrelay: the simulated domain is not available: %s\n", error.c_str());
     return;
   }
+  take_lock(e, dir);
   if (!sim_load_domain(dir, &e.domain, &error) || !sim_check_domain(e.domain, &error)) {
     e.domain_error = error;
     e.domain.loaded = false;
     std::fprintf(stderr, "xombrelay: the simulated domain could not be loaded: %s\n", error.c_str());
+    return;
+  }
+  for (const std::string &p : e.domain.problems) {
+    std::fprintf(stderr, "xombrelay: a node's file of the simulated domain does not load and is left as it is: %s\n",
+                 p.c_str());
+    e.note("kept out: " + p);
   }
 }
+
+// A program that only reads the domain reloads it when the program that
+// holds it has saved a change, so that it answers what was saved.
+}  // namespace
+
+void sim_follow_other_program(Engine &e) {
+  if (!e.held_elsewhere || e.domain.dir.empty()) return;
+  std::string now = files_signature(e.domain.dir);
+  if (now == e.files_seen) return;
+  SimDomain fresh;
+  std::string error;
+  if (sim_load_domain(e.domain.dir, &fresh, &error) && sim_check_domain(fresh, &error)) {
+    e.domain = std::move(fresh);
+    e.files_seen = now;
+  }
+  // A file caught half-way cannot be: writes are renames.  A file that does
+  // not load is kept out until the next change.
+}
+
+namespace {
 
 void ensure_pipe(Engine &e) {
   if (e.pipe_read < 0) {
@@ -116,6 +189,7 @@ void execute(Engine &e, Request &r) {
       return;
     }
   }
+  sim_follow_other_program(e);
   const VerbInfo *v = verb_info(e, r.opcode);
   if (v && v->handler) {
     const std::string key = replay_key(e, r, v->size);
@@ -178,6 +252,12 @@ void on_pipe(int fd, void *) {
   if (!e.pending.empty()) e.kick();
 }
 }  // namespace
+
+bool sim_read_only(Engine &e) {
+  if (e.held_elsewhere) return true;
+  const SimObject *d = e.domain.domain.find("domain", "");
+  return d != nullptr && d->get_bool("held_by_another_administrator");
+}
 
 Engine &engine() {
   if (the_engine == nullptr) {
@@ -316,12 +396,27 @@ bool Engine::save(const SimFile &file) {
       if (&t.second == &file) family = "tpload";
   }
   std::string error;
+  // A file the loader would refuse is never written: the domain's next
+  // start would lose it whole.
+  if (!sim_check_file(file, family, &error)) {
+    note("not saved: " + error);
+    std::fprintf(stderr, "xombrelay: a change was not saved, since the file would not load again: %s\n",
+                 error.c_str());
+    return false;
+  }
   if (!sim_write_file(file, &error, sim_file_holds_secret(file, family) ? 0600 : 0644)) {
     note("not saved: " + error);
     std::fprintf(stderr, "xombrelay: the simulated domain could not be saved: %s\n", error.c_str());
     return false;
   }
   return true;
+}
+
+bool Engine::commit(SimFile &file, SimFile &kept, void *vcb) {
+  if (save(file)) return true;
+  file = std::move(kept);
+  set_rc(vcb, VGA_RC_UNSUCCESSFUL, SIM_SEC_NOT_SAVED);
+  return false;
 }
 
 void set_rc(void *vcb, NB_USHORT primary, NB_ULONG secondary) {
@@ -451,7 +546,10 @@ bool reset(const std::string &dir, std::string *error) {
   e.domain = SimDomain();
   e.domain_error.clear();
   load_configured_domain(e, dir);
-  if (error) *error = e.domain_error;
+  if (error) {
+    *error = e.domain_error;
+    for (const std::string &p : e.domain.problems) *error += (error->empty() ? "" : "\n") + p;
+  }
   return e.domain.loaded;
 }
 

@@ -96,6 +96,13 @@ struct Engine {
   int pipe_write = -1;
   bool input_registered = false;
   int control_fd = -1;
+  // The lock on the domain's folder this program holds (-1: none), and
+  // whether another program holds it: then this one only reads the domain,
+  // as a domain held by another administrator, and reloads the files when
+  // the other program has saved them.
+  int lock_fd = -1;
+  bool held_elsewhere = false;
+  std::string files_seen;  // what the files were when last loaded (held elsewhere)
 
   Target *target(NB_ULONG handle);
   Target *find_target(TargetKind kind, const std::string &name);
@@ -111,10 +118,21 @@ struct Engine {
   int copy_to_config_sinks(const std::string &node, const std::vector<unsigned char> &block, NOF_CALLBACK exclude);
   // Saves a changed file of the domain; notes a failure.
   bool save(const SimFile &file);
+  // Saves a changed file; when the save fails, the change is undone (the
+  // file is again what kept holds, as it was before the verb) and the verb
+  // refused (VGA_RC_UNSUCCESSFUL, SIM_SEC_NOT_SAVED).  False then.
+  bool commit(SimFile &file, SimFile &kept, void *vcb);
   void kick();
 };
 
 Engine &engine();
+// The domain may not be changed: it is held by another administrator, or
+// another program has it open.
+bool sim_read_only(Engine &e);
+// A program that only reads the domain (another program holds it) loads it
+// again when that program has saved a change, so that what it answers is
+// what was saved.
+void sim_follow_other_program(Engine &e);
 Engine &loaded_engine();
 void register_verb(NB_USHORT opcode, std::size_t size, Handler handler);
 // A verb whose blocks are as long as sizer says (at least size).

@@ -8,7 +8,10 @@
 #include <fcntl.h>
 #include <fstream>
 #include <sstream>
+#include <dirent.h>
+#include <sys/stat.h>
 #include <sys/types.h>
+#include <vector>
 #include <unistd.h>
 
 namespace nofsim {
@@ -142,7 +145,7 @@ bool sim_parse_text(const std::string &path, const std::string &text, SimFile *f
       std::string kind = t.substr(0, sp);
       std::string key = sp == std::string::npos ? "" : trim(t.substr(sp));
       if (!valid_word(kind)) {
-        if (error) *error = where(path, lineno) + "expected an object kind (lower-case word), found '" + kind + "'";
+        if (error) *error = where(path, lineno) + "expected an object kind (a lower-case word at the start of the line)";
         return false;
       }
       SimObject o;
@@ -165,11 +168,11 @@ bool sim_parse_text(const std::string &path, const std::string &text, SimFile *f
     }
     std::string name = trim(t.substr(0, eq));
     if (!valid_word(name)) {
-      if (error) *error = where(path, lineno) + "bad field name '" + name + "'";
+      if (error) *error = where(path, lineno) + "bad field name (lower-case letters, digits and underscores before the '=')";
       return false;
     }
     if (current->field(name) != nullptr) {
-      if (error) *error = where(path, lineno) + "field '" + name + "' given twice";
+      if (error) *error = where(path, lineno) + "a field given twice in one object";
       return false;
     }
     for (const std::string &c : pending) current->lines.push_back(SimLine{true, "", c});
@@ -213,37 +216,66 @@ std::string sim_format_file(const SimFile &file) {
   return out;
 }
 
+namespace {
+// The folder of a path ("." for a bare name) and the name in it.
+std::string folder_of(const std::string &path) {
+  std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+}
+std::string name_in_folder(const std::string &path) {
+  std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+}  // namespace
+
+std::string sim_temporary_prefix(const std::string &path) {
+  std::string folder = folder_of(path);
+  return (folder == "/" ? "" : folder) + "/." + name_in_folder(path) + kSimTemporaryMark;
+}
+
 bool sim_write_file(const SimFile &file, std::string *error, unsigned mode) {
   if (!file.loaded) {
     if (error) *error = file.path + ": not written: it was not loaded cleanly";
     return false;
   }
+  // A file that exists keeps its mode; one that holds a password is never
+  // readable by others, whatever mode it had.
+  struct stat st;
+  unsigned want = mode & 0777;
+  if (::stat(file.path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) want = st.st_mode & 0777;
+  if ((mode & 0077) == 0) want &= 0700;
   std::string text = sim_format_file(file);
-  std::string tmp = file.path + ".new";
-  // A new file left by an earlier failure may have another mode: start afresh.
-  ::unlink(tmp.c_str());
-  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL, static_cast<mode_t>(mode));
+  // A temporary file of this write's own, in the same folder: a write by
+  // another program never shares it.
+  std::string tmp_template = sim_temporary_prefix(file.path) + "XXXXXX";
+  std::vector<char> tmp_name(tmp_template.begin(), tmp_template.end());
+  tmp_name.push_back('\0');
+  int fd = ::mkstemp(tmp_name.data());
+  const std::string tmp = tmp_name.data();
   if (fd < 0) {
-    if (error) *error = tmp + ": " + std::strerror(errno);
+    if (error) *error = file.path + ": " + std::strerror(errno);
     return false;
   }
-
+  auto fail = [&](const std::string &why) {
+    if (error) *error = file.path + ": " + why;
+    ::close(fd);
+    ::unlink(tmp.c_str());
+    return false;
+  };
+  if (::fchmod(fd, static_cast<mode_t>(want)) != 0) return fail(std::strerror(errno));
   std::size_t done = 0;
   while (done < text.size()) {
     ssize_t n = ::write(fd, text.data() + done, text.size() - done);
     if (n < 0) {
       if (errno == EINTR) continue;
-      if (error) *error = tmp + ": " + std::strerror(errno);
-      ::close(fd);
-      ::unlink(tmp.c_str());
-      return false;
+      return fail(std::strerror(errno));
     }
     done += static_cast<std::size_t>(n);
   }
-  bool synced = ::fsync(fd) == 0;
-  bool closed = ::close(fd) == 0;
-  if (!synced || !closed || sim_test_fail_before_rename) {
-    if (error) *error = tmp + ": " + (sim_test_fail_before_rename ? "failed (test)" : std::strerror(errno));
+  if (::fsync(fd) != 0) return fail(std::strerror(errno));
+  if (sim_test_fail_before_rename) return fail("failed (test)");
+  if (::close(fd) != 0) {
+    if (error) *error = file.path + ": " + std::strerror(errno);
     ::unlink(tmp.c_str());
     return false;
   }
@@ -252,7 +284,25 @@ bool sim_write_file(const SimFile &file, std::string *error, unsigned mode) {
     ::unlink(tmp.c_str());
     return false;
   }
+  // The rename itself is on disk only once the folder is.
+  int dir_fd = ::open(folder_of(file.path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir_fd >= 0) {
+    ::fsync(dir_fd);
+    ::close(dir_fd);
+  }
   return true;
+}
+
+void sim_remove_stale_temporaries(const std::string &folder) {
+  DIR *d = ::opendir(folder.c_str());
+  if (d == nullptr) return;
+  std::vector<std::string> stale;
+  while (dirent *e = ::readdir(d)) {
+    std::string n = e->d_name;
+    if (n.size() > 1 && n[0] == '.' && n.find(kSimTemporaryMark) != std::string::npos) stale.push_back(n);
+  }
+  ::closedir(d);
+  for (const std::string &n : stale) ::unlink((folder + "/" + n).c_str());
 }
 
 }  // namespace nofsim

@@ -55,11 +55,20 @@ bool sim_read_file(const std::string &path, SimFile *file, std::string *error);
 // Parses text as if read from path.
 bool sim_parse_text(const std::string &path, const std::string &text, SimFile *file, std::string *error);
 std::string sim_format_file(const SimFile &file);
-// Writes the file atomically: a new file next to it, then a rename.  The old
-// file stays as it was when anything fails.  A file that was not loaded
-// cleanly is never written.  The new file has the mode given (0600 for a
-// file that holds a password).
+// Writes the file atomically: a temporary file of this write's own in the
+// same folder (never shared with another program's write), synced, then a
+// rename and a sync of the folder.  The old file stays as it was when
+// anything fails.  A file that was not loaded cleanly is never written.  A
+// file that exists keeps its mode; a new one has the mode given.  A mode
+// given without rights for others (0600: a file that holds a password)
+// also takes those rights from an existing file.
 bool sim_write_file(const SimFile &file, std::string *error, unsigned mode = 0644);
+// What the names of the temporary files carry (".<name>" + mark + six
+// characters), and the prefix of those of a path.
+constexpr const char *kSimTemporaryMark = ".xombtmp-";
+std::string sim_temporary_prefix(const std::string &path);
+// Removes the temporary files a write that never finished left in a folder.
+void sim_remove_stale_temporaries(const std::string &folder);
 // Tests: the next writes fail after the new file is written, before the rename.
 extern bool sim_test_fail_before_rename;
 

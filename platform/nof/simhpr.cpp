@@ -20,10 +20,7 @@ std::map<std::string, long> &steps() {
   return seen;
 }
 
-bool read_only(Engine &e) {
-  const SimObject *d = e.domain.domain.find("domain", "");
-  return d && d->get_bool("held_by_another_administrator");
-}
+bool read_only(Engine &e) { return sim_read_only(e); }
 
 // What a connection's `switch` field makes the node answer to a path switch.
 struct SwitchAnswer {

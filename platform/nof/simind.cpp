@@ -352,14 +352,30 @@ int data_lost(const std::string &node, const std::string &kind) {
   return deliver(e, node, b);
 }
 
-bool set_state(const std::string &node, const std::string &kind, const std::string &name, const std::string &state) {
+bool set_state(const std::string &node, const std::string &kind, const std::string &name, const std::string &state,
+               bool *bad_state) {
   Engine &e = engine();
   NodeCtx n;
+  if (bad_state) *bad_state = false;
   if (!context(e, node, &n)) return false;
   std::string field;
   SimObject *o = state_object(n, kind, name, &field);
   if (o == nullptr) return false;
+  // Only a state the file can hold: the node's next save must not write a
+  // file that its next start refuses.
+  const std::string *was = o->field(field);
+  const bool had = was != nullptr;
+  const std::string old_value = had ? *was : "";
   o->set(field, state);
+  if (!sim_check_file(*n.file, "node", nullptr)) {
+    if (had) {
+      o->set(field, old_value);
+    } else {
+      o->remove_field(field);
+    }
+    if (bad_state) *bad_state = true;
+    return false;
+  }
   forget_live_state(node, o->kind, o->key);
   status_changed(node, kind, name);
   return true;

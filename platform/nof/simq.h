@@ -222,6 +222,9 @@ void register_management_verbs();
 // Checks the values of the known kinds and fields of the domain's files;
 // false with "file:line: what" on the first bad one.
 bool sim_check_domain(const SimDomain &domain, std::string *error);
+// Whether the loader takes a file of a family ("domain", "net", "node",
+// "tpload"); *error names the file and line of what it refuses.
+bool sim_check_file(const SimFile &file, const char *family, std::string *error);
 // Whether a file of a family ("domain", "net", "node", "tpload") holds a
 // password or key (a field its kind marks as secret): such a file is written
 // with mode 0600.

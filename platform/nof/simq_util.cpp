@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <cerrno>
 #include <cstring>
 #include <map>
 #include <set>
@@ -372,7 +373,7 @@ enum class FieldKind { text, name, sna, fq, num, yes_no, word, hex, node_id, ipv
 struct FieldRule {
   const char *field;
   FieldKind kind;
-  std::size_t max;      // characters (text, name, sna, list items) or bytes (hex)
+  std::size_t max;      // characters (text, name, sna, list items), bytes (hex), the largest number (num; 0: any)
   const char *words;    // word: the allowed words, blank separated
   bool secret = false;  // a password or key: a file that holds it has mode 0600
 };
@@ -474,7 +475,7 @@ const std::vector<KindRule> &rules() {
                            {"alias", FieldKind::name, 8, nullptr},
                            {"default_lu", FieldKind::yes_no, 0, nullptr},
                            {"security_list", FieldKind::name, 14, nullptr},
-                           {"number", FieldKind::num, 0, nullptr},
+                           {"number", FieldKind::num, 255, nullptr},
                            {"pu", FieldKind::sna, 8, nullptr},
                            {"syncpt", FieldKind::yes_no, 0, nullptr},
                            {"default_pool", FieldKind::yes_no, 0, nullptr},
@@ -484,7 +485,7 @@ const std::vector<KindRule> &rules() {
                            {"state", FieldKind::word, 0, "active inactive"}}},
       {"node", "lu03", 1, {{"pu", FieldKind::sna, 8, nullptr},
                            {"description", FieldKind::text, 31, nullptr},
-                           {"number", FieldKind::num, 0, nullptr},
+                           {"number", FieldKind::num, 255, nullptr},
                            {"pool", FieldKind::sna, 8, nullptr},
                            {"model", FieldKind::word, 0, "2 3 4 5 printer scs_printer rje lu0"},
                            {"state", FieldKind::word, 0, "inactive sscp active"},
@@ -501,7 +502,7 @@ const std::vector<KindRule> &rules() {
                                  {"flags", FieldKind::num, 0, nullptr}}},
       {"node", "downstream_lu", 1, {{"pu", FieldKind::sna, 8, nullptr},
                                     {"description", FieldKind::text, 31, nullptr},
-                                    {"number", FieldKind::num, 0, nullptr},
+                                    {"number", FieldKind::num, 255, nullptr},
                                     {"host_lu", FieldKind::sna, 8, nullptr},
                                     {"timeout", FieldKind::yes_no, 0, nullptr},
                                     {"logon", FieldKind::yes_no, 0, nullptr},
@@ -688,8 +689,14 @@ std::string check_value(const FieldRule &f, const std::string &v) {
     }
     case FieldKind::num: {
       char *end = nullptr;
-      std::strtol(v.c_str(), &end, 0);
-      return (!v.empty() && end && *end == '\0') ? "" : "not a number";
+      errno = 0;
+      const long n = std::strtol(v.c_str(), &end, 0);
+      if (v.empty() || end == nullptr || *end != '\0' || errno == ERANGE) return "not a number";
+      // A number the field cannot hold is refused, not cut to what it holds
+      // (an LU number of 258 would become 2 and hide that LU).
+      if (f.max != 0 && (n < 0 || static_cast<unsigned long>(n) > f.max))
+        return "not a number from 0 to " + std::to_string(f.max);
+      return "";
     }
     case FieldKind::yes_no:
       return (v == "yes" || v == "no") ? "" : "not yes or no";
@@ -732,7 +739,10 @@ KindRule rule_of_row(const DefKind &k, bool child, const char *which) {
       case DefCode::text: fr.max = f.width > 0 ? f.width - 1u : 0u; break;
       case DefCode::sna: fr.kind = FieldKind::sna; break;
       case DefCode::fq: fr.kind = FieldKind::fq; break;
-      case DefCode::num: fr.kind = FieldKind::num; break;
+      case DefCode::num:
+        fr.kind = FieldKind::num;
+        fr.max = f.width == 1 ? 0xFFu : f.width == 2 ? 0xFFFFu : 0;  // what the block's field holds
+        break;
       case DefCode::flag: fr.kind = FieldKind::yes_no; break;
       case DefCode::hex: fr.kind = FieldKind::hex; break;
       case DefCode::word:
@@ -761,13 +771,28 @@ const KindRule *rule_of(const SimObject &o, const char *which, KindRule *made) {
   return rule;
 }
 
+// The names objects share: an LU 6.2 and an LU 0-3 of one name are one LU.
+std::string name_space_of(const std::string &kind) { return kind == "lu03" ? "lu62" : kind; }
+
 bool check_file(const SimFile &file, const char *which, std::string *error) {
+  std::set<std::string> names;  // name space and key of every object so far
   for (const SimObject &o : file.objects) {
     KindRule made{};
     const KindRule *rule = rule_of(o, which, &made);
     std::string at = file.path + ":" + std::to_string(o.line) + ": ";
     if (rule == nullptr) {
-      if (error) *error = at + "unknown object kind '" + o.kind + "'";
+      // Neither the kind nor the field is repeated: a line out of place may hold a password.
+      if (error) *error = at + "not a kind of object this file holds";
+      return false;
+    }
+    // (A kind taught by a row says itself what tells its objects apart.)
+    bool child = false;
+    const bool taught = definition_kind_named(which, o.kind, &child) != nullptr;
+    if (!taught && !names.insert(name_space_of(o.kind) + '\n' + o.key).second) {
+      const bool same_kind = file.find(o.kind, o.key) != &o;
+      if (error)
+        *error = at + (same_kind ? "a second " + o.kind + " of the same name"
+                                 : "a " + o.kind + " of the same name as an LU of another type");
       return false;
     }
     std::size_t words = key_words(o.key).size();
@@ -789,7 +814,7 @@ bool check_file(const SimFile &file, const char *which, std::string *error) {
         if (l.name == fr.field) f = &fr;
       }
       if (f == nullptr) {
-        if (error) *error = file.path + ":" + std::to_string(line) + ": unknown field '" + l.name + "' of a " + o.kind;
+        if (error) *error = file.path + ":" + std::to_string(line) + ": not a field of a " + o.kind;
         return false;
       }
       std::string what = check_value(*f, l.value);
@@ -819,6 +844,10 @@ bool sim_file_holds_secret(const SimFile &file, const char *family) {
     }
   }
   return false;
+}
+
+bool sim_check_file(const SimFile &file, const char *family, std::string *error) {
+  return check_file(file, family, error);
 }
 
 bool sim_check_domain(const SimDomain &domain, std::string *error) {

@@ -136,10 +136,7 @@ void send_copies(Engine &e, Request &r, const std::string &node, std::size_t siz
   e.copy_to_config_sinks(node, copy, r.callback);
 }
 
-bool read_only(Engine &e) {
-  const SimObject *d = e.domain.domain.find("domain", "");
-  return d && d->get_bool("held_by_another_administrator");
-}
+bool read_only(Engine &e) { return sim_read_only(e); }
 
 // The node of a management verb, running and open for changes; answers the
 // request and returns false otherwise.

@@ -34,7 +34,10 @@ int data_lost(const std::string &node, const std::string &kind);
 // "dlur_pu", "down_pu", "lu03", "lu", "down_lu": the words of their state
 // fields; a PU on a link station takes its pu_state) and
 // reports it.  false when the node or the resource is not there.
-bool set_state(const std::string &node, const std::string &kind, const std::string &name, const std::string &state);
+// A state the loader would refuse for that kind is not set: false, with
+// *bad_state set (when given).
+bool set_state(const std::string &node, const std::string &kind, const std::string &name, const std::string &state,
+               bool *bad_state = nullptr);
 // A dynamic link station appears on a port of a running node (active) and is
 // reported with state 0x40; a downstream PU served by DLUR may come with it.
 bool dynamic_ls_appears(const std::string &node, const std::string &name, const std::string &port,

@@ -67,10 +67,11 @@ std::string ebcdic_at(const unsigned char *b, std::size_t off, std::size_t width
   return get_text(reinterpret_cast<const unsigned char *>(s.data()), width);
 }
 
-bool read_only(Engine &e) {
-  const SimObject *d = e.domain.domain.find("domain", "");
-  return d != nullptr && d->get_bool("held_by_another_administrator");
-}
+bool read_only(Engine &e) { return sim_read_only(e); }
+
+// The file a verb changes, as it was before the verb: what a failed save
+// puts back.  Taken when the verb's file is found.
+SimFile g_kept;
 
 // The domain configuration file, or an answer saying why not.
 bool on_domain_file(Engine &e, Request &r) {
@@ -83,6 +84,7 @@ bool on_domain_file(Engine &e, Request &r) {
     set_rc(r.vcb, VGA_RC_PARAMETER_CHECK, VGA_SEC_READ_ONLY_REFUSED);
     return false;
   }
+  g_kept = e.domain.domain;
   return true;
 }
 
@@ -92,6 +94,7 @@ bool on_node(Engine &e, Request &r, NodeCtx *n) {
     set_rc(r.vcb, VGA_RC_PARAMETER_CHECK, VGA_SEC_READ_ONLY_REFUSED);
     return false;
   }
+  g_kept = *n->file;
   return true;
 }
 
@@ -102,7 +105,7 @@ std::vector<unsigned char> copy_of(const void *vcb, std::size_t size) {
 
 // Saves a node's file and tells the node's other administrators.
 void node_changed(Engine &e, Request &r, NodeCtx &n, std::size_t size) {
-  e.save(*n.file);
+  if (!e.commit(*n.file, g_kept, r.vcb)) return;
   std::vector<unsigned char> copy = copy_of(r.vcb, size);
   VERB_CONTROL_BLOCK *v = reinterpret_cast<VERB_CONTROL_BLOCK *>(copy.data());
   v->primary_rc = NAP_INDICATION;
@@ -173,7 +176,7 @@ void define_rje_wkstn(Engine &e, Request &r) {
     lus += ebcdic_at(b, kRjeLus + 8 * i, 8);
   }
   o->set("lus", lus);
-  e.save(e.domain.domain);
+  e.commit(e.domain.domain, g_kept, r.vcb);
 }
 
 // ---------------------------------------------------------------- TN3270 associations
@@ -291,7 +294,7 @@ void define_user(Engine &e, Request &r) {
       if (const char *model = model_word(s[kSessModel])) o->set("model", model);
     }
   }
-  e.save(f);
+  e.commit(f, g_kept, r.vcb);
 }
 
 }  // namespace

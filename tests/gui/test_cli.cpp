@@ -115,7 +115,9 @@ TEST(StartUp, ADisplayThatCannotBeOpenedIsRecordedInTheProblemLog) {
 }
 
 // What the README says: the simulated node software explains on standard
-// error what it could not load, and the program goes on with an empty domain.
+// error what it could not load, and the program goes on (with an empty domain
+// when the domain's own files do not load, without the node whose file does
+// not).
 TEST(StartUp, ADomainThatDoesNotLoadIsExplainedOnStandardError) {
   std::string broken = copy_domain("cli-broken");
   std::string node_file = broken + "/nodes/branch.cfg";
@@ -131,8 +133,10 @@ TEST(StartUp, ADomainThatDoesNotLoadIsExplainedOnStandardError) {
   } cases[] = {
       {build_path("tests/no-such-domain-folder"),
        {"xombrelay: the simulated domain could not be loaded: ", "no-such-domain-folder: no such domain directory"}},
+      // A node's file that does not load: that node is left out, the others load.
       {broken,
-       {"xombrelay: the simulated domain could not be loaded: ", "branch.cfg:" + std::to_string(bad_line) + ":"}},
+       {"xombrelay: a node's file of the simulated domain does not load and is left as it is: ",
+        "branch.cfg:" + std::to_string(bad_line) + ":"}},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.domain);

@@ -1,7 +1,8 @@
 // A list page whose last entry carries the very key the page was asked to
-// start after: asking again would bring the same page back, so the list ends
-// there (with an assertion record) and the build ends.  Found by fuzzing the
-// loaders with replayed answers.
+// start after, or one that sorts before it: asking again would bring the
+// same page back, or the list round again, so the list ends there (with an
+// assertion record) and the build ends.  Found by fuzzing the loaders with
+// replayed answers.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -25,8 +26,9 @@ struct StallCase {
 };
 
 // The first recorded page of opcode that was asked after a key, holds
-// entries and announces more; its last entry is given the key asked after.
-bool stall_one_page(const StallCase &c) {
+// entries and announces more; its last entry is given the key asked after
+// (back: a key that sorts before it).
+bool stall_one_page(const StallCase &c, bool back) {
   for (const nofsim::RecordedAnswer *a : nofsim::recorded_answers()) {
     if (a->opcode != c.opcode || a->block.size() < 40 || a->buffer.empty()) continue;
     std::vector<unsigned char> block = a->block, buffer = a->buffer;
@@ -36,6 +38,7 @@ bool stall_one_page(const StallCase &c) {
       continue;
     }
     std::memcpy(buffer.data() + c.entry_key, block.data() + c.block_key, c.width);
+    if (back) std::memset(buffer.data() + c.entry_key, 0x00, c.width);
     return nofsim::swap_recorded(a->seq, block, buffer);
   }
   return false;
@@ -48,21 +51,23 @@ std::size_t assertions_with(const std::vector<NbaRecord> &records, const std::st
 }
 }  // namespace
 
-TEST_F(NodeBuildTest, APageEndingWithTheKeyItStartedAfterEndsItsList) {
+TEST_F(NodeBuildTest, APageEndingWithTheKeyItStartedAfterOrOneBeforeItEndsItsList) {
   const StallCase cases[] = {
       {"LUs 0 to 3", NAP_QUERY_LU_0_TO_3, 46, 2, 8},
       {"local LUs", NAP_QUERY_LOCAL_LU, 38, 2, 8},
       {"CPI-C side information", NAP_QUERY_CPIC_SIDE_INFO, 38, 2, 8},
   };
-  for (const StallCase &c : cases) {
+  for (const StallCase &c : cases)
+  for (bool back : {false, true}) {
     SCOPED_TRACE(c.what);
+    SCOPED_TRACE(back ? "a key before the one asked after" : "the key asked after");
     restart();
     // One entry a page, so that every list has pages asked after a key.
     nofsim::split_pages(c.opcode, 1);
     nofsim::set_replay_mode(nofsim::ReplayMode::record);
     ASSERT_TRUE(build());
     const std::size_t records_whole = nba_handle_count() - handles_before;
-    ASSERT_TRUE(stall_one_page(c));
+    ASSERT_TRUE(stall_one_page(c, back));
     nba_test_take_records();
 
     restart();

@@ -115,14 +115,20 @@ TEST(SimFiles, MalformedFilesNameTheFileAndLine) {
       {"node a\n    state active\n", "bad.cfg:2: expected 'name = value'"},
       {"    state = x\n", "bad.cfg:1: a field before the first object"},
       {"Node a\n", "bad.cfg:1: expected an object kind"},
-      {"node a\n    x = 1\n    x = 2\n", "bad.cfg:3: field 'x' given twice"},
+      {"node a\n    x = 1\n    x = 2\n", "bad.cfg:3: a field given twice"},
       {"node a\n    Bad-Name = 1\n", "bad.cfg:2: bad field name"},
+      // What is wrong and where, never the line itself: it may be a password, or garbage.
+      {"node a\npassword=PAYPW01\n", "bad.cfg:2: expected an object kind"},
+      {"node a\n    Pass PAYPW01 = x\n", "bad.cfg:2: bad field name"},
+      {"node a\n\x01\x9b[2J\xff\n", "bad.cfg:2: expected an object kind"},
   };
   for (const Case &c : cases) {
     nofsim::SimFile f;
     std::string error;
     EXPECT_FALSE(nofsim::sim_parse_text("bad.cfg", c.text, &f, &error));
     EXPECT_EQ(error.rfind(c.error, 0), 0u) << error;
+    EXPECT_EQ(error.find("PAYPW01"), std::string::npos) << error;
+    for (char ch : error) EXPECT_TRUE(ch >= 0x20 && ch < 0x7F) << "a byte of the line in the message";
     EXPECT_FALSE(f.loaded);
     // A file that was not loaded cleanly is never written.
     EXPECT_FALSE(nofsim::sim_write_file(f, &error));
@@ -147,20 +153,38 @@ TEST(SimFiles, SavingIsAtomic) {
   remove_tree(dir);
 }
 
-TEST(SimDomain, MalformedNodeFileStopsLoadingAndIsNeverOverwritten) {
+TEST(SimDomain, AMalformedNodeFileIsKeptOutNamedAndNeverOverwrittenWhileTheOtherNodesLoad) {
   std::string dir = copy_domain("malformed");
   write_text(dir + "/nodes/branch.cfg", "node branch\n    configured yes\n");
   std::string error;
-  EXPECT_FALSE(nofsim::reset(dir, &error));
+  EXPECT_TRUE(nofsim::reset(dir, &error)) << error;
   EXPECT_NE(error.find("nodes/branch.cfg:2:"), std::string::npos) << error;
-  // Without a domain the open of the domain configuration file says so.
+  // The other nodes are there: the domain configuration file opens.
   unsigned char b[232] = {};
   put16(b, 0, 0xF004);
   b[12] = 1;
   ASSERT_NO_FATAL_FAILURE(send(0, b));
-  EXPECT_EQ(get16(b, 4), 0x0200);
-  EXPECT_EQ(get32(b, 8), 0x5502u);
+  EXPECT_EQ(get16(b, 4), 0x0000);
+  // The node kept out takes no change, and its file stays as it was.
+  std::vector<unsigned char> node(456, 0);
+  const NB_USHORT define_node = 0xF006;
+  std::memcpy(node.data(), &define_node, 2);
+  std::memcpy(node.data() + 12, "branch", 6);
+  EXPECT_FALSE(nofsim::apply_as_other("branch", 0, node));
   EXPECT_EQ(read_text(dir + "/nodes/branch.cfg"), "node branch\n    configured yes\n");
+  remove_tree(dir);
+  // A domain file that does not load takes the domain down: nothing to answer from.
+  dir = copy_domain("malformed-domain");
+  write_text(dir + "/domain.cfg", "domain\n    master central\n");
+  EXPECT_FALSE(nofsim::reset(dir, &error));
+  EXPECT_NE(error.find("domain.cfg:2:"), std::string::npos) << error;
+  unsigned char c[232] = {};
+  put16(c, 0, 0xF004);
+  c[12] = 1;
+  ASSERT_NO_FATAL_FAILURE(send(0, c));
+  EXPECT_EQ(get16(c, 4), 0x0200);
+  EXPECT_EQ(get32(c, 8), 0x5502u);
+  EXPECT_EQ(read_text(dir + "/domain.cfg"), "domain\n    master central\n");
   remove_tree(dir);
   // A missing directory is reported the same way.
   EXPECT_FALSE(nofsim::reset(scratch_path("none-here"), &error));

@@ -705,7 +705,7 @@ TEST(SimDefinitions, EveryKindIsKeptListedRestartedChangedCopiedAndDeleted) {
     EXPECT_EQ(text.find(k.header), std::string::npos) << text;
     EXPECT_EQ(text.find(k.other_header), std::string::npos) << text;
     EXPECT_EQ(text.find("definition"), std::string::npos) << "children go with their parent: " << text;
-    EXPECT_EQ(node.mode(), Node::written(0644)) << "no password is left";
+    EXPECT_EQ(node.mode(), Node::written(k.secret.empty() ? 0644 : 0600)) << "a file keeps its mode, its password gone too";
 
     // Still gone after a restart.
     ASSERT_TRUE(node.start());
@@ -857,7 +857,7 @@ TEST(SimDefinitions, AMalformedFileNamesFileAndLineAndIsNeverWritten) {
        "a second ls_routing of the same name"},
       {"a link station name with a blank", "ls_routing LUA APPN.X\n    ls = L 1\n", 2, "ls: not a name"},
       {"a field LS routing does not have", "ls_routing LUA APPN.X\n    colour = red\n", 2,
-       "unknown field 'colour' of a ls_routing"},
+       "not a field of a ls_routing"},
       {"an LS routing without its partner", "ls_routing LUA\n", 1, "a ls_routing takes 2 key words"},
       {"a password that is not hexadecimal", "test_object T\n    password = zz-secret\n", 2,
        "password: not hexadecimal"},
@@ -871,14 +871,14 @@ TEST(SimDefinitions, AMalformedFileNamesFileAndLineAndIsNeverWritten) {
     const std::string path = dir + "/nodes/nodea.cfg";
     const std::string before = read_text(path);
     std::string error;
-    EXPECT_FALSE(nofsim::reset(dir, &error));
+    EXPECT_TRUE(nofsim::reset(dir, &error)) << "the node's file is kept out, the domain loads";
     const std::string where = path + ":" + std::to_string(5 + c.line) + ": ";
     EXPECT_EQ(error.rfind(where, 0), 0u) << error;
     EXPECT_NE(error.find(c.error), std::string::npos) << error;
     EXPECT_EQ(error.find("zz-secret"), std::string::npos) << error;
     NB_USHORT primary = 0;
     EXPECT_FALSE(nofsim::apply_as_other("nodea", 0, define_routing("LUA", "APPN.Y", 0, "L2"), &primary));
-    EXPECT_EQ(primary, 0x0100);
+    EXPECT_EQ(primary, 0x0200) << "a node kept out answers as unconfigured";
     EXPECT_EQ(read_text(path), before);
     remove_tree(dir);
   }

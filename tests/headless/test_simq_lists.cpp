@@ -872,8 +872,8 @@ TEST(SimSchema, BadValuesNameTheFileAndLineButNeverTheValue) {
   const std::vector<Case> cases = {
       {"dlc X\n    type = bogus\n", 2, "type: not one of"},
       {"ls L\n    remote_mac = XYZ\n", 2, "remote_mac: not hexadecimal"},
-      {"port P\n    colour = red\n", 2, "unknown field 'colour' of a port"},
-      {"widget W\n", 1, "unknown object kind 'widget'"},
+      {"port P\n    colour = red\n", 2, "not a field of a port"},
+      {"widget W\n", 1, "not a kind of object this file holds"},
       {"partner LUA\n", 1, "a partner takes 2 key words"},
       {"lu03 X\n    pu = lower\n", 2, "pu: not an SNA name"},
       {"internal_pu X\n    pu_id = 5D.1\n", 2, "pu_id: not a node ID"},
@@ -883,6 +883,14 @@ TEST(SimSchema, BadValuesNameTheFileAndLineButNeverTheValue) {
       {"user_id X\n    password = secretXYZ\n", 2, "password: not hexadecimal"},
       {"directory lu NETA\n", 1, ""},
       {"directory lu APPN.X\n    parent = APPN.TOOLONGNAME\n", 2, "parent: not a fully qualified name"},
+      // A number the field cannot hold is refused, not wrapped onto another LU's.
+      {"lu03 HDSPNEW\n    pu = HOSTLS\n    number = 258\n", 3, "number: not a number from 0 to 255"},
+      {"lu62 LUNEW\n    number = -1\n", 2, "number: not a number from 0 to 255"},
+      {"lu62 LUNEW\n    timeout = 99999999999999999999999\n", 2, "timeout: not a number"},
+      // One object a name: a second one is refused, not merged or hidden.
+      {"ls HOSTLS\n    port = ETHP0\n", 1, "a second ls of the same name"},
+      {"dlc TR0\n", 1, "a second dlc of the same name"},
+      {"lu62 HDSP0002\n", 1, "a lu62 of the same name as an LU of another type"},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.text);
@@ -892,11 +900,11 @@ TEST(SimSchema, BadValuesNameTheFileAndLineButNeverTheValue) {
     int base = static_cast<int>(std::count(text.begin(), text.end(), '\n'));
     write_text(path, text + c.text);
     std::string error;
-    bool loaded = nofsim::reset(dir, &error);
+    // The node's file is kept out; the domain loads.
+    EXPECT_TRUE(nofsim::reset(dir, &error));
     if (*c.error == '\0') {
-      EXPECT_TRUE(loaded) << error;  // a key's words are not checked against a form
+      EXPECT_EQ(error, "");  // a key's words are not checked against a form
     } else {
-      EXPECT_FALSE(loaded);
       std::string where = path + ":" + std::to_string(base + c.line) + ": ";
       EXPECT_EQ(error.rfind(where, 0), 0u) << error;
       EXPECT_NE(error.find(c.error), std::string::npos) << error;
