@@ -12,7 +12,11 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-60}
-targets=(conn lu partner services domain node dispatch)
+loaders=(conn lu partner services domain node dispatch)
+# The parsers, whose seeds are kept in fuzz/corpus/<target> (with every
+# input that ever found a fault).
+parsers=(files control dial names format help)
+targets=("${loaders[@]}" "${parsers[@]}")
 jobs=$(nproc 2>/dev/null || echo 4)
 compiler=$(command -v clang++-14 || command -v clang++ || true)
 if [ -z "$compiler" ]; then
@@ -36,7 +40,11 @@ export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
 echo "== seeds: what each target's seeds reach"
-for t in "${targets[@]}"; do
+for t in "${parsers[@]}"; do
+  mkdir -p "$run/seeds/$t"
+  cp fuzz/corpus/"$t"/* "$run/seeds/$t"/ 2>/dev/null || true
+done
+for t in "${loaders[@]}"; do
   XOMB_FUZZ_WRITE_SEEDS="$run/seeds/$t" XOMB_FUZZ_GENERATED="$PWD/$run/generated" "build/fuzz/fuzz/fuzz_$t" \
     >"$run/logs/$t.seeds" 2>&1
   XOMB_FUZZ_REPORT=1 "build/fuzz/fuzz/fuzz_$t" -runs=0 "$run/seeds/$t" >>"$run/logs/$t.seeds" 2>&1

@@ -107,10 +107,23 @@ NB_USHORT v0_dialstring_text_to_binary(unsigned char *binary, NB_USHORT *binary_
   return v0_dialstring_ascii_to_binary(binary, binary_len, text, text_len);
 }
 
+namespace {
+// The characters one byte takes in the text form.
+std::size_t ascii_width(unsigned char b) {
+  if (b == '/') return 2;
+  if (b >= 0x20 && b < 0x7F) return 1;
+  if (b < 0x20 || b == 0x7F) return std::strlen(v0_sdlc_escape_sequences[b == 0x7F ? 33 : b]);
+  return 5;
+}
+}  // namespace
+
 void v0_dialstring_binary_to_ascii(char *ascii, NB_USHORT *ascii_len, const unsigned char *binary,
                                    NB_USHORT binary_len) {
-  V0_ASSERT(*ascii_len >= (NB_USHORT)(5 * binary_len));
-  if (*ascii_len < static_cast<NB_USHORT>(5 * binary_len)) {
+  // The room needed, counted in size_t: it can pass what 16 bits hold.
+  std::size_t needed = 0;
+  for (NB_USHORT i = 0; i < binary_len; ++i) needed += ascii_width(binary[i]);
+  V0_ASSERT(*ascii_len >= needed);
+  if (*ascii_len < needed) {
     *ascii_len = 0;
     return;
   }
@@ -140,8 +153,9 @@ void v0_dialstring_binary_to_ascii(char *ascii, NB_USHORT *ascii_len, const unsi
 
 void v0_dialstring_binary_to_hex(char *hex, NB_USHORT *hex_len, const unsigned char *binary,
                                  NB_USHORT binary_len) {
-  V0_ASSERT(*hex_len >= (NB_USHORT)(2 * binary_len));
-  if (*hex_len < static_cast<NB_USHORT>(2 * binary_len)) {
+  const std::size_t needed = 2 * static_cast<std::size_t>(binary_len);
+  V0_ASSERT(*hex_len >= needed);
+  if (*hex_len < needed) {
     *hex_len = 0;
     return;
   }
@@ -150,7 +164,7 @@ void v0_dialstring_binary_to_hex(char *hex, NB_USHORT *hex_len, const unsigned c
     hex[2 * i] = digits[binary[i] >> 4];
     hex[2 * i + 1] = digits[binary[i] & 0x0F];
   }
-  *hex_len = static_cast<NB_USHORT>(2 * binary_len);
+  *hex_len = static_cast<NB_USHORT>(needed);
 }
 
 void v0_dialstring_binary_to_text(char *text, NB_USHORT *text_len, const unsigned char *binary,
@@ -159,8 +173,9 @@ void v0_dialstring_binary_to_text(char *text, NB_USHORT *text_len, const unsigne
     v0_dialstring_binary_to_ascii(text, text_len, binary, binary_len);
     return;
   }
-  V0_ASSERT(*text_len >= (NB_USHORT)(2 * binary_len + 2));
-  if (*text_len < static_cast<NB_USHORT>(2 * binary_len + 2)) {
+  const std::size_t needed = 2 * static_cast<std::size_t>(binary_len) + 2;
+  V0_ASSERT(*text_len >= needed);
+  if (*text_len < needed) {
     *text_len = 0;
     return;
   }

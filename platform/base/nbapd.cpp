@@ -10,6 +10,7 @@
 #include <cstring>
 #include <ctime>
 #include <deque>
+#include <fcntl.h>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -40,18 +41,52 @@ void make_parent_dirs(const std::string &path) {
   }
 }
 
+// Opens the log for appending.  A file this program creates is made 0600;
+// what is there already keeps its mode (it may be a device such as
+// /dev/null, or a file the administrator set up), and a symbolic link is not
+// followed.  -1 when there is nowhere to write.
+int open_log(const char *path) {
+  const int flags = O_WRONLY | O_APPEND | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK;
+  int fd = ::open(path, flags | O_CREAT | O_EXCL, 0600);
+  if (fd < 0 && errno == ENOENT) {
+    make_parent_dirs(path);
+    fd = ::open(path, flags | O_CREAT | O_EXCL, 0600);
+  }
+  if (fd >= 0) {
+    ::fchmod(fd, 0600);  // ours: whatever the mask
+    return fd;
+  }
+  if (errno != EEXIST) return -1;
+  return ::open(path, flags);
+}
+
 void append_line(const std::string &line) {
   const char *path = nba_pd_log_path();
-  std::FILE *f = std::fopen(path, "a");
-  if (f == nullptr) {
-    make_parent_dirs(path);
-    f = std::fopen(path, "a");
+  if (*path == '\0') return;  // the log is best effort; the record stays in memory
+  int fd = open_log(path);
+  if (fd < 0) return;
+  std::string text = line + "\n";
+  std::size_t done = 0;
+  while (done < text.size()) {
+    ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    done += static_cast<std::size_t>(n);
   }
-  if (f == nullptr) return;  // the log is best effort; the record stays in memory
-  ::fchmod(::fileno(f), 0600);
-  std::fputs(line.c_str(), f);
-  std::fputc('\n', f);
-  std::fclose(f);
+  ::close(fd);
+}
+
+// A folder of this user's own under /tmp for the log when there is no home:
+// made 0700, and taken only when it is a real folder of this user's with no
+// rights for others ("" when not).
+std::string private_tmp_folder() {
+  char name[64];
+  nb_sprintf(name, sizeof name, "/tmp/xombrelay-%u", static_cast<unsigned>(::getuid()));
+  ::mkdir(name, 0700);
+  struct stat st;
+  if (::lstat(name, &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::getuid() || (st.st_mode & 0077) != 0)
+    return "";
+  return name;
 }
 
 std::string stamp() {
@@ -162,7 +197,8 @@ const char *nba_pd_log_path() {
       } else if (home && *home == '/') {
         path = std::string(home) + "/.local/state/xombrelay/problems.log";
       } else {
-        path = "/tmp/xombrelay-problems.log";
+        const std::string folder = private_tmp_folder();
+        path = folder.empty() ? "" : folder + "/problems.log";
       }
     }
   }
@@ -200,3 +236,5 @@ std::vector<NbaRecord> nba_test_take_records() {
 const std::vector<NbaRecord> &nba_test_peek_records() { return kept(); }
 
 void nba_test_set_ptrc_byte16(unsigned char value) { trace_control_block[16] = value; }
+
+void nba_test_forget_log_path() { log_path_storage().clear(); }

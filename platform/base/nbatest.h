@@ -26,6 +26,9 @@ std::vector<NbaRecord> nba_test_take_records();
 const std::vector<NbaRecord> &nba_test_peek_records();
 // Sets byte 16 of the trace control block (bit 0 suppresses exceptions).
 void nba_test_set_ptrc_byte16(unsigned char value);
+// Forgets the problem log's path, so that the next record finds it afresh
+// from the environment.
+void nba_test_forget_log_path();
 // Forgets every handle (a fresh handle manager), for test isolation.
 void nba_test_reset_handles();
 // Unregisters every input source and forgets the scheduler hooks.

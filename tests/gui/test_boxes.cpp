@@ -343,6 +343,42 @@ TEST_F(Boxes, WebHelpPassesTheAddressAsOneArgument) {
   EXPECT_NE(::access(pwned.c_str(), F_OK), 0) << "the address ran as a command";
 }
 
+// The setting names the program and its arguments, and nothing in it runs
+// as a command: a ";" is part of a word, a quoted path may hold blanks.
+TEST_F(Boxes, WebHelpRunsTheBrowserSettingWithoutAShell) {
+  std::string dir = build_path("tests/web/with space");
+  std::string browser = dir + "/browser.sh", out = dir + "/args.txt", pwned = dir + "/pwned";
+  write_text(browser, "#!/bin/sh\nfor a in \"$@\"; do printf '[%s]\\n' \"$a\"; done > '" + out + "'\n");
+  ::chmod(browser.c_str(), 0755);
+  struct Case {
+    std::string setting;
+    bool runs;
+    std::string args;  // what the browser got, before the address
+  } cases[] = {
+      {"\"" + browser + "\" --new-window 'two words'", true, "[--new-window]\n[two words]\n"},
+      {"'" + browser + "'", true, ""},
+      {"/bin/true; touch '" + pwned + "'", false, ""},
+      {browser, false, ""},  // unquoted, its blank splits the path
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.setting);
+    ::unlink(out.c_str());
+    ::unlink(pwned.c_str());
+    nb_sprintf(gvga_web_browser, sizeof gvga_web_browser, "%s", c.setting.c_str());
+    vga_display_web_site(VMSG(229));
+    if (c.runs) {
+      for (int i = 0; i < 100 && read_text(out).empty(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      EXPECT_EQ(read_text(out), c.args + "[" + vga_msg(VMSG(229)) + "]\n");
+    } else {
+      ASSERT_TRUE(app_run_until([] { return box().open != 0; }, 5000)) << "no box";
+      EXPECT_EQ(box().text, box_text(VMSG(1470), "s", c.setting.c_str()));
+      ASSERT_TRUE(answer_box(gvga_main_dialog, VGA_ANSWER_OK));
+    }
+    EXPECT_NE(::access(pwned.c_str(), F_OK), 0) << "a second command ran";
+  }
+  nb_sprintf(gvga_web_browser, sizeof gvga_web_browser, "%s", "netscape");
+}
+
 // A browser that cannot be run is reported in a box naming the command; one
 // that runs, even for long, gets no box and does not hold the program up.
 TEST_F(Boxes, WebHelpSaysSoWhenTheBrowserCannotBeStarted) {

@@ -2,6 +2,8 @@
 // assertions, bounded copies, the verb table and the scheduler hooks.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdlib>
 #include <fstream>
 #include <set>
@@ -117,6 +119,70 @@ TEST(ProblemLog, RecordsCarryCodesAndFormattedValuesInMemoryAndInTheFile) {
   all << log.rdbuf();
   EXPECT_NE(all.str().find("EXCEPTION 0x40020004/6 0x0058 | USERX | LU1"), std::string::npos);
   EXPECT_NE(all.str().find("PROBLEM 0x40020005/4 /path/sna.cat"), std::string::npos);
+}
+
+// The log's path comes from a setting: only a file the program makes gets
+// its mode changed (never a device, a pipe or a file set up by hand), a
+// symbolic link is not followed, and without a home the log goes into a
+// folder of this user's own.
+TEST(ProblemLog, TheLogChangesTheModeOnlyOfAFileItMadeAndFollowsNoLink) {
+  const std::string saved = nba_pd_log_path();
+  const std::string dir = build_path("tests/problem-log-modes");
+  ASSERT_EQ(std::system(("rm -rf '" + dir + "' && mkdir -p '" + dir + "'").c_str()), 0);
+  auto mode = [](const std::string &p) {
+    struct stat st;
+    return ::lstat(p.c_str(), &st) == 0 ? static_cast<unsigned>(st.st_mode & 07777) : 0u;
+  };
+  auto log_to = [](const std::string &p) {
+    ::setenv("XOMBRELAY_PROBLEM_LOG", p.c_str(), 1);
+    nba_test_forget_log_path();
+    nba_pd_print_problem(0x40020005, 1, "s", "a record");
+  };
+  // A file it makes: 0600.
+  log_to(dir + "/made.log");
+  EXPECT_EQ(mode(dir + "/made.log"), 0600u);
+  // A file set up by hand keeps its mode, and gets the record.
+  { std::ofstream(dir + "/shared.log") << ""; }
+  ::chmod((dir + "/shared.log").c_str(), 0640);
+  log_to(dir + "/shared.log");
+  EXPECT_EQ(mode(dir + "/shared.log"), 0640u);
+  std::ifstream shared(dir + "/shared.log");
+  std::stringstream text;
+  text << shared.rdbuf();
+  EXPECT_NE(text.str().find("PROBLEM 0x40020005/1 a record"), std::string::npos);
+  // A pipe nobody reads (as a device would be): not changed, and no wait.
+  ASSERT_EQ(::mkfifo((dir + "/pipe").c_str(), 0644), 0);
+  log_to(dir + "/pipe");
+  EXPECT_EQ(mode(dir + "/pipe"), 0644u);
+  // A link is not followed: its target is neither written nor changed.
+  { std::ofstream(dir + "/target") << "untouched"; }
+  ::chmod((dir + "/target").c_str(), 0644);
+  ASSERT_EQ(::symlink((dir + "/target").c_str(), (dir + "/link.log").c_str()), 0);
+  log_to(dir + "/link.log");
+  EXPECT_EQ(mode(dir + "/target"), 0644u);
+  std::ifstream target(dir + "/target");
+  std::stringstream kept;
+  kept << target.rdbuf();
+  EXPECT_EQ(kept.str(), "untouched");
+  // No setting and no home: a folder of this user's own, 0700.
+  const char *home = std::getenv("HOME");
+  const std::string home_saved = home ? home : "";
+  const char *state = std::getenv("XDG_STATE_HOME");
+  const std::string state_saved = state ? state : "";
+  ::unsetenv("XOMBRELAY_PROBLEM_LOG");
+  ::unsetenv("XDG_STATE_HOME");
+  ::unsetenv("HOME");
+  nba_test_forget_log_path();
+  const std::string fallback = nba_pd_log_path();
+  const std::string folder = "/tmp/xombrelay-" + std::to_string(::getuid());
+  EXPECT_EQ(fallback, folder + "/problems.log");
+  EXPECT_EQ(mode(folder) & 0777, 0700u);
+  if (!home_saved.empty()) ::setenv("HOME", home_saved.c_str(), 1);
+  if (!state_saved.empty()) ::setenv("XDG_STATE_HOME", state_saved.c_str(), 1);
+  ::setenv("XOMBRELAY_PROBLEM_LOG", saved.c_str(), 1);
+  nba_test_forget_log_path();
+  take_records();
+  EXPECT_EQ(std::system(("rm -rf '" + dir + "'").c_str()), 0);
 }
 
 TEST(ProblemLog, TraceControlBlockBitSuppressesExceptions) {

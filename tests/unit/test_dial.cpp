@@ -96,8 +96,32 @@ TEST(DialStrings, TooSmallTextCapacityIsReported) {
   v0_dialstring_binary_to_hex(out, &len, bytes, 2);
   EXPECT_EQ(len, 0);
   EXPECT_EQ(assertion_texts(take_records()),
-            (std::vector<std::string>{"*ascii_len >= (NB_USHORT)(5 * binary_len)",
-                                      "*hex_len >= (NB_USHORT)(2 * binary_len)"}));
+            (std::vector<std::string>{"*ascii_len >= needed", "*hex_len >= needed"}));
+}
+
+// Byte counts whose text forms need more than 16 bits can count: the room
+// needed must not wrap round to a small number (13,108 bytes of 0x80 need
+// 65,540 characters, which once wrapped to 4 and overflowed a 16-byte buffer).
+TEST(DialStrings, ByteCountsWhoseTextPassesSixteenBitsAreRefused) {
+  const std::vector<unsigned char> bytes(13108, 0x80), hex_bytes(32769, 0x41);
+  struct Case {
+    const char *what;
+    const std::vector<unsigned char> &in;
+    int form;  // 0 text, 1 hexadecimal text, 2 plain hexadecimal
+  } cases[] = {{"text", bytes, 0}, {"0x text", hex_bytes, 1}, {"hexadecimal", hex_bytes, 2}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<char> out(16 + 64, '#');  // 16 usable, a guard after them
+    NB_USHORT len = 16;
+    const NB_USHORT n = static_cast<NB_USHORT>(c.in.size());
+    if (c.form == 2)
+      v0_dialstring_binary_to_hex(out.data(), &len, c.in.data(), n);
+    else
+      v0_dialstring_binary_to_text(out.data(), &len, c.in.data(), n, c.form == 1);
+    EXPECT_EQ(len, 0);
+    EXPECT_EQ(std::string(out.begin() + 16, out.end()), std::string(64, '#')) << "written past its room";
+    EXPECT_EQ(take_records().size(), 1u) << "the caller's fault is recorded";
+  }
 }
 
 TEST(TypeANames, GeneratedNamesAreValid) {

@@ -141,7 +141,7 @@ void vga_menu_help_web(Widget, XtPointer client_data, XtPointer) {
 // when its exec of the browser fails, and the pipe closes unwritten once the
 // browser runs.
 namespace {
-enum : int { kWebReportFd = 3, kWebStarts = 4 };
+enum : int { kWebReportFd = 3, kWebStarts = 4, kWebMaxArgs = 32 };
 
 struct WebStart {
   int fd;  // the pipe's read end, -1 when the slot is free
@@ -201,16 +201,43 @@ void vga_web_temp_child_process(NB_USHORT message, int report_fd) {
   for (long fd = report ? kWebReportFd + 1 : kWebReportFd; fd < (max_fd > 0 ? max_fd : 1024); ++fd) {
     ::close(static_cast<int>(fd));
   }
-  char command[400];
-  if (report) {
-    // The browser does not inherit the pipe; when it cannot be run the shell
-    // goes on (execfail) and writes its status (126 or 127) into the pipe.
-    nb_sprintf(command, sizeof command, "shopt -s execfail; { exec %s \"$1\"; } 3>&-; echo $? >&3", browser);
-  } else {
-    nb_sprintf(command, sizeof command, "exec %s \"$1\"", browser);
+  // The browser runs without a shell, so that nothing in the setting or the
+  // address runs as a command: the setting is split on blanks into the
+  // program and its arguments (a part in double or single quotes may hold
+  // blanks), the address one argument more.
+  char *argv[kWebMaxArgs + 2];
+  int argc = 0;
+  char *in = browser, *out = browser;
+  while (*in != '\0' && argc < kWebMaxArgs) {
+    while (*in == ' ' || *in == '\t') ++in;
+    if (*in == '\0') break;
+    argv[argc++] = out;
+    char quote = '\0';
+    while (*in != '\0' && (quote != '\0' || (*in != ' ' && *in != '\t'))) {
+      if (quote == '\0' && (*in == '"' || *in == '\'')) {
+        quote = *in++;
+      } else if (quote != '\0' && *in == quote) {
+        quote = '\0';
+        ++in;
+      } else {
+        *out++ = *in++;
+      }
+    }
+    if (*in != '\0') ++in;  // the blank after the part
+    *out++ = '\0';          // never past in: a part only loses characters
   }
-  ::execl("/bin/bash", "bash", "-c", command, "bash", url, static_cast<char *>(nullptr));
-  ::_exit(0);
+  argv[argc++] = url;
+  argv[argc] = nullptr;
+  // The report pipe closes when the browser runs; when it cannot be run,
+  // its status goes into the pipe.
+  if (report) ::fcntl(kWebReportFd, F_SETFD, FD_CLOEXEC);
+  if (argc > 1) ::execvp(argv[0], argv);
+  if (report) {
+    const char status[] = "127\n";
+    ssize_t ignored = ::write(kWebReportFd, status, sizeof status - 1);
+    (void)ignored;
+  }
+  ::_exit(127);
 }
 
 void vga_display_web_site(NB_USHORT message) {

@@ -164,16 +164,37 @@ const unsigned char *vga_last_list_entry(const void *vcb) {
   return last;
 }
 
+namespace {
+// Whether a list's order is that of its key's bytes, so that a page can be
+// seen to go back: the lists with a single name for a key.  A key of several
+// fields, or one that holds a number in the machine's byte order, sorts by
+// rules of the node's own: there only a page that would come back unchanged
+// is caught.
+bool keys_sort_as_bytes(const ListQuery &q) {
+  std::size_t fields = 0;
+  for (const KeyCopy &k : q.keys)
+    if (k.width) ++fields;
+  return fields == 1 && q.opcode != NAP_QUERY_MISTRA_APPCIP && q.opcode != NAP_QUERY_TN_REDIRECT_DEF;
+}
+}  // namespace
+
 bool vga_list_moves_on(const void *vcb) {
   const unsigned char *answered = static_cast<const unsigned char *>(vcb);
   const NAP_LIST_HEAD *head = vga_list_head(answered);
   const ListQuery *q = find_list(head->head.opcode);
   const unsigned char *last = vga_last_list_entry(answered);
   if (q == nullptr || last == nullptr || (head->list_options & VGA_LIST_AFTER_KEY) == 0) return true;
+  // The first key field that differs decides.
+  int order = 0;
   for (const KeyCopy &k : q->keys) {
-    if (k.width && std::memcmp(answered + k.block_off, last + k.entry_off, k.width) != 0) return true;
+    if (k.width == 0) continue;
+    order = std::memcmp(last + k.entry_off, answered + k.block_off, k.width);
+    if (order != 0) break;
   }
-  return false;
+  if (!keys_sort_as_bytes(*q)) return order != 0;
+  // A page whose last key sorts before the key it was asked to start after
+  // went back: the next page would bring the list round again.
+  return order > 0;
 }
 
 std::size_t vga_list_request_fields(NB_USHORT opcode, NB_USHORT *offsets, NB_USHORT *widths, std::size_t max) {

@@ -42,10 +42,10 @@ const unsigned char *vga_last_list_entry(const void *vcb);
 // of the answer.  For the one-level lists; the two-level lists (emulator
 // users, security access lists, TN3270 access) go on through their issuers.
 NB_USHORT vga_issue_query_next_page(const VGA_WORK *work, VGA_COMPLETION_PROC completion);
-// Whether the next page of an answered one-level list would start after
-// another key than its own page did: false when the page was asked for after
-// a key and its last entry carries that same key (asking again would bring
-// the same page back, without end).
+// Whether the next page of an answered one-level list moves forward: false
+// when the page was asked for after a key and its last entry carries that
+// same key or, for a list whose keys sort as their bytes, a key that sorts
+// before it (asking again would bring the list round, without end).
 bool vga_list_moves_on(const void *vcb);
 // The fields of a one-level list block that the program fills in before
 // asking (selectors, keys and the list options), as offset and width pairs;
