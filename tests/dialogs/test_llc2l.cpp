@@ -582,12 +582,15 @@ TEST_F(LanLinkStationDialog, AnActiveLinkStationIsShownReadOnly) {
   press("OKButton");
   EXPECT_EQ(dialog(), nullptr);
   EXPECT_TRUE(verbs().empty());
-  // The Advanced button says its dialog is not there yet.
+  // The Advanced button opens the advanced dialog over the link station dialog.
   VGA_LS *branchls = ls(central(), "BRANCHLS");
   ASSERT_TRUE(open_ls(branchls, 1));
   press("AdvancedButton");
-  b = take_box();
-  EXPECT_EQ(b.text, box_text(1453, ""));
+  std::vector<VGA_DIALOG_DESC *> adv = displayed_dialogs(VGA_UID_LADVL);
+  ASSERT_EQ(adv.size(), 1u);
+  EXPECT_EQ(adv[0]->parent, dialog());
+  vga_close_children(adv[0], 1, 0);
+  app_settle();
 }
 
 TEST_F(LanLinkStationDialog, ACopyIsDefinedChangedAndDeletedFromTheNodeWindow) {

@@ -1205,13 +1205,18 @@ TEST_F(LanPortDialog, HprNeedsBtusOf768AndNegotiableLinkStationsNeedTheirDlc) {
   EXPECT_TRUE(sequence().empty());
 }
 
-TEST_F(LanPortDialog, TheAdvancedSettingsAreNotAvailableYet) {
+TEST_F(LanPortDialog, TheAdvancedButtonOpensTheAdvancedDialogOverThePortDialog) {
   ASSERT_TRUE(open_new(5));
   press("AdvancedButton");
-  ASSERT_TRUE(box_of(dialog()).open);
-  EXPECT_EQ(box_of(dialog()).text, box_text(1453, ""));
-  EXPECT_EQ(box_of(dialog()).help, "notavailable");
-  ASSERT_TRUE(answer_box(dialog()));
+  std::vector<VGA_DIALOG_DESC *> adv = displayed_dialogs(VGA_UID_LADVP);
+  ASSERT_EQ(adv.size(), 1u);
+  EXPECT_EQ(adv[0]->parent, dialog());
+  app_screenshot("ladvp");
+  // A second press raises the same dialog.
+  press("AdvancedButton");
+  EXPECT_EQ(displayed_dialogs(VGA_UID_LADVP).size(), 1u);
+  vga_close_children(adv[0], 1, 0);
+  app_settle();
   EXPECT_TRUE(sequence().empty());
 }
 

@@ -15,6 +15,7 @@
 #include "vga/frame/vgadlg.h"
 #include "vga/frame/vgakit.h"
 #include "vga/frame/vgautil.h"
+#include "vga/ports/vgaladvl.h"
 #include "vga/ports/vgalsdlg.h"
 #include "vga/store/vgads.h"
 #include "vga/windows/vganodecm.h"
@@ -266,11 +267,37 @@ void apply_cb(Widget w, XtPointer, XtPointer) { VGA_KIT_PRESS(w, VGA_UID_LLC2L, 
 void vga_llc2l_ok(Widget w, XtPointer client_data, XtPointer call_data) { ok_cb(w, client_data, call_data); }
 void vga_llc2l_apply(Widget w, XtPointer client_data, XtPointer call_data) { apply_cb(w, client_data, call_data); }
 
-// The advanced dialog comes later; until then the box says it is not available.
+// The Advanced button: the LAN link station advanced dialog.
 void vga_llc2l_adv(Widget w, XtPointer, XtPointer) {
   VGA_LLC2L_DESC *desc = vga_widget_dialog<VGA_LLC2L_DESC>(w, VGA_UID_LLC2L);
   if (desc == nullptr) return;
-  vga_display_info_dialog(&desc->def.common, VMSG(1453), "notavailable", nullptr, 0, "");
+  vga_display_llc2_ls_adv(&desc->def);
+}
+
+namespace {
+VGA_LLC2L_DESC *llc2l_of(VGA_DEF_DESC *def) {
+  return def && def->common.dialog_id == VGA_UID_LLC2L ? llc2l(def) : nullptr;
+}
+}  // namespace
+
+VGA_LS_DESC *vga_llc2l_ls_desc(VGA_DEF_DESC *def) {
+  VGA_LLC2L_DESC *desc = llc2l_of(def);
+  return desc ? &desc->ls_desc : nullptr;
+}
+unsigned char *vga_llc2l_link_data(VGA_DEF_DESC *def, NB_USHORT *length, NB_USHORT *impl_type) {
+  VGA_LLC2L_DESC *desc = llc2l_of(def);
+  if (desc == nullptr) return nullptr;
+  *length = desc->link_length;
+  *impl_type = desc->impl_type;
+  return desc->link_data;
+}
+NB_USHORT vga_llc2l_editable(VGA_DEF_DESC *def) {
+  VGA_LLC2L_DESC *desc = llc2l_of(def);
+  return desc ? desc->editable : 0;
+}
+VGA_DIALOG_DESC **vga_llc2l_advanced_slot(VGA_DEF_DESC *def) {
+  VGA_LLC2L_DESC *desc = llc2l_of(def);
+  return desc ? &desc->advanced_dlg : nullptr;
 }
 
 void vga_llc2l_fr_type_toggle(Widget w, XtPointer, XtPointer call_data) {

@@ -65,6 +65,16 @@ NB_USHORT vga_llc2l_close_proc(VGA_DIALOG_DESC *desc, NB_USHORT forced);
 NB_USHORT vga_issue_def_llc2_ls(VGA_DEF_DESC *desc, NB_USHORT ask_flags);
 // The completion of NAP_DEFINE_LS.
 void vga_define_llc2_ls_cb(VGA_WORK *work);
+// What the LAN link station advanced dialog (vgaladvl.h) edits of its link
+// station dialog: the framework's part, the link-specific data (*length
+// bytes, of the card row's implementation type *impl_type), whether the
+// dialog was filled editable, and the slot of the open advanced dialog; null
+// (or 0) for another dialog.
+struct VGA_LS_DESC;
+VGA_LS_DESC *vga_llc2l_ls_desc(VGA_DEF_DESC *ls_dialog);
+unsigned char *vga_llc2l_link_data(VGA_DEF_DESC *ls_dialog, NB_USHORT *length, NB_USHORT *impl_type);
+NB_USHORT vga_llc2l_editable(VGA_DEF_DESC *ls_dialog);
+VGA_DIALOG_DESC **vga_llc2l_advanced_slot(VGA_DEF_DESC *ls_dialog);
 // The dialog's row, callbacks and open request: at start-up.
 void vga_install_llc2_ls_dialog();
 

@@ -16,6 +16,7 @@
 #include "vga/frame/vgadlg.h"
 #include "vga/frame/vgakit.h"
 #include "vga/frame/vgautil.h"
+#include "vga/ports/vgaladvp.h"
 #include "vga/ports/vgaptdlg.h"
 #include "vga/store/vgads.h"
 #include "vga/store/vgadsent.h"
@@ -428,12 +429,21 @@ void vga_llc2p_toggle_cn_button(Widget w, XtPointer, XtPointer) {
   XtSetMappedWhenManaged(desc->cn_name_rc, XmToggleButtonGetState(w) ? True : False);
 }
 
-// The advanced LAN port settings come with the advanced dialogs; until then
-// the button says they are not available.
+// The Advanced button: the LAN port advanced dialog.
 void vga_llc2p_adv_cb(Widget w, XtPointer, XtPointer) {
   VGA_LLC2P_DESC *desc = vga_widget_dialog<VGA_LLC2P_DESC>(w, VGA_UID_LLC2P);
   if (desc == nullptr) return;
-  vga_display_info_dialog(&desc->pt.def.common, VMSG(1453), "notavailable", nullptr, 0, "");
+  vga_display_llc2_port_advanced_dialog(&desc->pt.def);
+}
+
+unsigned char *vga_llc2p_spec_data(VGA_DEF_DESC *port_dialog) {
+  VGA_LLC2P_DESC *desc = port_dialog && port_dialog->common.dialog_id == VGA_UID_LLC2P ? llc2p(port_dialog) : nullptr;
+  return desc ? desc->spec_data : nullptr;
+}
+
+VGA_DIALOG_DESC **vga_llc2p_advanced_slot(VGA_DEF_DESC *port_dialog) {
+  VGA_LLC2P_DESC *desc = port_dialog && port_dialog->common.dialog_id == VGA_UID_LLC2P ? llc2p(port_dialog) : nullptr;
+  return desc ? &desc->advanced_dlg : nullptr;
 }
 
 // The Help button: the help of the dialog's medium.
@@ -857,7 +867,9 @@ NB_USHORT vga_issue_def_llc2_port(VGA_DEF_DESC *def, NB_USHORT ask_flags) {
     vga_display_error_dialog(&def->common, VMSG(405), "cantchangeportactive", nullptr, 0, "");
     return 1;
   }
-  // 2. (The advanced dialog stores its fields when it is open: not built yet.)
+  // 2. An open advanced dialog stores its fields first (and closes); a
+  // refusal there stops.
+  if (desc->advanced_dlg != nullptr && !vga_ladvp_validate_fields(desc->advanced_dlg)) return 1;
   VGA_PTDLG_STEP step{};
   step.press = 1;
   switch (prepare(desc, &step, ask_flags)) {

@@ -81,6 +81,11 @@ enum : NB_USHORT { VGA_LLC2P_ASK_SAP = 0x0001, VGA_LLC2P_ASK_LOCAL_NAME = 0x0002
 NB_USHORT vga_issue_def_llc2_port(VGA_DEF_DESC *desc, NB_USHORT ask_flags);
 // The completion of every verb of the sequence.
 void vga_define_llc2_port_cb(VGA_WORK *work);
+// What the LAN port advanced dialog (vgaladvp.h) edits of its port dialog:
+// the port- and link-specific data (VGA_LLC2P_SPEC_DATA_LEN bytes) and the
+// slot of the open advanced dialog; null for another dialog.
+unsigned char *vga_llc2p_spec_data(VGA_DEF_DESC *port_dialog);
+VGA_DIALOG_DESC **vga_llc2p_advanced_slot(VGA_DEF_DESC *port_dialog);
 // The dialog's row, callbacks and open request: at start-up.
 void vga_install_llc2_port_dialog();
 

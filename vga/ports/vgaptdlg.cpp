@@ -1,6 +1,9 @@
 // The port dialog framework (vgaptdlg.h), and the port dialogs' common
 // callbacks and registry rows.
 #include "vga/ports/vgaptdlg.h"
+#include "vga/ports/vgaladvl.h"
+#include "vga/ports/vgaladvp.h"
+#include "vga/ports/vgaptadv.h"
 
 #include <Xm/TextF.h>
 #include <Xm/ToggleB.h>
@@ -888,5 +891,8 @@ void vga_install_ports() {
   vga_install_ls_routing_dialog();
   vga_install_ls_dialogs();
   vga_install_llc2_port_dialog();
+  vga_install_ptadv();
+  vga_install_ladvp_dialog();
+  vga_install_ladvl_dialog();
   vga_add_common_callbacks(port_callbacks, static_cast<NB_USHORT>(sizeof port_callbacks / sizeof port_callbacks[0]));
 }
