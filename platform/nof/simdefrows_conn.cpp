@@ -569,6 +569,37 @@ constexpr DefField kTmplFields[] = {
      nullptr, nullptr},
 };
 
+// What a node refuses of a template's LU ranges: a range that does not run
+// from 1 to 255 with its last LU at or above its first
+// (0x0100/SIM_SEC_INVALID_NAU_RANGE), and two ranges that share an LU
+// (0x0100/SIM_SEC_OVERLAPPING_RANGES).
+constexpr NB_ULONG SIM_SEC_INVALID_NAU_RANGE = 0x15580000u;
+constexpr NB_ULONG SIM_SEC_OVERLAPPING_RANGES = 0x15590000u;
+
+NB_ULONG template_refuse(const SimFile &, const NodeCtx *, NB_USHORT opcode, const unsigned char *b,
+                         std::size_t size, NB_USHORT *primary) {
+  if (opcode != NAP_DEFINE_DSPU_TEMPLATE || size < TmplDef::size) return 0;
+  std::size_t n = TmplDef::num_ranges::get(b);
+  if (n > TmplDef::max_ranges) n = TmplDef::max_ranges;
+  if (size < TmplDef::range_offset + n * TmplDef::range_len) n = (size - TmplDef::range_offset) / TmplDef::range_len;
+  bool used[256] = {};
+  for (std::size_t i = 0; i < n; ++i) {
+    const unsigned char *r = b + TmplDef::range_offset + i * TmplDef::range_len;
+    if (r[0] == 0 || r[1] < r[0]) {
+      *primary = 0x0100;
+      return SIM_SEC_INVALID_NAU_RANGE;
+    }
+    for (unsigned lu = r[0]; lu <= r[1]; ++lu) {
+      if (used[lu]) {
+        *primary = 0x0100;
+        return SIM_SEC_OVERLAPPING_RANGES;
+      }
+      used[lu] = true;
+    }
+  }
+  return 0;
+}
+
 void serve_dspu_template(Engine &e, Request &r) {
   typedef TmplEntry E;
   typedef RangeEntry R;
@@ -727,6 +758,8 @@ extern const DefKind kDspuTemplateRow = {
       {0, 0, 0}},
      nullptr,
      serve_dspu_template},
+    {},
+    template_refuse,
 };
 
 }  // namespace nofsim

@@ -295,6 +295,7 @@ TEST(DspuRangeOverlap, ARangeOverlapsWhenAnEndLiesInAnotherOrItHoldsOne) {
 TEST_F(TemplateRanges, TheListShowsTheRangesAndItsButtonsFollowTheSelection) {
   ASSERT_TRUE(open_advanced(port("TRT1")));
   EXPECT_EQ(ranges_shown(), (std::vector<std::string>{"2-10", "11-20"}));
+  app_screenshot("ladvp-ranges");
   VGA_PTADV_DESC *a = adv_desc();
   VGA_VIEWER_ROOT *root = &a->dspu_template.viewer_root;
   EXPECT_EQ(root->window, advanced()) << "the list's questions belong to the advanced dialog";
@@ -324,6 +325,7 @@ TEST_F(TemplateRanges, AddOffersTheNextFreeBandAndOverlapIsRefusedWith269) {
   ASSERT_NE(range_dialog(), nullptr);
   EXPECT_EQ(app_text(in(range_dialog(), "dslup", "First")), "21");
   EXPECT_EQ(app_text(in(range_dialog(), "dslup", "Last")), "255");
+  app_screenshot("dslup");
   press(range_dialog(), "dslup", "CancelButton");
   // 2-10 changed to 2-12 overlaps 11-20, served by PRINTERS.
   select_only({2});

@@ -163,6 +163,7 @@ TEST_F(LanLsAdvanced, AStoredCompressionByteSurvivesOnALinkStationNotToAHost) {
 TEST_F(LanLsAdvanced, AHostLinkTakesTheCompressionToggle) {
   ASSERT_TRUE(open_advanced(ls("TRLHOST")));
   ASSERT_TRUE(XtIsManaged(adv("CompSupp")));
+  app_screenshot("ladvl-host");
   XmToggleButtonSetState(adv("CompSupp"), True, False);
   press(advanced(), "ladvl", "OKButton");
   ASSERT_EQ(advanced(), nullptr);

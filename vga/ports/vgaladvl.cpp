@@ -126,6 +126,10 @@ void vga_display_llc2_ls_adv(VGA_DEF_DESC *ls_def) {
   }
   // 2. The shared fields (an on-demand TG number of 0 is replaced in the copy).
   vga_ls_adv_display_dialog(ls, &desc->ls_adv, desc->def_data);
+  // This layout gives the host type and the TG number a row each: a row
+  // whose field the framework hid takes no room.
+  for (Widget label : {desc->ls_adv.host_type_label, desc->ls_adv.tg_num_label})
+    if (label != nullptr) manage(XtParent(label), XtIsManaged(label));
   // 3. The LLC2 values.
   const VGA_LLC2_VALUES *v = vga_llc2_values(impl);
   if (v != nullptr) {

@@ -134,6 +134,7 @@ void fill_lan_type(VGA_LADVP_DESC *desc, NB_USHORT lan_type) {
   const bool six = desc->impl_type == 6, eleven = desc->impl_type == 11;
   manage(desc->lan_type_label, six || eleven);
   manage(desc->lan_type_menu, six || eleven);
+  if (desc->lan_type_label) manage(XtParent(desc->lan_type_label), six || eleven);  // its row takes no room
   manage(desc->lan_type_dix, six);
   manage(desc->lan_type_auto, six);
   manage(desc->lan_type_standard, eleven);
@@ -216,6 +217,7 @@ void vga_display_llc2_port_advanced_dialog(VGA_DEF_DESC *port_def) {
   const bool branch = node != nullptr && VGA_NODE_DATA::node_type::get(node->node_data) == 10;
   manage(desc->implicit_link_label, branch);
   manage(desc->implicit_link_menu, branch);
+  if (desc->implicit_link_label) manage(XtParent(desc->implicit_link_label), branch);  // its row takes no room
   if (branch) {
     manage(desc->implicit_link_up, true);
     manage(desc->implicit_link_down, true);
