@@ -6,6 +6,7 @@
 // station that is not to a host survives.
 #include <gtest/gtest.h>
 
+#include <Xm/PushB.h>
 #include <Xm/TextF.h>
 #include <Xm/ToggleB.h>
 
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include "nof/vgavcbqc.h"
+#include "platform/base/nba.h"
 #include "platform/nof/nofsim.h"
 #include "tests/harness/appfixture.h"
 #include "tests/harness/apptest.h"
@@ -35,7 +37,8 @@ typedef std::vector<unsigned char> Bytes;
 constexpr NB_USHORT kDefineLs = 0x2040;
 
 // A token ring port with a maximum BTU size of 2000 and two inactive link
-// stations: one to a network node, one to a host.
+// stations: one to a network node (TG 1), one to a host; a port without
+// link stations.
 const char *kExtra = R"(
 port TRL
     dlc = TR0
@@ -49,6 +52,7 @@ ls TRLPEER
     adjacent_cp_name = APPN.TRLNN
     remote_mac = 400000000D01
     remote_sap = 04
+    tg_number = 1
     state = inactive
 ls TRLHOST
     port = TRL
@@ -57,6 +61,11 @@ ls TRLHOST
     remote_mac = 400000000D02
     remote_sap = 04
     state = inactive
+port TRX
+    dlc = TR0
+    number = 7
+    mac = 000000000000
+    sap = 40
 )";
 
 Bytes ascii(const char *text, std::size_t n) {
@@ -132,6 +141,36 @@ class LanLsAdvanced : public RunningProgram {
     set("T2Timer", "100");
     set("T1Count", "4");
     return true;
+  }
+  // A new link station on a port, its advanced dialog not open yet.
+  bool open_new(VGA_PORT *p) {
+    if (p == nullptr || !vga_display_llc2_ls_dialog(central(), nullptr, 0, p->parent->card_index, p)) return false;
+    app_settle();
+    return ls_dialog() != nullptr;
+  }
+  static VGA_PORT *port(const char *name) {
+    Bytes key = ascii(name, 8);
+    return static_cast<VGA_PORT *>(ntl_avl_find(&central()->port_tree, key.data()));
+  }
+  static void set_ls(const char *role, const char *text) {
+    Widget w = in(ls_dialog(), "llc2l", role);
+    ASSERT_NE(w, nullptr) << role;
+    XmTextFieldSetString(w, const_cast<char *>(""));
+    app_type(w, text);
+  }
+  static void choose_ls(const char *role) {
+    Widget w = in(ls_dialog(), "llc2l", role);
+    ASSERT_NE(w, nullptr) << role;
+    XmPushButtonCallbackStruct cbs{};
+    cbs.reason = XmCR_ACTIVATE;
+    XtCallCallbacks(w, XmNactivateCallback, &cbs);
+    app_settle();
+  }
+  static void toggle_ls(const char *role) {
+    for (const char *t : {"IndepToggle", "DepToggle", "AnyToggle"})
+      if (std::strcmp(t, role) != 0) XmToggleButtonSetState(in(ls_dialog(), "llc2l", t), False, False);
+    XmToggleButtonSetState(in(ls_dialog(), "llc2l", role), True, True);
+    app_settle();
   }
   // The link station dialog's define data (its framework's copy).
   static const unsigned char *parent_def_data() {
@@ -256,6 +295,67 @@ TEST_F(LanLsAdvanced, HprOnAPortBelow768IsRefusedNamingThePort) {
   ASSERT_TRUE(answer_box(advanced()));
   pd[88 - 20] = saved[0];
   pd[89 - 20] = saved[1];
+}
+
+TEST_F(LanLsAdvanced, AnOnDemandLinkStationIsOfferedTheLowestFreeTgNumber) {
+  // TRLPEER as the store keeps it: defined towards APPN.TRLNN with TG 1.
+  VGA_LS *peer = ls("TRLPEER");
+  ASSERT_NE(peer, nullptr);
+  Bytes cp = ascii("APPN.TRLNN", 17);
+  nba_local_to_ebcdic(cp.data(), 17);
+  VGA_LS_ENTRY::adjacent_name::set(peer->vcb, cp.data());
+  VGA_LS_ENTRY::tg_number_def::set(peer->vcb, 1);
+  ASSERT_TRUE(open_new(port("TRX")));
+  set_ls("MAC", "400000000E77");
+  choose_ls("ActivateTypeDemand");
+  toggle_ls("IndepToggle");
+  set_ls("NodeNetName", "APPN");
+  set_ls("NodeName", "TRLNN");
+  press(ls_dialog(), "llc2l", "AdvancedButton");
+  ASSERT_NE(advanced(), nullptr);
+  ASSERT_TRUE(XtIsManaged(adv("TGNumber")));
+  EXPECT_EQ(app_text(adv("TGNumber")), "2") << "TRLPEER has TG 1 towards APPN.TRLNN";
+  set("TGNumber", "21");
+  set("XIDRetry", "3");
+  set("T1Timer", "5000");
+  set("T2Timer", "100");
+  set("T1Count", "4");
+  press(advanced(), "ladvl", "OKButton");
+  ASSERT_NE(advanced(), nullptr);
+  EXPECT_EQ(box_of(advanced()).text, box_text(424, "l l", 1ul, 20ul));
+  EXPECT_EQ(box_of(advanced()).help, "invalidtgno");
+  ASSERT_TRUE(answer_box(advanced()));
+}
+
+// Another administrator deletes the port while the advanced dialog of a new
+// link station on it is open: the port is not compared any more, the
+// dialog neither asks about its BTU size nor reads the freed port.
+TEST_F(LanLsAdvanced, APortDeletedMeanwhileIsNotCompared) {
+  ASSERT_TRUE(open_new(port("TRX")));
+  press(ls_dialog(), "llc2l", "AdvancedButton");
+  ASSERT_NE(advanced(), nullptr);
+  Bytes del(20, 0);
+  del[0] = 0x45;
+  del[1] = 0x20;
+  Bytes name = ascii("TRX", 8);
+  std::copy(name.begin(), name.end(), del.begin() + 12);
+  NB_USHORT primary = 0xFFFF;
+  ASSERT_TRUE(nofsim::apply_as_other("central", 0, del, &primary)) << primary;
+  app_settle();
+  ASSERT_EQ(port("TRX"), nullptr);
+  if (advanced() == nullptr) GTEST_SKIP() << "the dialogs closed with the port";
+  set("BTU", "17000");
+  set("XIDRetry", "3");
+  set("T1Timer", "5000");
+  set("T2Timer", "100");
+  set("T1Count", "4");
+  press(advanced(), "ladvl", "OKButton");
+  EXPECT_FALSE(box_of(advanced()).open) << box_of(advanced());
+  EXPECT_EQ(advanced(), nullptr) << "accepted without a question";
+  ASSERT_NE(ls_dialog(), nullptr);
+  VGA_LS_DESC *lsd = vga_llc2l_ls_desc(vga_def_desc(ls_dialog()));
+  ASSERT_NE(lsd, nullptr);
+  EXPECT_EQ(lsd->def_data[466 - 20] | lsd->def_data[467 - 20] << 8, 17000);
 }
 
 }  // namespace
