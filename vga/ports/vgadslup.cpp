@@ -200,6 +200,14 @@ VGA_DSLU_TEMPLATE *vga_dslup_overlap(const VGA_DSPU_TEMPLATE *tmpl, NB_ULONG fir
   return nullptr;
 }
 
+VGA_DSLU_TEMPLATE *vga_dslup_put_range(VGA_DSPU_TEMPLATE *tmpl, VGA_DSLU_TEMPLATE *old, const unsigned char *entry,
+                                       NB_USHORT with_item) {
+  VGA_DSLU_TEMPLATE *fresh = vga_init_vga_dslu_template(tmpl, entry);
+  if (fresh == nullptr) return nullptr;
+  if (old != nullptr) vga_delete_vga_dslu_template(old, with_item);
+  return vga_insert_vga_dslu_template(fresh, tmpl, with_item);
+}
+
 // ---------------------------------------------------------------- validation
 NB_USHORT vga_dslup_validate_fields(VGA_DEF_DESC *def, NB_USHORT ask_flags) {
   VGA_DSLUP_DESC *desc = dslup(def);
@@ -296,10 +304,8 @@ NB_USHORT vga_dslup_validate_fields(VGA_DEF_DESC *def, NB_USHORT ask_flags) {
   // 6. Into the template copy: the new record first, so that a refusal of
   // memory leaves the range changed where it was.
   if (std::memcmp(entry, desc->range_entry, kRangeLen) != 0) {
-    VGA_DSLU_TEMPLATE *fresh = vga_init_vga_dslu_template(tmpl, entry);
-    if (fresh == nullptr) return 0;
-    if (range != nullptr) vga_delete_vga_dslu_template(range, 1);
-    VGA_DSLU_TEMPLATE *kept = vga_insert_vga_dslu_template(fresh, tmpl, 1);
+    VGA_DSLU_TEMPLATE *kept = vga_dslup_put_range(tmpl, range, entry, 1);
+    if (kept == nullptr) return 0;
     adv->templates_changed = 1;
     if (kept != nullptr && tmpl->with_root) {
       VGA_VIEWER_ROOT *root = &tmpl->viewer_root;

@@ -36,6 +36,13 @@ NB_USHORT vga_dslup_default_range(const VGA_DSPU_TEMPLATE *tmpl, NB_ULONG *first
 VGA_DSLU_TEMPLATE *vga_dslup_overlap(const VGA_DSPU_TEMPLATE *tmpl, NB_ULONG first, NB_ULONG last,
                                      const VGA_DSLU_TEMPLATE *skip);
 
+// Puts a changed range into a template: the new record is made first and
+// only then is the range it replaces (if any) removed and the new one filed
+// (with its list line when with_item), so that a refused allocation leaves
+// the template as it was.  The record kept, or null when memory ran out.
+VGA_DSLU_TEMPLATE *vga_dslup_put_range(VGA_DSPU_TEMPLATE *tmpl, VGA_DSLU_TEMPLATE *old, const unsigned char *entry20,
+                                       NB_USHORT with_item);
+
 // Checks the fields and writes the range into the template copy: 1 when
 // handled (also after a refusal box or a question), 0 when memory ran out.
 NB_USHORT vga_dslup_validate_fields(VGA_DEF_DESC *desc, NB_USHORT ask_flags);
