@@ -474,4 +474,57 @@ TEST_F(TemplateRanges, ATemplateOtherPortsShareIsConfirmedFirst) {
   EXPECT_EQ(app_text(in(range_dialog(), "dslup", "Last")), "4");
 }
 
+TEST_F(TemplateRanges, ASingleHostLuForSeveralLusIsAskedAboutAndACopyAddsARange) {
+  ASSERT_TRUE(open_advanced(port("TRT1")));
+  press(advanced(), "ladvp", "AddButton");
+  set_range("30", "40", "HRJE0001");
+  press(range_dialog(), "dslup", "OKButton");
+  Box b = box_of(range_dialog());
+  ASSERT_TRUE(b.open);
+  Bytes lu = ebcdic_name("HRJE0001");
+  EXPECT_EQ(b.text, box_text(239, "es", 8, lu.data()));
+  EXPECT_EQ(b.help, "dslup");
+  EXPECT_FALSE(b.no);
+  ASSERT_TRUE(answer_box(range_dialog(), VGA_ANSWER_CANCEL));
+  EXPECT_EQ(ranges_shown(), (std::vector<std::string>{"2-10", "11-20"})) << "Cancel adds nothing";
+  press(range_dialog(), "dslup", "OKButton");
+  ASSERT_TRUE(answer_box(range_dialog(), VGA_ANSWER_OK));
+  EXPECT_EQ(range_dialog(), nullptr);
+  EXPECT_EQ(ranges_shown(), (std::vector<std::string>{"2-10", "11-20", "30-40"}));
+  // One LU of its own: no question.
+  press(advanced(), "ladvp", "AddButton");
+  set_range("50", "50", "HRJE0001");
+  press(range_dialog(), "dslup", "OKButton");
+  EXPECT_EQ(range_dialog(), nullptr) << box_of(range_dialog());
+  // A copy starts from the range and adds one; the original stays.
+  select_only({2});
+  press(advanced(), "ladvp", "CopyButton");
+  ASSERT_NE(range_dialog(), nullptr);
+  EXPECT_EQ(app_text(in(range_dialog(), "dslup", "HostLUName")), "DISPLAYS");
+  EXPECT_EQ(XmToggleButtonGetState(in(range_dialog(), "dslup", "TimeoutButton")), True) << "the flags are copied";
+  set_range("60", "70");
+  press(range_dialog(), "dslup", "OKButton");
+  EXPECT_EQ(range_dialog(), nullptr) << box_of(range_dialog());
+  EXPECT_EQ(ranges_shown(), (std::vector<std::string>{"2-10", "11-20", "30-40", "50-50", "60-70"}));
+  ASSERT_NE(range_from(60), nullptr);
+  EXPECT_EQ(range_from(60)->vcb[2], 1);
+  EXPECT_EQ(Bytes(range_from(60)->vcb + 12, range_from(60)->vcb + 20), ebcdic_name("DISPLAYS"));
+  EXPECT_EQ(adv_desc()->templates_changed, 1);
+  EXPECT_TRUE(nofsim::received().empty());
+}
+
+TEST_F(TemplateRanges, OkWithoutAChangeClosesAndLeavesTheCopyUnchanged) {
+  ASSERT_TRUE(open_advanced(port("TRT1")));
+  select_only({11});
+  press(advanced(), "ladvp", "ModifyButton");
+  ASSERT_NE(range_dialog(), nullptr);
+  press(range_dialog(), "dslup", "OKButton");
+  EXPECT_EQ(range_dialog(), nullptr);
+  EXPECT_EQ(adv_desc()->templates_changed, 0);
+  // The advanced OK then leaves the port dialog's template as it was.
+  press(advanced(), "ladvp", "OKButton");
+  ASSERT_EQ(advanced(), nullptr);
+  EXPECT_EQ(reinterpret_cast<VGA_PTDLG_DESC *>(port_dialog())->templates_changed, 0);
+}
+
 }  // namespace

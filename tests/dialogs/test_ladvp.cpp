@@ -400,4 +400,27 @@ TEST_F(LanPortAdvanced, ANewPortTakesTheValuesIntoItsFirstDefine) {
   EXPECT_EQ(pt->def_data[88 - 20] | pt->def_data[89 - 20] << 8, 1500);
 }
 
+// With an active port the port dialog is read-only: the advanced dialog
+// only shows the values and its OK closes it, taking nothing.
+TEST_F(LanPortAdvanced, AnActivePortsAdvancedDialogOnlyShowsItsValues) {
+  VGA_PORT *p = port("ETHP0");
+  ASSERT_NE(p, nullptr);
+  ASSERT_NE(vga_ptdlg_port_state(p), 0) << "the sample's Ethernet port is active";
+  NB_USHORT found = 0;
+  ASSERT_TRUE(vga_display_llc2_port_dialog(central(), p, 0, vga_ptdlg_card_of_dlc(p->parent, &found)));
+  app_settle();
+  for (VGA_DIALOG_DESC *d : {port_dialog()}) dismiss_boxes(d);
+  press_port("AdvancedButton");
+  ASSERT_NE(advanced(), nullptr);
+  EXPECT_EQ(app_label(adv("OKButton")), box_text(209, ""));
+  EXPECT_FALSE(XtIsManaged(adv("CancelButton")));
+  VGA_PTDLG_DESC *pt = reinterpret_cast<VGA_PTDLG_DESC *>(port_dialog());
+  const Bytes before(pt->def_data, pt->def_data + VGA_PORT_DEF_DATA_LEN);
+  set("BTU", "1000");
+  press_adv("OKButton");
+  EXPECT_EQ(advanced(), nullptr);
+  EXPECT_EQ(Bytes(pt->def_data, pt->def_data + VGA_PORT_DEF_DATA_LEN), before);
+  EXPECT_TRUE(sequence().empty());
+}
+
 }  // namespace
