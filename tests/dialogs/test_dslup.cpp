@@ -6,6 +6,7 @@
 // of their first LU (checked at the offsets of the verb's table).
 #include <gtest/gtest.h>
 
+#include <Xm/DrawnB.h>
 #include <Xm/TextF.h>
 #include <Xm/ToggleB.h>
 
@@ -224,10 +225,13 @@ class TemplateRanges : public RunningProgram {
     VGA_PTADV_DESC *a = adv_desc();
     ASSERT_NE(a, nullptr);
     vga_viewer_clear_selection(&a->dspu_template.viewer_root);
+    bool first = true;
     for (unsigned f : firsts) {
       VGA_DSLU_TEMPLATE *r = range_from(f);
       ASSERT_NE(r, nullptr) << f;
-      vga_viewer_set_select(&a->dspu_template.viewer_root, &r->viewer, 1);
+      // As a press selects (the first) and a Control press adds (the others).
+      vga_viewer_select(&r->viewer, &a->dspu_template.viewer_root, first ? 0 : 1, 0, 0, 0);
+      first = false;
     }
     vga_dslu_template_set_button_states(advanced());
   }
@@ -316,6 +320,26 @@ TEST_F(TemplateRanges, TheListShowsTheRangesAndItsButtonsFollowTheSelection) {
   select_only({2, 11});
   EXPECT_FALSE(sensitive("ModifyButton"));
   EXPECT_FALSE(sensitive("CopyButton"));
+  EXPECT_TRUE(sensitive("DeleteButton"));
+  // The arm procedure with the pressed button's event: a press selects one
+  // range, Control adds another.
+  select_only({});
+  XEvent ev{};
+  ev.xbutton.type = ButtonPress;
+  XmDrawnButtonCallbackStruct cbs{};
+  cbs.reason = XmCR_ARM;
+  cbs.event = &ev;
+  vga_dslu_template_arm_cb(range_from(11), &cbs);
+  vga_dslu_template_set_button_states(advanced());
+  EXPECT_TRUE(range_from(11)->viewer.selected);
+  EXPECT_FALSE(range_from(2)->viewer.selected);
+  EXPECT_TRUE(sensitive("ModifyButton"));
+  ev.xbutton.state = ControlMask;
+  vga_dslu_template_arm_cb(range_from(2), &cbs);
+  vga_dslu_template_set_button_states(advanced());
+  EXPECT_TRUE(range_from(2)->viewer.selected);
+  EXPECT_TRUE(range_from(11)->viewer.selected);
+  EXPECT_FALSE(sensitive("ModifyButton")) << "two selected: only Delete";
   EXPECT_TRUE(sensitive("DeleteButton"));
 }
 
