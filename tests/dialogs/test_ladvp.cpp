@@ -111,6 +111,7 @@ class LanPortAdvanced : public RunningProgram {
       dismiss_boxes(d);
       vga_close_children(d, 1, 1);
     }
+    vga_ptdlg_use_card_rows(nullptr);
     nofsim::clear_scripts();
     RunningProgram::TearDown();
   }
@@ -421,6 +422,52 @@ TEST_F(LanPortAdvanced, AnActivePortsAdvancedDialogOnlyShowsItsValues) {
   EXPECT_EQ(advanced(), nullptr);
   EXPECT_EQ(Bytes(pt->def_data, pt->def_data + VGA_PORT_DEF_DATA_LEN), before);
   EXPECT_TRUE(sequence().empty());
+}
+
+// A token-ring card of the group of 8, 11 and 12 (a test's card row): its
+// timers count in steps of 500 ms, its counts run from 1 to 255, and only the
+// window size is shown.
+const V0_CARD_TYPE kGroup3Cards[] = {{VGA_DLC_TR, 1, 14, 8, 92, 0}, {0, 0, 0, 0, 0, 0}};
+
+TEST_F(LanPortAdvanced, TheTimersOfTheGroupOf8To12CountHalfSeconds) {
+  vga_ptdlg_use_card_rows(kGroup3Cards);
+  ASSERT_TRUE(vga_display_llc2_port_dialog(central(), nullptr, 0, 0));
+  app_settle();
+  press_port("AdvancedButton");
+  ASSERT_NE(advanced(), nullptr);
+  EXPECT_EQ(app_text(adv("T1Timer")), "4000") << "the default 8 units of 500 ms";
+  EXPECT_EQ(app_text(adv("T2Timer")), "500");
+  EXPECT_TRUE(XtIsManaged(adv("LSWindowSizeRowColumn")));
+  EXPECT_FALSE(XtIsManaged(adv("LSWindowIncRowColumn")));
+  set("XIDRetry", "0");
+  press_adv("OKButton");
+  ASSERT_NE(advanced(), nullptr);
+  EXPECT_EQ(box_of(advanced()).text, box_text(339, "l l", 1ul, 255ul));
+  ASSERT_TRUE(answer_box(advanced()));
+  set("XIDRetry", "9");
+  set("T1Timer", "499");
+  press_adv("OKButton");
+  EXPECT_EQ(box_of(advanced()).text, box_text(341, "l l", 500ul, 127500ul));
+  ASSERT_TRUE(answer_box(advanced()));
+  set("T1Timer", "2600");
+  set("T2Timer", "1000");
+  set("T1Count", "7");
+  set("LSWindowSize", "20");
+  press_adv("OKButton");
+  ASSERT_EQ(advanced(), nullptr) << box_of(advanced());
+  press_port("OKButton");
+  vga_ptdlg_use_card_rows(nullptr);
+  ASSERT_EQ(blocks(kDefinePort).size(), 1u);
+  const Bytes b = blocks(kDefinePort)[0];
+  ASSERT_EQ(b.size(), 832u);
+  // Port-specific data from 720 (48 bytes), link-specific from 768.
+  EXPECT_EQ(b[131], 20) << "window size";
+  EXPECT_EQ(bytes(b, 720 + 36, 2), u16(20)) << "port-specific +36: the window size again";
+  EXPECT_EQ(bytes(b, 768 + 42, 2), u16(20)) << "link-specific +42: the window size again";
+  EXPECT_EQ(bytes(b, 768 + 46, 2), u16(9)) << "XID retry limit";
+  EXPECT_EQ(bytes(b, 768 + 48, 2), u16(5)) << "T1 timer: 2600 ms is 5 units";
+  EXPECT_EQ(bytes(b, 768 + 50, 2), u16(7)) << "T1 retry count";
+  EXPECT_EQ(bytes(b, 768 + 52, 2), u16(2)) << "T2 timer: 1000 ms is 2 units";
 }
 
 }  // namespace
