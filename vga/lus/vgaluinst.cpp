@@ -5,10 +5,16 @@
 #include "vga/lus/vgalu32a.h"
 #include "vga/lus/vgalu32d.h"
 #include "vga/lus/vgaremnd.h"
+#include "vga/lus/vgamdsls.h"
+#include "vga/lus/vgamoded.h"
+#include "vga/lus/vgamodew.h"
 
 void vga_install_lus() {
   // Each dialog of this folder adds its install call here.
   vga_install_rem_node_dialog();
   vga_install_lu03_dialog();
   vga_install_lu32_adv_dialog();
+  vga_install_mode_window();
+  vga_install_mode_dialog();
+  vga_install_sess_limit_dialog();
 }
