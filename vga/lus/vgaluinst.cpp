@@ -8,6 +8,8 @@
 #include "vga/lus/vgamdsls.h"
 #include "vga/lus/vgamoded.h"
 #include "vga/lus/vgamodew.h"
+#include "vga/lus/vgapoold.h"
+#include "vga/lus/vgapoolw.h"
 
 void vga_install_lus() {
   // Each dialog of this folder adds its install call here.
@@ -17,4 +19,6 @@ void vga_install_lus() {
   vga_install_mode_window();
   vga_install_mode_dialog();
   vga_install_sess_limit_dialog();
+  vga_install_pool_window();
+  vga_install_pool_dialog();
 }

@@ -27,6 +27,7 @@
 #include "vga/windows/vganodecm.h"
 
 namespace {
+constexpr NB_USHORT kTitle615 = VMSG(615);
 using Q = VGA_QUERY_MODE_LAYOUT;
 using E = VGA_MODE_DETAIL_ENTRY;
 
@@ -127,7 +128,7 @@ NB_USHORT vga_display_sess_limit_dialog(VGA_MODE *mode, NB_USHORT refresh) {
   desc->shown = 0;
   desc->timer.id = 0;
   mode->gui_data.dialog = dialog;
-  vga_kit_title(dialog, VMSG(615), "");
+  vga_kit_title(dialog, kTitle615, "");
   const NB_USHORT queued = query(desc);
   if (!queued) VGA_SET_EXIT(VGA_EXIT_FATAL, 0);
   return queued;

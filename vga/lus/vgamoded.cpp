@@ -30,6 +30,8 @@
 #include "vga/windows/vgapopup.h"
 
 namespace {
+constexpr NB_USHORT kTitle617 = VMSG(617);
+constexpr NB_USHORT kTitle649 = VMSG(649);
 using D = VGA_MODED_DEF;
 using M = VGA_MODE_RECORD;
 using T = VGA_LU62_TIMEOUT_ENTRY;
@@ -585,11 +587,11 @@ NB_USHORT vga_display_mode_dialog(VGA_NODE *node, VGA_MODE_DEF *mode, NB_USHORT 
   }
   char name[9] = "";
   if (modify) {
-    vga_kit_title(&def->common, VMSG(649), "es cs", 8, reinterpret_cast<const char *>(M::name::ptr(mode->vcb)),
+    vga_kit_title(&def->common, kTitle649, "es cs", 8, reinterpret_cast<const char *>(M::name::ptr(mode->vcb)),
                   VGA_NODE_NAME_LENGTH, node->name);
     name_text(M::name::ptr(mode->vcb), name);
   } else {
-    vga_kit_title(&def->common, VMSG(617), "cs", VGA_NODE_NAME_LENGTH, node->name);
+    vga_kit_title(&def->common, kTitle617, "cs", VGA_NODE_NAME_LENGTH, node->name);
   }
   setup_fields(desc, node);
   if (copy && mode != nullptr && mode->timeout != nullptr) {

@@ -27,6 +27,7 @@
 #include "vga/windows/vganodecm.h"
 
 namespace {
+constexpr NB_USHORT kTitle655 = VMSG(655);
 using M = VGA_MODE_RECORD;
 
 struct VGA_MODEW_DESC {
@@ -292,7 +293,7 @@ NB_USHORT vga_display_mode_window(VGA_NODE *node) {
   if (root->displayed && root->draw_widget != desc->modes) vga_viewer_undisplay(root);
   if (!root->displayed) vga_viewer_display_root(root, desc->modes, desc->h_scroll, desc->v_scroll);
   vga_viewer_key_move(root, VGA_VIEWER_MOVE_UP, 0, 0);
-  vga_kit_title(dialog, VMSG(655), "cs", VGA_NODE_NAME_LENGTH, node->name);
+  vga_kit_title(dialog, kTitle655, "cs", VGA_NODE_NAME_LENGTH, node->name);
   vga_display_dialog(dialog);
   vga_set_minimum_height(dialog);
   vga_set_toolbar_width(dialog, XtNameToWidget(dialog->main_widget, "*modewHelpButton"), 20);

@@ -31,6 +31,7 @@
 #include "vga/windows/vgawinmn.h"
 
 namespace {
+constexpr NB_USHORT kTitle996 = VMSG(996);
 using L = VGA_LU03_ENTRY;
 using DV = VGA_DEL_LU_POOL_LAYOUT;
 
@@ -482,12 +483,12 @@ void vga_delete_pool_cb(VGA_WORK *work) {
     }
     return;
   }
-  // What the walk goes on with, resolved before the store changes.
-  VGA_SYS_POOL *pool = desc ? vga_kit_record<VGA_SYS_POOL>(desc->pool_corr) : nullptr;
-  NBA_HANDLE next_part_corr = desc ? desc->next_part_corr : 0;
+  // What the walk goes on with, taken by handle before the store changes.
+  const NBA_HANDLE pool_corr = desc ? desc->pool_corr : 0;
+  const NBA_HANDLE next_part_corr = desc ? desc->next_part_corr : 0;
   if (node != nullptr) vga_process_del_lu_pool(work, node);
   if (desc == nullptr || desc->walk != kWalkPools || !desc->common.displayed) return;
-  pool = vga_kit_record<VGA_SYS_POOL>(corr_of(pool));
+  VGA_SYS_POOL *pool = vga_kit_record<VGA_SYS_POOL>(pool_corr);
   VGA_POOL *part = pool ? vga_kit_record<VGA_POOL>(next_part_corr) : nullptr;
   delete_next_part(desc, pool, part);
   vga_poolw_set_button_states(&desc->common);
@@ -534,7 +535,7 @@ NB_USHORT vga_display_pool_window() {
   if (root->displayed && root->draw_widget != desc->pools) vga_viewer_undisplay(root);
   if (!root->displayed) vga_viewer_display_root(root, desc->pools, desc->h_scroll, desc->v_scroll);
   vga_viewer_key_move(root, VGA_VIEWER_MOVE_UP, 0, 0);
-  vga_kit_title(dialog, VMSG(996), "");
+  vga_kit_title(dialog, kTitle996, "");
   XmTextFieldSetString(desc->message_bar, const_cast<char *>(""));
   vga_remove_all_node_window_widgets(desc->window_menu);
   for (VGA_NODE *n = static_cast<VGA_NODE *>(AVL_FIRST(gvga_system->node_tree)); n;
