@@ -372,7 +372,6 @@ TEST_F(DomainWindow, DomainWideWindowsAreRefusedWithoutTheirFileOrAConfiguredNod
       {vga_action_rje, cpic_item, false, true, "mastercfg", VMSG(218)},
       {vga_action_cpic, cpic_item, true, false, "tasknode", VMSG(219)},
       {vga_action_lu_pool, pool_item, false, false, "tasknode", VMSG(219)},
-      {vga_action_lu_pool, pool_item, false, true, "notavailable", VMSG(1453)},
       {vga_action_cpic, cpic_item, true, true, "notavailable", VMSG(1453)},
   };
   for (auto &c : cases) {
@@ -395,6 +394,14 @@ TEST_F(DomainWindow, DomainWideWindowsAreRefusedWithoutTheirFileOrAConfiguredNod
     dismiss_boxes(gvga_main_dialog);
     for (auto &s : saved) s.first->node_state = s.second;
   }
+  // With a configured node the LU pools window opens, without a box.
+  gvga_system->config_file_target = 0;
+  vga_action_lu_pool(pool_item, nullptr, nullptr);
+  app_settle();
+  EXPECT_FALSE(box().open);
+  ASSERT_NE(gvga_system->gui_data.pool_window, nullptr);
+  vga_close_children(gvga_system->gui_data.pool_window, 1, 1);
+  app_settle();
   gvga_system->config_file_target = config;
 }
 

@@ -8,6 +8,7 @@
 #include "vga/lus/vgamdsls.h"
 #include "vga/lus/vgamoded.h"
 #include "vga/lus/vgamodew.h"
+#include "vga/lus/vgaplud.h"
 #include "vga/lus/vgapoold.h"
 #include "vga/lus/vgapoolw.h"
 
@@ -21,4 +22,5 @@ void vga_install_lus() {
   vga_install_sess_limit_dialog();
   vga_install_pool_window();
   vga_install_pool_dialog();
+  vga_install_plu_def_dialog();
 }

@@ -490,6 +490,11 @@ void vga_delete_pool_cb(VGA_WORK *work) {
   if (desc == nullptr || desc->walk != kWalkPools || !desc->common.displayed) return;
   VGA_SYS_POOL *pool = vga_kit_record<VGA_SYS_POOL>(pool_corr);
   VGA_POOL *part = pool ? vga_kit_record<VGA_POOL>(next_part_corr) : nullptr;
+  if (pool != nullptr && part == nullptr && AVL_FIRST(pool->node_pool_tree) == nullptr) {
+    // The pool has gone from every node: it leaves the list too.
+    vga_delete_vga_sys_pool(pool, 1);
+    pool = nullptr;
+  }
   delete_next_part(desc, pool, part);
   vga_poolw_set_button_states(&desc->common);
 }

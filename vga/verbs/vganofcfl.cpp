@@ -402,8 +402,6 @@ void vga_process_del_lu_pool(VGA_WORK *work, VGA_NODE *node) {
   }
   if (V::num_lus::get(b) == 0) {
     vga_delete_vga_pool(part, 1);
-    // The pool's last part has gone: so has the pool.
-    if (AVL_FIRST(sys->node_pool_tree) == nullptr) vga_delete_vga_sys_pool(sys, 1);
     return;
   }
   const std::size_t count = capped(V::num_lus::get(b), V::max_lus);
