@@ -10,6 +10,9 @@
 #include <Xm/TextF.h>
 #include <Xm/ToggleB.h>
 
+#include <unistd.h>
+
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -481,6 +484,56 @@ TEST_F(ModeDialog, DefaultSendsTheDefaultsWithTheModeAndTheListMarksIt) {
   select_modes(branch, {"#BATCH"});
   press_window("DefaultButton");
   EXPECT_TRUE(vga_modew_is_default(mode(branch, "#BATCH")));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ModeDialog, AModeAndItsTimeoutAreFoundAgainAfterARestart) {
+  VGA_NODE *branch = node_named("branch");
+  ASSERT_NE(branch, nullptr);
+  ASSERT_NE(open_node_window("branch"), nullptr);
+  if (mode(branch, "KEEPMODE") == nullptr) define_mode(branch, "KEEPMODE", 25);
+  ASSERT_NE(mode(branch, "KEEPMODE"), nullptr);
+  // The program started afresh over the same files, in a process of its own.
+  const std::string copy = copy_domain("moded-restart", nofsim::domain_dir());
+  const std::string cmd = "XOMB_MODED_RESTART_DOMAIN='" + copy + "' '/proc/" + std::to_string(::getpid()) +
+                          "/exe' --gtest_filter='ModeDialogAfterRestart.*' >'" + scratch_path("moded-restart.log") +
+                          "' 2>&1";
+  EXPECT_EQ(std::system(cmd.c_str()), 0) << read_text(scratch_path("moded-restart.log"));
+  EXPECT_NE(read_text(scratch_path("moded-restart.log")).find("[       OK ] ModeDialogAfterRestart.FindsTheModeWithItsTimeout"),
+            std::string::npos)
+      << "the restarted program ran the check";
+}
+
+// Run by the test above, over the files it left.
+class ModeDialogAfterRestart : public RunningProgram {
+ protected:
+  static void SetUpTestSuite() {
+    if (const char *dir = std::getenv("XOMB_MODED_RESTART_DOMAIN")) start({}, dir);
+  }
+  static void TearDownTestSuite() {
+    if (started_) app_finish();
+  }
+  void SetUp() override {
+    if (std::getenv("XOMB_MODED_RESTART_DOMAIN") == nullptr) GTEST_SKIP() << "run by the restart test";
+    RunningProgram::SetUp();
+  }
+  void TearDown() override {
+    if (started_) RunningProgram::TearDown();
+  }
+};
+
+TEST_F(ModeDialogAfterRestart, FindsTheModeWithItsTimeout) {
+  VGA_NODE *branch = node_named("branch");
+  ASSERT_NE(branch, nullptr);
+  Bytes key = ebcdic("KEEPMODE", 8);
+  auto *m = static_cast<VGA_MODE_DEF *>(ntl_avl_find(&branch->mode_def_tree, key.data()));
+  ASSERT_NE(m, nullptr);
+  EXPECT_EQ(std::string(reinterpret_cast<const char *>(VGA_MODE_RECORD::description::ptr(m->vcb))), "Test mode");
+  ASSERT_NE(m->timeout, nullptr);
+  EXPECT_EQ(VGA_LU62_TIMEOUT_ENTRY::timeout::get(m->timeout->vcb), 25);
 }
 
 }  // namespace
