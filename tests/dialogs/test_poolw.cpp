@@ -10,7 +10,10 @@
 #include <Xm/List.h>
 #include <Xm/TextF.h>
 
+#include <unistd.h>
+
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -369,6 +372,52 @@ TEST_F(LuPools, APoolIsDeletedNodePartByNodePart) {
     EXPECT_EQ(u16(d, 20), 0) << "the node's whole part";
   }
   EXPECT_EQ(pool("TWOPOOL"), nullptr);
+}
+
+TEST_F(LuPools, ThePoolsAreFoundAgainAfterARestart) {
+  if (pool("HALFPOOL") == nullptr) build_pool("HALFPOOL", {"CDSP013", "CDSP014"}, {});
+  for (VGA_DIALOG_DESC *d : displayed_dialogs(VGA_UID_LEADD)) vga_close_children(d, 1, 1);
+  for (VGA_DIALOG_DESC *d : displayed_dialogs(VGA_UID_POOLD)) {
+    dismiss_boxes(d);
+    vga_close_children(d, 1, 1);
+  }
+  ASSERT_NE(pool("HALFPOOL"), nullptr);
+  // The program started afresh over the same files, in a process of its own.
+  const std::string copy = copy_domain("poolw-restart", nofsim::domain_dir());
+  const std::string cmd = "XOMB_POOLW_RESTART_DOMAIN='" + copy + "' '/proc/" + std::to_string(::getpid()) +
+                          "/exe' --gtest_filter='LuPoolsAfterRestart.*' >'" + scratch_path("poolw-restart.log") +
+                          "' 2>&1";
+  EXPECT_EQ(std::system(cmd.c_str()), 0) << read_text(scratch_path("poolw-restart.log"));
+  EXPECT_NE(read_text(scratch_path("poolw-restart.log")).find("[       OK ] LuPoolsAfterRestart.FindsThePools"),
+            std::string::npos)
+      << "the restarted program ran the check";
+}
+
+// Run by the test above, over the files it left.
+class LuPoolsAfterRestart : public RunningProgram {
+ protected:
+  static void SetUpTestSuite() {
+    if (const char *dir = std::getenv("XOMB_POOLW_RESTART_DOMAIN")) start({}, dir);
+  }
+  static void TearDownTestSuite() {
+    if (started_) app_finish();
+  }
+  void SetUp() override {
+    if (std::getenv("XOMB_POOLW_RESTART_DOMAIN") == nullptr) GTEST_SKIP() << "run by the restart test";
+    RunningProgram::SetUp();
+  }
+  void TearDown() override {
+    if (started_) RunningProgram::TearDown();
+  }
+};
+
+TEST_F(LuPoolsAfterRestart, FindsThePools) {
+  Bytes half = ebcdic("HALFPOOL", 8);
+  auto *p = static_cast<VGA_SYS_POOL *>(ntl_avl_find(&gvga_system->pool_tree, half.data()));
+  ASSERT_NE(p, nullptr);
+  EXPECT_EQ(p->total_count, 2);
+  Bytes two = ebcdic("TWOPOOL", 8);
+  EXPECT_EQ(ntl_avl_find(&gvga_system->pool_tree, two.data()), nullptr) << "the deleted pool stays deleted";
 }
 
 }  // namespace
