@@ -327,4 +327,60 @@ TEST_F(PartnerLuDialog, TheChecksRefuseInTheirOrderAndNameTheirField) {
   EXPECT_TRUE(verbs().empty());
 }
 
+// bob's 5250 printer session names the partner by its alias ASTOCK.
+VGA_USER_SESSION *bob_printer() {
+  char key[32];
+  std::memset(key, ' ', sizeof key);
+  std::memcpy(key, "bob", 3);
+  auto *user = static_cast<VGA_USER *>(ntl_avl_find(&gvga_system->user_tree, key));
+  if (user == nullptr) return nullptr;
+  char name[8];
+  std::memset(name, ' ', sizeof name);
+  std::memcpy(name, "BPRT", 4);
+  return static_cast<VGA_USER_SESSION *>(ntl_avl_find(&user->session_tree, name));
+}
+
+TEST_F(PartnerLuDialog, ANewAliasUpdatesTheSessionsThatNameTheOldOneAndACancelLeavesNoneMarked) {
+  VGA_NODE *central = node_named("central");
+  VGA_USER_SESSION *session = bob_printer();
+  ASSERT_NE(session, nullptr);
+  ASSERT_EQ(bytes(Bytes(session->vcb, session->vcb + 112), 68, 8), ascii8("ASTOCK"));
+  auto open_and_rename = [&]() {
+    VGA_REM_PLU *plu = partner(central, "APPN.ASTOCK", 243);
+    ASSERT_NE(plu, nullptr);
+    ASSERT_EQ(vga_display_plu_def_dialog(central, plu, 0, 0, nullptr), 1);
+    app_settle();
+    set("Alias", "STOCK2");
+    set("UnName", "ASTOCK");
+    press("OKButton");
+    ASSERT_EQ(box_of(dialog()).help, "pluredefine");
+    ASSERT_TRUE(answer_box(dialog(), VGA_ANSWER_OK));
+  };
+  open_and_rename();
+  Box b = box_of(dialog());
+  ASSERT_TRUE(b.open);
+  EXPECT_EQ(b.help, "renameluupdate");
+  EXPECT_FALSE(b.ok_to_all);
+  EXPECT_TRUE(b.no);
+  EXPECT_EQ(session->update_mark, 1) << "marked while the question is open";
+  ASSERT_TRUE(answer_box(dialog(), VGA_ANSWER_CANCEL));
+  EXPECT_EQ(session->update_mark, 0) << "a cancel leaves no session marked";
+  EXPECT_TRUE(verbs().empty());
+  vga_close_children(dialog(), 1, 1);
+  app_settle();
+  // Yes: the partner is defined again, then the session names the new alias.
+  open_and_rename();
+  ASSERT_EQ(box_of(dialog()).help, "renameluupdate");
+  ASSERT_TRUE(answer_box(dialog(), VGA_ANSWER_OK));
+  app_settle();
+  EXPECT_EQ(verbs(), (std::vector<NB_USHORT>{kDeletePlu, kDefinePlu}));
+  ASSERT_EQ(blocks(0xF041).size(), 1u) << "one emulator user update";
+  EXPECT_EQ(bytes(blocks(kDefinePlu)[0], 29, 8), ascii8("STOCK2"));
+  session = bob_printer();
+  ASSERT_NE(session, nullptr);
+  EXPECT_EQ(bytes(Bytes(session->vcb, session->vcb + 112), 68, 8), ascii8("STOCK2"));
+  EXPECT_EQ(session->update_mark, 0);
+  EXPECT_EQ(dialog(), nullptr) << "OK closed it once the update had answered";
+}
+
 }  // namespace
