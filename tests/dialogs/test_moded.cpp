@@ -429,6 +429,7 @@ TEST_F(ModeDialog, TheDeleteWalkReportsTheModesThatCannotGoAndYesToAllGoesOn) {
   ASSERT_NE(mode(branch, "#BATCH"), nullptr);
   select_modes(branch, {"#BATCH", "DELA", "DELB", "DELC"});
   EXPECT_EQ(branch->mode_viewer_root.select_count, 4);
+  app_screenshot("modew");
   nofsim::clear_received();
   press_window("DeleteButton");
   VGA_DIALOG_DESC *w = window();

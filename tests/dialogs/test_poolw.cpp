@@ -254,6 +254,7 @@ TEST_F(LuPools, TwelveSelectedLusLeaveThePoolInTwoVerbsOneAfterTheOther) {
     first = false;
   }
   ASSERT_EQ(root->select_count, 12);
+  app_screenshot("poolw");
   nofsim::clear_received();
   nofsim::hold(kDeletePool);
   XtCallActionProc(XtNameToWidget(window()->main_widget, "*poolwDeleteButtonIcon"), "ArmAndActivate", nullptr,
