@@ -295,6 +295,30 @@ TEST_F(ModeDialog, OnlyTheTimeoutChangesOrNothingAtAll) {
   EXPECT_EQ(mode(branch, "TOMODE")->timeout, nullptr);
 }
 
+TEST_F(ModeDialog, ACopyOffersTheTimeoutButNeverDeletesTheSourcesOwn) {
+  VGA_NODE *branch = node_named("branch");
+  ASSERT_NE(branch, nullptr);
+  if (mode(branch, "SRCMODE") == nullptr) define_mode(branch, "SRCMODE", 40);
+  ASSERT_NE(mode(branch, "SRCMODE"), nullptr);
+  ASSERT_NE(mode(branch, "SRCMODE")->timeout, nullptr);
+  nofsim::clear_received();
+  ASSERT_TRUE(vga_display_mode_dialog(branch, mode(branch, "SRCMODE"), 1));
+  app_settle();
+  ASSERT_NE(dialog(), nullptr);
+  EXPECT_EQ(app_text(field("Name")), "") << "a copy starts without a name";
+  EXPECT_EQ(app_text(field("Timeout")), "40");
+  EXPECT_TRUE(XmToggleButtonGetState(field("TimeoutButton")));
+  set("Name", "CPYMODE");
+  press("OKButton");
+  ASSERT_EQ(mode_verbs(), (std::vector<NB_USHORT>{kDefineMode, kDefineTimeout})) << "no delete of the source's timeout";
+  EXPECT_EQ(bytes(blocks(kDefineTimeout)[0], 13, 17), name17("CPYMODE"));
+  EXPECT_EQ(bytes(blocks(kDefineTimeout)[0], 30, 2), (Bytes{40, 0}));
+  ASSERT_NE(mode(branch, "SRCMODE"), nullptr);
+  EXPECT_NE(mode(branch, "SRCMODE")->timeout, nullptr) << "the source keeps its timeout";
+  ASSERT_NE(mode(branch, "CPYMODE"), nullptr);
+  EXPECT_NE(mode(branch, "CPYMODE")->timeout, nullptr);
+}
+
 TEST_F(ModeDialog, ATimeoutDeletedMeanwhileDoesNotLeaveTheDialogInsensitive) {
   VGA_NODE *branch = node_named("branch");
   ASSERT_NE(branch, nullptr);
