@@ -327,6 +327,40 @@ TEST_F(PartnerLuDialog, TheChecksRefuseInTheirOrderAndNameTheirField) {
   EXPECT_TRUE(verbs().empty());
 }
 
+TEST_F(PartnerLuDialog, ALocationWhoseNameIsTakenIsRefusedAfterTheQuestion) {
+  VGA_NODE *central = node_named("central");
+  struct Case {
+    const char *location;
+    NB_USHORT message;
+  } cases[] = {
+      {"LUA", 946},      // a local LU of the node
+      {"CENTRAL", 946},  // the node's own CP, whose LU is a local LU of the running node
+      {"ASTOCK", 947},   // a partner LU
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.location);
+    ASSERT_EQ(vga_display_plu_def_dialog(central, nullptr, 0, VGA_PLUD_NORMAL, nullptr), 1);
+    app_settle();
+    set("NetName", "APPN");
+    set("Name", "LOCLU");
+    set("UnName", "LOCLU");
+    set("LocationNetName", "APPN");
+    set("LocationName", c.location);
+    press("OKButton");
+    ASSERT_EQ(box_of(dialog()).help, "defremsysplu");
+    ASSERT_TRUE(answer_box(dialog(), VGA_ANSWER_OK));
+    Box b = box_of(dialog());
+    ASSERT_TRUE(b.open);
+    EXPECT_EQ(b.text, box_text(c.message, ""));
+    EXPECT_EQ(b.help, "newlocclash");
+    ASSERT_TRUE(answer_box(dialog()));
+    EXPECT_TRUE(XtIsSensitive(field("OKButton")));
+    vga_close_children(dialog(), 1, 1);
+    app_settle();
+  }
+  EXPECT_TRUE(verbs().empty());
+}
+
 // bob's 5250 printer session names the partner by its alias ASTOCK.
 VGA_USER_SESSION *bob_printer() {
   char key[32];
