@@ -375,6 +375,32 @@ TEST_F(LuPools, APoolIsDeletedNodePartByNodePart) {
   EXPECT_EQ(pool("TWOPOOL"), nullptr);
 }
 
+TEST_F(LuPools, AddLeadsToTheContextAddDialogAndTheToolbarExplainsItself) {
+  Widget add = XtNameToWidget(window()->main_widget, "*poolwAddButtonIcon");
+  Widget del = XtNameToWidget(window()->main_widget, "*poolwDeleteButtonIcon");
+  Widget bar = XtNameToWidget(window()->main_widget, "*poolwMessageBar");
+  ASSERT_NE(add, nullptr);
+  ASSERT_NE(bar, nullptr);
+  // Pointer over Add, then over Delete with one pool selected.
+  XtCallActionProc(add, "vga_poolw_enter_button", nullptr, nullptr, 0);
+  EXPECT_EQ(app_text(bar), box_text(976, ""));
+  XtCallActionProc(add, "vga_poolw_leave_button", nullptr, nullptr, 0);
+  EXPECT_EQ(app_text(bar), "");
+  VGA_SYS_POOL *displays = pool("DISPLAYS");
+  ASSERT_NE(displays, nullptr);
+  VGA_VIEWER_ROOT *root = &gvga_system->pool_viewer_root;
+  vga_viewer_clear_selection(root);
+  press_line(root, &displays->viewer, 0);
+  XtCallActionProc(del, "vga_poolw_enter_button", nullptr, nullptr, 0);
+  EXPECT_EQ(app_text(bar), box_text(979, "es", 8, ebcdic("DISPLAYS", 8).data()));
+  XtCallActionProc(del, "vga_poolw_leave_button", nullptr, nullptr, 0);
+  // LUs in no pool remain: Add opens the context-add dialog.
+  XtCallActionProc(add, "ArmAndActivate", nullptr, nullptr, 0);
+  app_settle();
+  EXPECT_FALSE(box_of(window()).open);
+  EXPECT_EQ(displayed_dialogs(VGA_UID_PCTXD).size(), 1u);
+}
+
 TEST_F(LuPools, ThePoolsAreFoundAgainAfterARestart) {
   if (pool("HALFPOOL") == nullptr) build_pool("HALFPOOL", {"CDSP013", "CDSP014"}, {});
   for (VGA_DIALOG_DESC *d : displayed_dialogs(VGA_UID_LEADD)) vga_close_children(d, 1, 1);
