@@ -60,8 +60,6 @@ std::string hex_of(const unsigned char *p, std::size_t n) {
   return s;
 }
 
-std::size_t round4(std::size_t n) { return (n + 3) & ~static_cast<std::size_t>(3); }
-
 // A name that is one word of a key: blanks would split it.
 bool one_word(const std::string &s) { return !s.empty() && s.find_first_of(" \t") == std::string::npos; }
 
@@ -551,12 +549,12 @@ void apply_node_verb(Ctx &c, NB_USHORT opcode) {
       return;
     }
     case NAP_DEFINE_TP: {
-      std::string key = ebc<VGA_DEF_TP_LAYOUT::tp_name>(b);
+      std::string key = tp_key_word(VGA_DEF_TP_LAYOUT::tp_name::ptr(b));
       if (!one_word(key)) return c.refuse(SIM_SEC_BAD_NAME);
       define(c, "tp", key);
       return;
     }
-    case NAP_DELETE_TP: remove(c, "tp", ebc<VGA_DEL_TP_LAYOUT::tp_name>(b)); return;
+    case NAP_DELETE_TP: remove(c, "tp", tp_key_word(VGA_DEL_TP_LAYOUT::tp_name::ptr(b))); return;
 
     // The TN3270 server and Mistra.
     case NAP_DEFINE_TN3270_ACCESS:
@@ -665,15 +663,54 @@ void apply_node_verb(Ctx &c, NB_USHORT opcode) {
 
 // ---------------------------------------------------------------- TP load information
 void apply_tp_load_verb(Ctx &c, NB_USHORT opcode) {
+  using V = VGA_DEF_TP_LOAD_INFO_LAYOUT;
+  using E = VGA_TP_LOAD_INFO_ENTRY;
   const unsigned char *b = c.b;
   if (opcode == NAP_DEFINE_TP_LOAD_INFO) {
-    std::string tp = ebc<VGA_DEF_TP_LOAD_INFO_LAYOUT::tp_name>(b);
-    std::string alias = loc<VGA_DEF_TP_LOAD_INFO_LAYOUT::lu_alias>(b);
+    std::string tp = tp_key_word(V::tp_name::ptr(b));
+    std::string alias = loc<V::lu_alias>(b);
     if (!one_word(tp)) return c.refuse(SIM_SEC_BAD_NAME);
-    define(c, "tp_load", alias.empty() ? tp : tp + " " + alias);
+    // The entries must lie within the block and each be at least its header.
+    const std::size_t ltv = V::var_length::get(b);
+    for (std::size_t at = 0; at < ltv;) {
+      const std::size_t len = at + 2 < ltv ? (static_cast<std::size_t>(b[V::var_offset + at]) << 8) | b[V::var_offset + at + 1] : 0;
+      if (len < VGA_LTV_ENTRY::size || at + len > ltv) return c.refuse(SIM_SEC_BAD_NAME);
+      at += len;
+    }
+    SimObject &o = define(c, "tp_load", alias.empty() ? tp : tp + " " + alias);
+    // The readable fields say what the kept definition holds (the definition
+    // is what the query lists, entries of every type as they came).
+    for (const char *f : {"description", "user_id", "group_id", "timeout", "load_type", "compatible", "path",
+                          "arguments", "stdin", "stdout", "stderr", "environment"})
+      o.remove_field(f);
+    const unsigned char *d = b + V::def_offset - E::def_data::off;  // the entry's layout over the block
+    auto cstr = [](const unsigned char *p, std::size_t n) {
+      std::size_t k = 0;
+      while (k < n && p[k] != 0) ++k;
+      return std::string(reinterpret_cast<const char *>(p), k);
+    };
+    if (!cstr(E::description::ptr(d), 31).empty()) o.set("description", cstr(E::description::ptr(d), 31));
+    o.set("user_id", cstr(E::user_id::ptr(d), 63));
+    if (!cstr(E::group_id::ptr(d), 63).empty()) o.set("group_id", cstr(E::group_id::ptr(d), 63));
+    o.set("timeout", std::to_string(E::timeout::get(d)));
+    const NB_UCHAR type = E::load_type::get(d);
+    o.set("load_type", type == 1 ? "non_queued" : type == 3 ? "broadcast" : "queued");
+    o.set("compatible", E::compatible::get(d) == 2 ? "yes" : "no");
+    static const char *const kText[] = {nullptr, "path", "arguments", "stdin", "stdout", "stderr"};
+    std::string env;
+    for (std::size_t at = 0; at < ltv;) {
+      const unsigned char *p = b + V::var_offset + at;
+      const std::size_t len = (static_cast<std::size_t>(p[0]) << 8) | p[1];
+      std::string text(reinterpret_cast<const char *>(p + 3), len - 3);
+      for (char &ch : text) ch = (ch == '\n' || ch == '\r') ? ' ' : ch;
+      if (p[2] >= 1 && p[2] <= 5 && o.field(kText[p[2]]) == nullptr) o.set(kText[p[2]], text.substr(0, 255));
+      if (p[2] == 6) env += (env.empty() ? "" : ", ") + text;
+      at += len;
+    }
+    if (!env.empty()) o.set("environment", env.substr(0, 4096));
     return;
   }
-  std::string tp = ebc<VGA_DEL_TP_LOAD_INFO_LAYOUT::tp_name>(b);
+  std::string tp = tp_key_word(VGA_DEL_TP_LOAD_INFO_LAYOUT::tp_name::ptr(b));
   std::string alias = loc<VGA_DEL_TP_LOAD_INFO_LAYOUT::lu_alias>(b);
   remove(c, "tp_load", alias.empty() ? tp : tp + " " + alias);
 }
@@ -682,7 +719,26 @@ void apply_tp_load_verb(Ctx &c, NB_USHORT opcode) {
 void apply_domain_verb(Ctx &c, NB_USHORT opcode) {
   const unsigned char *b = c.b;
   switch (opcode) {
-    case NAP_DEFINE_CPIC_SIDE_INFO: define(c, "cpic", loc<VGA_DEF_CPIC_LAYOUT::sym_dest_name>(b)); return;
+    case NAP_DEFINE_CPIC_SIDE_INFO: {
+      // The password goes to the file's secret field (a file that holds one is
+      // kept with mode 0600); the kept definition has zeros in its place.
+      using E = VGA_CPIC_ENTRY;
+      const std::size_t pw = VGA_DEF_CPIC_LAYOUT::def_data::off + E::password::off - E::def_data::off;
+      std::vector<unsigned char> copy(b, b + c.size);
+      const std::string password = local_text(copy.data() + pw, E::password::width);
+      std::fill(copy.begin() + static_cast<long>(pw), copy.begin() + static_cast<long>(pw + E::password::width), 0);
+      const unsigned char *given = c.b;
+      c.b = copy.data();
+      SimObject &o = define(c, "cpic", loc<VGA_DEF_CPIC_LAYOUT::sym_dest_name>(b));
+      c.b = given;
+      if (password.empty()) {
+        o.remove_field("password");
+      } else {
+        o.set("password", password);
+      }
+      std::fill(copy.begin(), copy.end(), 0);
+      return;
+    }
     case NAP_DELETE_CPIC_SIDE_INFO: remove(c, "cpic", loc<VGA_DEL_CPIC_LAYOUT::sym_dest_name>(b)); return;
     case NAP_DEFINE_EMULATOR_USER: {
       using V = VGA_DEF_USER_LAYOUT;
@@ -787,7 +843,7 @@ std::size_t verb_size(NB_USHORT opcode, const unsigned char *b, std::size_t fixe
       return fixed + VGA_DEL_ACCESS_LIST_LAYOUT::user_len *
                          std::min<std::size_t>(VGA_DEL_ACCESS_LIST_LAYOUT::num_users::get(b),
                                                VGA_DEL_ACCESS_LIST_LAYOUT::max_users);
-    case NAP_DEFINE_TP_LOAD_INFO: return fixed + round4(VGA_DEF_TP_LOAD_INFO_LAYOUT::var_length::get(b));
+    case NAP_DEFINE_TP_LOAD_INFO: return fixed + VGA_DEF_TP_LOAD_INFO_LAYOUT::var_length::get(b);
     case NAP_DEFINE_TN3270_ACCESS:
       return fixed + VGA_DEF_TN_ACCESS_LAYOUT::session_len *
                          std::min<std::size_t>(VGA_DEF_TN_ACCESS_LAYOUT::num_sessions::get(b),
@@ -1000,8 +1056,49 @@ void overlay_definition(const SimObject &o, NB_USHORT opcode, unsigned char *ent
   }
 }
 
+std::vector<unsigned char> stored_definition_block(const SimObject &o, NB_USHORT opcode) {
+  std::vector<unsigned char> out;
+  const std::string *hex = o.field("definition");
+  if (hex == nullptr || hex->size() < 4 || hex->size() % 2 != 0) return out;
+  out.reserve(hex->size() / 2);
+  for (std::size_t i = 0; i < hex->size(); i += 2) out.push_back(hex_byte(hex->substr(i, 2), 0));
+  if ((out[0] | (out[1] << 8)) != opcode) out.clear();
+  return out;
+}
+
+std::string tp_key_word(const unsigned char *tp_name) {
+  std::string text = ebcdic_text(tp_name, 64);
+  bool printable = !text.empty();
+  for (char ch : text) printable = printable && ch > ' ' && ch < 0x7F;
+  if (printable) return text;
+  std::size_t last = 0;
+  for (std::size_t i = 0; i < 64; ++i) {
+    if (tp_name[i] != 0x40) last = i + 1;
+  }
+  return "X'" + hex_of(tp_name, last) + "'";
+}
+
+void tp_name_from_key(unsigned char *tp_name, const std::string &word) {
+  if (word.size() >= 3 && word.compare(0, 2, "X'") == 0 && word.back() == '\'') {
+    std::memset(tp_name, 0x40, 64);
+    const std::string digits = word.substr(2, word.size() - 3);
+    for (std::size_t i = 0; i + 1 < digits.size() && i / 2 < 64; i += 2) tp_name[i / 2] = hex_byte(digits.substr(i, 2), 0x40);
+    return;
+  }
+  put_ebcdic(tp_name, 64, word);
+}
+
+// A TP load-information define is as long as its fixed part and the LTV
+// bytes it counts at 266, exactly.
+std::size_t tp_load_define_size(const void *vcb) {
+  return VGA_DEF_TP_LOAD_INFO_LAYOUT::size +
+         VGA_DEF_TP_LOAD_INFO_LAYOUT::var_length::get(static_cast<const unsigned char *>(vcb));
+}
+
 void register_definition_verbs() {
   for (const Served &s : kServed) register_verb(s.opcode, s.size, handle_definition_verb);
+  register_sized_verb(NAP_DEFINE_TP_LOAD_INFO, VGA_DEF_TP_LOAD_INFO_LAYOUT::size, handle_definition_verb,
+                      tp_load_define_size);
   std::size_t count = 0;
   const DefKind *const *taught = definition_rows(&count);
   for (std::size_t i = 0; i < count; ++i) teach_definition_kind(taught[i]);

@@ -157,6 +157,14 @@ void serve_two_level(void *vcb, const std::vector<SimParent> &parents, const Two
 // (simdef.cpp): when that verb is of the opcode given, the len bytes of it
 // from verb_off go to the entry at entry_off.  Nothing happens for an object
 // without one, one of another verb, or one too short.
+// The key word of a 64-byte TP name: its text, or for a name that is not
+// printable text (a service TP) X'..' with its bytes up to the last
+// non-blank in hexadecimal.  tp_name_from_key is the way back.
+std::string tp_key_word(const unsigned char *tp_name);
+void tp_name_from_key(unsigned char *tp_name, const std::string &word);
+// The bytes of an object's kept definition when it is a block of that
+// opcode (empty otherwise).
+std::vector<unsigned char> stored_definition_block(const SimObject &o, NB_USHORT opcode);
 void overlay_definition(const SimObject &o, NB_USHORT opcode, unsigned char *entry, std::size_t entry_off,
                         std::size_t verb_off, std::size_t len);
 

@@ -127,6 +127,8 @@ void query_cpic(Engine &e, Request &r) {
     if (security > 1) set_name<E::password>(b, o->get("password"));
     if (o->field("local_lu")) set_name<E::local_lu_alias>(b, o->get("local_lu"));
     overlay_definition(*o, NAP_DEFINE_CPIC_SIDE_INFO, b, E::def_data::off, VGA_DEF_CPIC_LAYOUT::def_data::off, E::def_data::width);
+    // The kept definition holds no password: the file's secret field gives it.
+    if (E::conversation_security::get(b) > 1) set_name<E::password>(b, o->get("password"));
     en.key = key_of(en.bytes, E::sym_dest_name::off, E::sym_dest_name::width);
     list.push_back(en);
   }

@@ -27,7 +27,7 @@ void query_tp_def(Engine &e, Request &r) {
     SimEntry en;
     en.bytes = new_entry(E::size);
     unsigned char *b = en.bytes.data();
-    set_ebcdic<E::tp_name>(b, o->key);
+    tp_name_from_key(E::tp_name::ptr(b), o->key);
     set_cstr<E::description>(b, o->get("description"));
     if (o->field("security_list")) set_name<E::security_list>(b, o->get("security_list"));
     E::conv_type::set(b, static_cast<NB_UCHAR>(field_word(*o, "conv_type", kConvTypes, 2)));
@@ -85,10 +85,28 @@ void query_tp_load_info(Engine &e, Request &r) {
       if (++vars > 64) break;
       add_ltv(&ltv, VGA_LTV_ENVIRONMENT, v);
     }
+    // A define keeps its block: the entry is what it gave, its LTV entries
+    // (of every type) as they came.
+    const std::vector<unsigned char> def = stored_definition_block(*o, NAP_DEFINE_TP_LOAD_INFO);
+    using D = VGA_DEF_TP_LOAD_INFO_LAYOUT;
+    if (def.size() >= D::size && def.size() >= D::size + D::var_length::get(def.data())) {
+      const std::size_t var = D::var_length::get(def.data());
+      SimEntry en;
+      en.bytes = new_entry(VGA_TP_LOAD_INFO_FIXED_SIZE + vga_round4(var));
+      unsigned char *b = en.bytes.data();
+      std::memcpy(b + E::tp_name::off, def.data() + D::tp_name::off, D::tp_name::width);
+      std::memcpy(b + E::lu_alias::off, def.data() + D::lu_alias::off, D::lu_alias::width);
+      std::memcpy(b + E::def_data::off, def.data() + D::def_offset, D::def_len);
+      E::ltv_length::set(b, static_cast<NB_USHORT>(var));
+      if (var != 0) std::memcpy(b + VGA_TP_LOAD_INFO_FIXED_SIZE, def.data() + D::var_offset, var);
+      en.key = key_of(en.bytes, E::tp_key::off, E::tp_key::width);
+      list.push_back(en);
+      continue;
+    }
     SimEntry en;
     en.bytes = new_entry(VGA_TP_LOAD_INFO_FIXED_SIZE + vga_round4(ltv.size()));
     unsigned char *b = en.bytes.data();
-    set_ebcdic<E::tp_name>(b, w[0]);
+    tp_name_from_key(E::tp_name::ptr(b), w[0]);
     set_name<E::lu_alias>(b, w.size() == 2 ? w[1] : "");
     set_cstr<E::description>(b, o->get("description"));
     set_cstr<E::user_id>(b, o->get("user_id"));

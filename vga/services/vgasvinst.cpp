@@ -2,6 +2,17 @@
 // the requests that open them, installed at start-up.
 #include "vga/services/vgasvinst.h"
 
+#include "vga/services/vgacpicd.h"
+#include "vga/services/vgacpicw.h"
+#include "vga/services/vgatpd.h"
+#include "vga/services/vgatpld.h"
+#include "vga/services/vgatpw.h"
+
 void vga_install_services() {
   // Each dialog of this folder adds its install call here.
+  vga_install_tp_window();
+  vga_install_tp_dialog();
+  vga_install_tp_load_dialog();
+  vga_install_cpic_window();
+  vga_install_cpic_dialog();
 }

@@ -134,7 +134,17 @@ VGA_CPIC *vga_init_vga_cpic(const void *entry) {
 
 VGA_CPIC *vga_insert_vga_cpic(VGA_CPIC *cpic) {
   VGA_SYSTEM *system = gvga_system;
-  if (!ntl_avl_insert(&system->cpic_tree, &cpic->leaf)) return take_over(&system->cpic_tree, cpic, nullptr);
+  if (!ntl_avl_insert(&system->cpic_tree, &cpic->leaf)) {
+    // The entry holds a password: the record that goes is wiped first.
+    VGA_CPIC *old = static_cast<VGA_CPIC *>(existing_in(&system->cpic_tree, cpic->leaf.key));
+    if (old != nullptr) {
+      std::memcpy(old->vcb, cpic->vcb, sizeof old->vcb);
+      refresh_line(&system->cpic_viewer_root, &old->viewer);
+    }
+    wipe(cpic->vcb, sizeof cpic->vcb);
+    discard(cpic);
+    return old;
+  }
   make_line(&system->cpic_viewer_root, &cpic->viewer, VGA_VIEWER_CPIC, cpic, nullptr, prev_line(cpic, nullptr));
   return cpic;
 }

@@ -747,7 +747,7 @@ void vga_delete_vga_cpic(VGA_CPIC *cpic, NB_USHORT redraw) {
   VGA_UNLINK_DIALOG(cpic->gui_data.dialog, cpic);
   remove_line(&gvga_system->cpic_viewer_root, &cpic->viewer, redraw);
   leave(&gvga_system->cpic_tree, &cpic->leaf);
-  free_record(cpic);
+  free_secret(cpic);  // the entry holds a password
 }
 
 void vga_delete_vga_rje_wkstn(VGA_RJE_WKSTN *rje, NB_USHORT redraw) {
