@@ -24,6 +24,7 @@
 #include "vga/services/vgacpicd.h"
 #include "vga/services/vgacpicw.h"
 #include "vga/store/vgads.h"
+#include "vga/windows/vgawincb.h"
 
 namespace {
 
@@ -252,4 +253,25 @@ TEST_F(CpicDialog, TheWindowDeletesTheSelectedEntryAfterQuestion200) {
   EXPECT_EQ(entry("ORDERS"), nullptr);
 }
 
+}  // namespace
+
+namespace {
+TEST_F(CpicDialog, TheDomainsCpicCommandOpensTheWindowOnce) {
+  vga_close_children(window_, 1, 1);
+  app_settle();
+  window_ = nullptr;
+  ASSERT_EQ(gvga_system->gui_data.cpic_window, nullptr);
+  Widget item = app_find("*syswMenuCPICWinButton");
+  ASSERT_NE(item, nullptr);
+  vga_action_cpic(item, nullptr, nullptr);
+  app_settle();
+  window_ = gvga_system->gui_data.cpic_window;
+  ASSERT_NE(window_, nullptr);
+  EXPECT_EQ(app_title(window_->shell), box_text(202, ""));
+  vga_action_cpic(item, nullptr, nullptr);
+  app_settle();
+  EXPECT_EQ(displayed_dialogs(VGA_UID_CPICW).size(), 1u);
+  // Opening selects the first entry, as the Up key does.
+  EXPECT_EQ(gvga_system->cpic_viewer_root.select_count, 1);
+}
 }  // namespace

@@ -352,3 +352,27 @@ TEST_F(TpDialog, TheWindowDeletesTheSelectedTpAfterTheQuestion) {
 }
 
 }  // namespace
+
+namespace {
+TEST_F(TpDialog, TheNodeWindowsTpCommandOpensTheWindowOnce) {
+  vga_close_children(window_, 1, 1);
+  app_settle();
+  window_ = nullptr;
+  ASSERT_EQ(central()->gui_data.tp_window, nullptr);
+  VGA_NODEW_DESC *nodew = open_node_window("central");
+  ASSERT_NE(nodew, nullptr);
+  Widget entry = XtNameToWidget(nodew->common.main_widget, "*nodewMenuTPDefButton");
+  ASSERT_NE(entry, nullptr);
+  vga_nodew_tp_def(entry, nullptr, nullptr);
+  app_settle();
+  EXPECT_EQ(gvga_nodew_last_open.what, VGA_NODEW_OPEN_TP_WINDOW);
+  window_ = central()->gui_data.tp_window;
+  ASSERT_NE(window_, nullptr);
+  EXPECT_EQ(displayed_dialogs(VGA_UID_TPW).size(), 1u);
+  EXPECT_EQ(app_title(window_->shell), box_text(1388, "cs", 128, central()->name));
+  // A second request raises the same window.
+  vga_nodew_tp_def(entry, nullptr, nullptr);
+  app_settle();
+  EXPECT_EQ(displayed_dialogs(VGA_UID_TPW).size(), 1u);
+}
+}  // namespace

@@ -50,7 +50,7 @@ struct TestWindow {
 TestWindow *g_window = nullptr;
 
 // A type whose lines may be selected (its arm procedure is the placeholder's).
-constexpr NB_UCHAR kRowType = VGA_VIEWER_TP;
+constexpr NB_UCHAR kRowType = VGA_VIEWER_RJE;
 
 class KitPanes : public RunningProgram {
  protected:
@@ -59,13 +59,14 @@ class KitPanes : public RunningProgram {
     if (!started_) return;
     static TestWindow window;
     g_window = &window;
-    // The TP window's row stands in for the test window: its layout is a
+    // The RJE workstations window's row (hidden in this release, its layout still
+    // the placeholder) stands in for the test window: its layout is a
     // form this test fills with panes.
-    vga_install_dialog_row({VGA_UID_TPW, [](VGA_DIALOG_DESC *) -> NB_USHORT { return 1; },
+    vga_install_dialog_row({VGA_UID_RJEWW, [](VGA_DIALOG_DESC *) -> NB_USHORT { return 1; },
                             [](VGA_DIALOG_DESC *, NB_USHORT) -> NB_USHORT { return 1; }, nullptr, nullptr, nullptr,
                             nullptr, 0, nullptr, 0, sizeof(VGA_DIALOG_DESC), nullptr});
     VGA_DIALOG_DESC *desc = nullptr;
-    if (!vga_get_dialog(VGA_UID_TPW, nullptr, nullptr, &desc)) return;
+    if (!vga_get_dialog(VGA_UID_RJEWW, nullptr, nullptr, &desc)) return;
     window.desc = desc;
     Pixel background = 0, foreground = 0;
     XtVaGetValues(desc->main_widget, XmNbackground, &background, XmNforeground, &foreground, nullptr);
@@ -109,7 +110,7 @@ class KitPanes : public RunningProgram {
         prev = &row;
       }
     }
-    vga_kit_walk_register(VGA_UID_TPW, [](VGA_DIALOG_DESC *) { return &g_window->walk; });
+    vga_kit_walk_register(VGA_UID_RJEWW, [](VGA_DIALOG_DESC *) { return &g_window->walk; });
     vga_display_dialog(desc);
     app_settle();
     vga_kit_panes_find_sashes(&window.panes);

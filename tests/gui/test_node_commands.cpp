@@ -157,7 +157,6 @@ TEST_F(NodeCommands, EachMenuCommandRunsItsChecksInOrderAndOpensOnlyWhenTheyPass
       {MISTRA_ONLY, vga_nodew_wildcard_def, "wildcard", 1453, "notavailable", VGA_NODEW_OPEN_PLU_DEF, 2},
       {MISTRA_ONLY, vga_nodew_add_indep_local_lu, "local LU", 1453, "notavailable", VGA_NODEW_OPEN_LU62, 0},
       {MISTRA_ONLY, vga_nodew_mode_cos, "modes", 1453, "notavailable", VGA_NODEW_OPEN_MODE_WINDOW, 0},
-      {MISTRA_ONLY, vga_nodew_tp_def, "TPs", 1453, "notavailable", VGA_NODEW_OPEN_TP_WINDOW, 0},
       {MISTRA_ONLY, vga_nodew_cl_security, "conversation security", 1453, "notavailable", VGA_NODEW_OPEN_CL_SECURITY, 0},
       {MISTRA_ONLY, vga_nodew_sl_security, "session security", 1453, "notavailable", VGA_NODEW_OPEN_SL_SECURITY, 0},
       // ... but dependent LU 6.2s and LS routing still need a port.

@@ -140,6 +140,8 @@ void show_security(VGA_CPICD_DESC *d) {
   const bool none = state(d->sec_none), same = state(d->sec_same);
   show(d->user_id, !none);
   show(d->password, !none && !same);
+  show(XtNameToWidget(d->def.common.main_widget, "*cpicdUserIDLabel"), !none);
+  show(XtNameToWidget(d->def.common.main_widget, "*cpicdPasswordLabel"), !none && !same);
 }
 void set_security(VGA_CPICD_DESC *d, NB_ULONG type) {
   set_state(d->sec_none, type == 0);

@@ -494,8 +494,12 @@ NB_USHORT vga_display_tp_window(VGA_NODE *node) {
   desc->top_sash = desc->panes.sash[0];
   vga_display_dialog(dialog);
   vga_set_toolbar_width(dialog, desc->button_copy, 0);
-  (void)heights;
-  vga_set_minimum_height(dialog);
+  // The minimum height: both panes' minimums, the toolbar, the paned
+  // window's margins and spacing, and the message bar.
+  Dimension margin = 0, spacing = 0;
+  XtVaGetValues(desc->paned_window, XmNmarginHeight, &margin, XmNspacing, &spacing, nullptr);
+  vga_set_window_height(dialog, vga_find_widget(dialog, "*tpwToolbar"), desc->message_bar,
+                        heights + 2 * margin + spacing);
   return 1;
 }
 
@@ -520,6 +524,17 @@ NB_USHORT vga_get_widgets_tp_window(VGA_DIALOG_DESC *dialog) {
   vga_kit_panes_add(&desc->panes, desc->tp_def_pane, desc->tp_def, nullptr);
   vga_kit_panes_add(&desc->panes, desc->tp_load_info_pane, desc->tp_load_info, nullptr);
   vga_kit_panes_add_resize_entry(dialog, &desc->panes, VMSG(1370), refresh_after_resize);
+  // The shell: 70 characters of the list font wide, 20 lines high, within the screen.
+  if (gvga_display != nullptr && dialog->shell != nullptr) {
+    int width = 70 * vga_viewer_text_width("M");
+    int height = 20 * gvga_viewer_item_height;
+    Screen *screen = XtScreen(dialog->shell);
+    if (width > WidthOfScreen(screen)) width = WidthOfScreen(screen);
+    if (height > HeightOfScreen(screen)) height = HeightOfScreen(screen);
+    if (width > 0 && height > 0)
+      XtVaSetValues(dialog->shell, XmNwidth, static_cast<Dimension>(width), XmNheight, static_cast<Dimension>(height),
+                    nullptr);
+  }
   XtAddCallback(desc->tp_load_info_pane, XmNhelpCallback, vga_help_cb, const_cast<char *>("tploadinfopane"));
   XtAddCallback(desc->tp_def_pane, XmNhelpCallback, vga_help_cb, const_cast<char *>("tpdefpane"));
   return 1;
