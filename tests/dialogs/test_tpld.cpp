@@ -285,3 +285,67 @@ TEST_F(TpLoadDialog, AChangedAliasDeletesTheOldEntryFirst) {
 }
 
 }  // namespace
+
+namespace {
+// Another administrator's define on the node's TP load-information file.
+void define_as_other(const std::string &name, const std::vector<unsigned char> &entries) {
+  std::vector<unsigned char> b(268, 0);
+  b[0] = 0xD5;
+  b[1] = 0xF0;
+  const std::vector<unsigned char> n = ebcdic(name.c_str(), 64);
+  std::copy(n.begin(), n.end(), b.begin() + 12);
+  std::fill(b.begin() + 76, b.begin() + 84, ' ');
+  const std::string user = "someone";
+  std::copy(user.begin(), user.end(), b.begin() + 132);
+  const NB_LONG timeout = -1;
+  std::memcpy(b.data() + 260, &timeout, 4);
+  b[264] = 2;
+  b[265] = 1;
+  const NB_USHORT length = static_cast<NB_USHORT>(entries.size());
+  std::memcpy(b.data() + 266, &length, 2);
+  b.insert(b.end(), entries.begin(), entries.end());
+  NB_USHORT primary = 0xFFFF;
+  ASSERT_TRUE(nofsim::apply_as_other("central", 6, b, &primary)) << std::hex << primary;
+  app_settle();
+}
+
+TEST_F(TpLoadDialog, FieldsLeftAsShownKeepTheirStoredEntriesWhateverTheyHold) {
+  // A 256-character path (one more than the field takes), an environment
+  // value holding "|", and an entry of a type this program does not know.
+  const std::string path = "/" + std::string(255, 'p');
+  std::vector<unsigned char> entries = ltv(1, path);
+  for (const auto &e : {ltv(6, "X=a|b"), ltv(6, "Y=2"), ltv(42, "unknown kind")}) {
+    entries.insert(entries.end(), e.begin(), e.end());
+  }
+  define_as_other("TPKEEP", entries);
+  VGA_TP_LOAD_INFO *r = entry("TPKEEP", "");
+  ASSERT_NE(r, nullptr);
+  nofsim::clear_received();
+  ASSERT_EQ(vga_display_tp_load_dialog(central(), r, 0), 1);
+  app_settle();
+  EXPECT_EQ(app_text(field("Env")), "X=a|b|Y=2");
+  set("Desc", "changed only here");
+  press("OKButton");
+  ASSERT_EQ(dialog(), nullptr) << box_of(dialog());
+  const auto defs = sent(kDefine);
+  ASSERT_EQ(defs.size(), 1u);
+  ASSERT_EQ(defs[0].block.size(), 268 + entries.size());
+  EXPECT_EQ(bytes(defs[0].block, 268, entries.size()), entries);
+}
+
+TEST_F(TpLoadDialog, ARecordAnnouncingMoreEntriesThanItHoldsIsReadOnlyAsFarAsItGoes) {
+  VGA_TP_LOAD_INFO *r = entry("ORDERTP", "");
+  ASSERT_NE(r, nullptr);
+  const NB_USHORT saved = VGA_TP_LOAD_INFO_ENTRY::ltv_length::get(r->vcb);
+  VGA_TP_LOAD_INFO_ENTRY::ltv_length::set(r->vcb, 60000);
+  const bool opened = vga_display_tp_load_dialog(central(), r, 0) == 1;
+  app_settle();
+  VGA_TP_LOAD_INFO_ENTRY::ltv_length::set(r->vcb, saved);
+  ASSERT_TRUE(opened);
+  EXPECT_FALSE(assertion_texts(take_records()).empty());
+  EXPECT_EQ(app_text(field("TPPath")), "/opt/apps/bin/ordertp");
+  vga_close_children(dialog(), 1, 1);
+  app_settle();
+  take_records();
+}
+}  // namespace
