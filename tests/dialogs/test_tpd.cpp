@@ -376,3 +376,29 @@ TEST_F(TpDialog, TheNodeWindowsTpCommandOpensTheWindowOnce) {
   EXPECT_EQ(displayed_dialogs(VGA_UID_TPW).size(), 1u);
 }
 }  // namespace
+
+namespace {
+TEST_F(TpDialog, ACopyKeepsTheCharacteristicsAndApplyEmptiesOnlyTheNames) {
+  VGA_TP_DEF *payx = tp("PAYX");
+  ASSERT_NE(payx, nullptr);
+  const std::vector<unsigned char> chars(payx->vcb + 66, payx->vcb + 258);
+  ASSERT_EQ(vga_display_tp_dialog(central(), payx, 1), 1);
+  app_settle();
+  EXPECT_EQ(app_text(field("ApplTPName")), "");
+  EXPECT_TRUE(XmToggleButtonGetState(field("SecurityRqd")));
+  EXPECT_EQ(app_text(field("AccessList")), "PAYROLL");
+  set("ApplTPName", "PAYXCOPY");
+  press("ApplyButton");
+  ASSERT_NE(dialog(), nullptr);
+  EXPECT_FALSE(box_of(dialog()).open);
+  EXPECT_EQ(app_text(field("ApplTPName")), "");
+  EXPECT_EQ(app_text(field("AccessList")), "PAYROLL");
+  const auto sent = blocks(kDefine);
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(bytes(sent[0], 12, 64), ebcdic("PAYXCOPY", 64));
+  EXPECT_EQ(bytes(sent[0], 76, 192), chars);
+  ASSERT_NE(tp("PAYXCOPY"), nullptr);
+  EXPECT_EQ(central()->tp_def_viewer_root.select_count, 1);
+  EXPECT_TRUE(tp("PAYXCOPY")->viewer.selected);
+}
+}  // namespace

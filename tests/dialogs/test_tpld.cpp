@@ -349,3 +349,53 @@ TEST_F(TpLoadDialog, ARecordAnnouncingMoreEntriesThanItHoldsIsReadOnlyAsFarAsItG
   take_records();
 }
 }  // namespace
+
+namespace {
+TEST_F(TpLoadDialog, ACopyKeepsEverythingButTheNameAndTheAlias) {
+  VGA_TP_LOAD_INFO *payx = entry("PAYX", "");
+  ASSERT_NE(payx, nullptr);
+  const std::size_t stored_len = VGA_TP_LOAD_INFO_ENTRY::ltv_length::get(payx->vcb);
+  const std::vector<unsigned char> stored(payx->vcb + 260, payx->vcb + 260 + stored_len);
+  const std::vector<unsigned char> fixed(payx->vcb + 76, payx->vcb + 258);  // description to compatible
+  ASSERT_EQ(vga_display_tp_load_dialog(central(), payx, 1), 1);
+  app_settle();
+  EXPECT_EQ(app_text(field("ApplTPName")), "");
+  EXPECT_EQ(app_text(field("LUAlias")), "");
+  EXPECT_TRUE(XmToggleButtonGetState(field("DefaultLU")));
+  EXPECT_EQ(app_text(field("UserID")), "payroll");
+  EXPECT_EQ(app_text(field("GroupID")), "finance");
+  set("ApplTPName", "PAYXCOPY");
+  press("OKButton");
+  ASSERT_EQ(dialog(), nullptr) << box_of(dialog());
+  const auto defs = sent(kDefine);
+  ASSERT_EQ(defs.size(), 1u);
+  const std::vector<unsigned char> b = defs[0].block;
+  EXPECT_EQ(bytes(b, 12, 64), ebcdic("PAYXCOPY", 64));
+  EXPECT_EQ(bytes(b, 84, 182), fixed);  // verb 84 to 265 = entry 76 to 257
+  EXPECT_EQ(bytes(b, 268, stored_len), stored);
+  EXPECT_NE(entry("PAYX", ""), nullptr);
+  EXPECT_NE(entry("PAYXCOPY", ""), nullptr);
+}
+
+TEST_F(TpLoadDialog, ApplyOnANewEntryEmptiesOnlyTheNameAndAlias) {
+  ASSERT_EQ(vga_display_tp_load_dialog(central(), nullptr, 0), 1);
+  app_settle();
+  set("ApplTPName", "TPAPP1");
+  set("UserID", "snauser");
+  set("TPPath", "/opt/tp/app");
+  press("ApplyButton");
+  ASSERT_NE(dialog(), nullptr);
+  EXPECT_FALSE(box_of(dialog()).open);
+  EXPECT_EQ(app_text(field("ApplTPName")), "");
+  EXPECT_EQ(app_text(field("UserID")), "snauser");
+  EXPECT_EQ(app_text(field("TPPath")), "/opt/tp/app");
+  EXPECT_NE(entry("TPAPP1", ""), nullptr);
+  set("ApplTPName", "TPAPP2");
+  press("OKButton");
+  ASSERT_EQ(dialog(), nullptr);
+  const auto defs = sent(kDefine);
+  ASSERT_EQ(defs.size(), 2u);
+  EXPECT_EQ(bytes(defs[1].block, 12, 64), ebcdic("TPAPP2", 64));
+  EXPECT_EQ(bytes(defs[1].block, 268, 3 + 11), hex_bytes("00 0E 01 2F 6F 70 74 2F 74 70 2F 61 70 70"));
+}
+}  // namespace
