@@ -402,3 +402,25 @@ TEST_F(TpDialog, ACopyKeepsTheCharacteristicsAndApplyEmptiesOnlyTheNames) {
   EXPECT_TRUE(tp("PAYXCOPY")->viewer.selected);
 }
 }  // namespace
+
+namespace {
+TEST_F(TpDialog, ADeleteAnsweredAfterTheWindowClosedStillReachesTheStore) {
+  if (tp("TPLATE") == nullptr) define_as_other("TPLATE", std::vector<unsigned char>(192, 0));
+  nofsim::clear_received();
+  press_line(&central()->tp_def_viewer_root, &tp("TPLATE")->viewer);
+  nofsim::hold(kDelete);
+  app_press(window_widget(window_, "DeleteButtonIcon"));
+  app_settle();
+  ASSERT_TRUE(box_of(window_).open);
+  ASSERT_TRUE(answer_box(window_, VGA_ANSWER_OK));
+  ASSERT_EQ(nofsim::held_count(), 1u);
+  vga_close_children(window_, 1, 1);
+  app_settle();
+  window_ = nullptr;
+  nofsim::stop_holding();
+  nofsim::release();
+  app_settle();
+  EXPECT_EQ(tp("TPLATE"), nullptr);
+  EXPECT_EQ(blocks(kDelete).size(), 1u);
+}
+}  // namespace

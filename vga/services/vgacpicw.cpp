@@ -211,7 +211,8 @@ NB_USHORT vga_get_widgets_cpic_window(VGA_DIALOG_DESC *dialog) {
 NB_USHORT vga_cpicw_close_proc(VGA_DIALOG_DESC *dialog, NB_USHORT) {
   VGA_CPICW_DESC *d = cpicw(dialog);
   if (d == nullptr) return 1;
-  d->walk = VGA_KIT_WALK_STATE{};
+  // A delete still outstanding is applied to the store when it is answered.
+  if (!d->walk.running) d->walk = VGA_KIT_WALK_STATE{};
   if (VGA_VIEWER_ROOT *r = root()) {
     if (r->displayed && r->draw_widget == d->cpics) vga_viewer_undisplay(r);
     if (r->window == dialog) r->window = nullptr;

@@ -45,6 +45,7 @@ struct VGA_TPW_DESC {
   Widget top_sash;
   Pixel background, foreground;
   NB_USHORT single_selection;
+  NB_ULONG node_corr;  // the node's handle: a delete answered after the window closed still reaches the store
   VGA_KIT_PANES panes;
   VGA_KIT_WALK_STATE walk;
 };
@@ -137,8 +138,13 @@ void def_ask(VGA_DIALOG_DESC *window, void *r, NB_USHORT several, VGA_QUESTION_P
 NB_USHORT def_issue(VGA_DIALOG_DESC *, void *r, NB_ULONG corr, VGA_COMPLETION_PROC proc) {
   return vga_issue_del_tp_def(static_cast<VGA_TP_DEF *>(r), corr, proc);
 }
+// The node of a window's delete, also once the window has closed.
+VGA_NODE *walk_node(VGA_DIALOG_DESC *window) {
+  VGA_TPW_DESC *desc = tpw(window);
+  return desc ? vga_kit_record<VGA_NODE>(desc->node_corr) : nullptr;
+}
 void def_apply(VGA_DIALOG_DESC *window, VGA_WORK *work) {
-  if (VGA_NODE *node = node_of(tpw(window))) vga_process_del_tp(work, node);
+  if (VGA_NODE *node = walk_node(window)) vga_process_del_tp(work, node);
 }
 const VGA_KIT_WALK kDefWalk = {def_next, def_item, def_corr, nullptr, def_ask, def_issue, def_apply};
 
@@ -161,7 +167,7 @@ NB_USHORT load_issue(VGA_DIALOG_DESC *, void *r, NB_ULONG corr, VGA_COMPLETION_P
   return vga_issue_del_tp_load_info(static_cast<VGA_TP_LOAD_INFO *>(r), corr, proc);
 }
 void load_apply(VGA_DIALOG_DESC *window, VGA_WORK *work) {
-  if (VGA_NODE *node = node_of(tpw(window))) vga_process_del_tp_load_info(work, node);
+  if (VGA_NODE *node = walk_node(window)) vga_process_del_tp_load_info(work, node);
 }
 const VGA_KIT_WALK kLoadWalk = {load_next, load_item, load_corr, nullptr, load_ask, load_issue, load_apply};
 
@@ -465,6 +471,7 @@ NB_USHORT vga_display_tp_window(VGA_NODE *node) {
   VGA_TPW_DESC *desc = tpw(dialog);
   XtVaGetValues(dialog->main_widget, XmNbackground, &desc->background, XmNforeground, &desc->foreground, nullptr);
   desc->walk = VGA_KIT_WALK_STATE{};
+  desc->node_corr = node->corr;
   vga_kit_panes_init(&desc->panes, desc->paned_window, desc->message_bar, desc->background, desc->foreground);
   vga_kit_panes_add(&desc->panes, desc->tp_def_pane, desc->tp_def, &node->tp_def_viewer_root);
   vga_kit_panes_add(&desc->panes, desc->tp_load_info_pane, desc->tp_load_info, &node->tp_load_viewer_root);
@@ -543,7 +550,9 @@ NB_USHORT vga_get_widgets_tp_window(VGA_DIALOG_DESC *dialog) {
 NB_USHORT vga_tpw_close_proc(VGA_DIALOG_DESC *dialog, NB_USHORT) {
   VGA_TPW_DESC *desc = tpw(dialog);
   if (desc == nullptr) return 1;
-  desc->walk = VGA_KIT_WALK_STATE{};
+  // A delete still outstanding is applied to the store when it is answered;
+  // the walk then ends (the window is no longer displayed).
+  if (!desc->walk.running) desc->walk = VGA_KIT_WALK_STATE{};
   if (VGA_NODE *node = node_of(desc)) {
     for (VGA_VIEWER_ROOT *root : {&node->tp_def_viewer_root, &node->tp_load_viewer_root}) {
       if (root->displayed) vga_viewer_undisplay(root);
