@@ -424,3 +424,49 @@ TEST_F(TpDialog, ADeleteAnsweredAfterTheWindowClosedStillReachesTheStore) {
   EXPECT_EQ(blocks(kDelete).size(), 1u);
 }
 }  // namespace
+
+namespace {
+TEST_F(TpDialog, YesToAllDeletesEverySelectedTpWithoutAskingAgain) {
+  for (const char *name : {"TPW1", "TPW2", "TPW3"}) {
+    if (tp(name) == nullptr) define_as_other(name, std::vector<unsigned char>(192, 0));
+  }
+  nofsim::clear_received();
+  press_line(&central()->tp_def_viewer_root, &tp("TPW1")->viewer);
+  press_line(&central()->tp_def_viewer_root, &tp("TPW2")->viewer, ControlMask);
+  press_line(&central()->tp_def_viewer_root, &tp("TPW3")->viewer, ControlMask);
+  ASSERT_EQ(central()->tp_def_viewer_root.select_count, 3);
+  // The delete button explains itself for several rows.
+  Widget icon = window_widget(window_, "DeleteButtonIcon");
+  XtCallActionProc(icon, "vga_tpw_enter_button", nullptr, nullptr, 0);
+  EXPECT_EQ(app_text(window_widget(window_, "MessageBar")), box_text(1377, ""));
+  XtCallActionProc(icon, "vga_tpw_leave_button", nullptr, nullptr, 0);
+  EXPECT_EQ(app_text(window_widget(window_, "MessageBar")), "");
+  app_press(icon);
+  app_settle();
+  const Box b = box_of(window_);
+  ASSERT_TRUE(b.open);
+  EXPECT_TRUE(b.ok_to_all);
+  EXPECT_TRUE(b.no);
+  ASSERT_TRUE(answer_box(window_, VGA_ANSWER_OK_TO_ALL));
+  EXPECT_FALSE(box_of(window_).open);
+  const auto del = blocks(kDelete);
+  ASSERT_EQ(del.size(), 3u);
+  EXPECT_EQ(bytes(del[0], 12, 64), ebcdic("TPW1", 64));
+  EXPECT_EQ(bytes(del[2], 12, 64), ebcdic("TPW3", 64));
+  for (const char *name : {"TPW1", "TPW2", "TPW3"}) EXPECT_EQ(tp(name), nullptr) << name;
+}
+
+TEST_F(TpDialog, AddWithNoPaneSelectedOpensTheTpDefinitionDialog) {
+  vga_close_children(window_, 1, 1);
+  app_settle();
+  ASSERT_EQ(vga_display_tp_window(central()), 1);
+  app_settle();
+  window_ = central()->gui_data.tp_window;
+  ASSERT_NE(window_, nullptr);
+  EXPECT_FALSE(XtIsSensitive(window_widget(window_, "AddButtonFrame")));
+  vga_tpw_add(window_widget(window_, "MenuAddButton"), nullptr, nullptr);
+  app_settle();
+  EXPECT_EQ(displayed_dialogs(VGA_UID_TPD).size(), 1u);
+  EXPECT_TRUE(displayed_dialogs(VGA_UID_TPLD).empty());
+}
+}  // namespace

@@ -6,6 +6,8 @@
 
 #include <cstddef>
 
+#include <X11/Intrinsic.h>
+
 #include "platform/base/nbtypes.h"
 
 struct VGA_DIALOG_DESC;
@@ -33,6 +35,8 @@ void vga_tpw_name_column(char *out, std::size_t size, const unsigned char *tp_na
 // The item types' text procedures (rows 39 and 40).
 int vga_create_tp_def_viewer_text(void *data, char *text);
 int vga_create_tp_load_info_viewer_text(void *data, char *text);
+// The window's Add command (also the registry row's add procedure).
+void vga_tpw_add(Widget w, XtPointer client_data, XtPointer call_data);
 // The window's row, callbacks, item types and open request: at start-up.
 void vga_install_tp_window();
 
