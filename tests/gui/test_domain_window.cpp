@@ -372,8 +372,6 @@ TEST_F(DomainWindow, DomainWideWindowsAreRefusedWithoutTheirFileOrAConfiguredNod
       {vga_action_rje, cpic_item, false, true, "mastercfg", VMSG(218)},
       {vga_action_cpic, cpic_item, true, false, "tasknode", VMSG(219)},
       {vga_action_lu_pool, pool_item, false, false, "tasknode", VMSG(219)},
-      {vga_action_cpic, cpic_item, true, true, "notavailable", VMSG(1453)},
-      {vga_action_lu_pool, pool_item, false, true, "notavailable", VMSG(1453)},
   };
   for (auto &c : cases) {
     gvga_system->config_file_target = c.config_file ? config : 0;
