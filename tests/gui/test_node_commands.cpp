@@ -92,6 +92,7 @@ struct WithoutOpenProcs {
 TEST_F(NodeCommands, EachMenuCommandRunsItsChecksInOrderAndOpensOnlyWhenTheyPass) {
   WithoutOpenProcs built({VGA_NODEW_OPEN_TRACING, VGA_NODEW_OPEN_HPR_WINDOW, VGA_NODEW_OPEN_NODE_DIALOG,
                           VGA_NODEW_OPEN_PLU_DEF, VGA_NODEW_OPEN_MODE_WINDOW});
+                          VGA_NODEW_OPEN_LULID});
   VGA_NODEW_DESC *spare = open_node_window("spare");
   ASSERT_NE(spare, nullptr);
   VGA_NODE *node = node_named("spare");
@@ -216,7 +217,7 @@ TEST_F(NodeCommands, UnconfiguredNodeRefusalsNameTheMenuEntryAsTheMenuLabelsIt) 
 }
 
 TEST_F(NodeCommands, CommandsOnAConfiguredNodeWithItsResourcesOpenTheirDialogs) {
-  WithoutOpenProcs built({VGA_NODEW_OPEN_HPR_WINDOW, VGA_NODEW_OPEN_LU03});
+  WithoutOpenProcs built({VGA_NODEW_OPEN_HPR_WINDOW, VGA_NODEW_OPEN_LU03, VGA_NODEW_OPEN_PU});
   VGA_NODEW_DESC *desc = open_node_window("central");
   ASSERT_NE(desc, nullptr);
   VGA_NODE *node = node_named("central");

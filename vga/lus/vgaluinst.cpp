@@ -4,6 +4,7 @@
 
 #include "vga/lus/vgalu32a.h"
 #include "vga/lus/vgalu32d.h"
+#include "vga/lus/vgalulud.h"
 #include "vga/lus/vgaremnd.h"
 #include "vga/lus/vgamdsls.h"
 #include "vga/lus/vgamoded.h"
@@ -23,4 +24,6 @@ void vga_install_lus() {
   vga_install_pool_window();
   vga_install_pool_dialog();
   vga_install_plu_def_dialog();
+  vga_install_lulud_dialog();
+  vga_install_lulua_dialog();
 }

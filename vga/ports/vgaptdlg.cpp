@@ -21,6 +21,8 @@
 #include "vga/frame/vgautil.h"
 #include "vga/ports/vgallc2p.h"
 #include "vga/ports/vgalsrd.h"
+#include "vga/ports/vgainpud.h"
+#include "vga/ports/vgalulid.h"
 #include "vga/ports/vgaptcb.h"
 #include "vga/store/vgadsent.h"
 #include "vga/verbs/vganofcf.h"
@@ -894,5 +896,8 @@ void vga_install_ports() {
   vga_install_ptadv();
   vga_install_ladvp_dialog();
   vga_install_ladvl_dialog();
+  vga_install_pu_dialog();
+  vga_install_lulid_dialog();
+  vga_install_lulia_dialog();
   vga_add_common_callbacks(port_callbacks, static_cast<NB_USHORT>(sizeof port_callbacks / sizeof port_callbacks[0]));
 }
