@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "platform/nof/simengine.h"
+#include "platform/nof/simq.h"
 #include "nof/vgavcbcn.h"
 
 namespace nofsim {
@@ -90,6 +91,7 @@ void register_sink(Engine &e, Request &r) {
     }
   }
   e.sinks.push_back(Sink{r.target, opcode, r.correlator, r.callback});
+  if (opcode == NAP_CONFIG_INDICATION) announce_primary_lines(e, e.sinks.back());
 }
 
 void set_processing_mode(Engine &e, Request &r) {

@@ -37,6 +37,11 @@ bool node_running(Engine &e, const std::string &node);
 void set_node_running(Engine &e, const std::string &node, bool running);
 bool node_configured(Engine &e, const std::string &node);
 
+// Sends a sink that registered for a node's configuration changes a copy of
+// the define of each of the node's primary lines and primary LU 0s (which
+// are not queried).
+void announce_primary_lines(Engine &e, const Sink &sink);
+
 // ---------------------------------------------------------------- putting text and numbers
 // Blank-padded local text (a name), cut to the width.
 void put_name(unsigned char *p, std::size_t width, const std::string &text);

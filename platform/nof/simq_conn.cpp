@@ -323,10 +323,9 @@ void query_cn_port(Engine &e, Request &r) {
 // ---------------------------------------------------------------- primary lines and LU 0
 const WordValue kInterfaces[] = {{"eia232d", 0x20}, {"eia422a", 0x10}};
 
-void query_primary_line(Engine &e, Request &r) {
+// The node's primary lines as query entries, in key order.
+std::vector<SimEntry> primary_line_entries(const NodeCtx &n) {
   typedef VGA_PRIMARY_LINE_ENTRY E;
-  NodeCtx n;
-  if (!node_of(e, r, &n)) return;
   std::vector<SimEntry> list;
   for (const SimObject *o : objects_of(n.file, "primary_line")) {
     SimEntry en;
@@ -347,14 +346,12 @@ void query_primary_line(Engine &e, Request &r) {
     list.push_back(en);
   }
   sort_entries(&list);
-  serve_list(r.vcb, list, VGA_QUERY_PRIMARY_LINE_LAYOUT::line_name::off,
-             VGA_QUERY_PRIMARY_LINE_LAYOUT::line_name::width);
+  return list;
 }
 
-void query_primary_lu0(Engine &e, Request &r) {
+// The node's primary LU 0s as query entries, in key order.
+std::vector<SimEntry> primary_lu0_entries(const NodeCtx &n) {
   typedef VGA_PRIMARY_LU0_ENTRY E;
-  NodeCtx n;
-  if (!node_of(e, r, &n)) return;
   std::vector<SimEntry> list;
   for (const SimObject *o : objects_of(n.file, "primary_lu0")) {
     SimEntry en;
@@ -375,6 +372,21 @@ void query_primary_lu0(Engine &e, Request &r) {
     list.push_back(en);
   }
   sort_entries(&list);
+  return list;
+}
+
+void query_primary_line(Engine &e, Request &r) {
+  NodeCtx n;
+  if (!node_of(e, r, &n)) return;
+  std::vector<SimEntry> list = primary_line_entries(n);
+  serve_list(r.vcb, list, VGA_QUERY_PRIMARY_LINE_LAYOUT::line_name::off,
+             VGA_QUERY_PRIMARY_LINE_LAYOUT::line_name::width);
+}
+
+void query_primary_lu0(Engine &e, Request &r) {
+  NodeCtx n;
+  if (!node_of(e, r, &n)) return;
+  std::vector<SimEntry> list = primary_lu0_entries(n);
   serve_list(r.vcb, list, VGA_QUERY_PRIMARY_LU0_LAYOUT::lu_name::off, VGA_QUERY_PRIMARY_LU0_LAYOUT::lu_name::width);
 }
 
@@ -480,6 +492,42 @@ bool downstream_pu_info(const NodeCtx &n, const std::string &pu, std::uint8_t *s
   }
   return false;
 }
+
+// A node's primary lines and primary LU 0s are not queried: a sink that
+// registers for the node's configuration changes gets a copy of the define of
+// each (the lines first), as another administrator's definition would reach
+// it.
+void announce_primary_lines(Engine &e, const Sink &sink) {
+  Target *t = e.target(sink.target);
+  if (t == nullptr || t->lost || t->kind != TargetKind::node || !e.domain.loaded) return;
+  if (!node_configured(e, t->name)) return;
+  NodeCtx n;
+  n.name = t->name;
+  n.file = e.domain.node_file(t->name);
+  if (n.file == nullptr) return;
+  auto send = [&](NB_USHORT opcode, std::size_t size, const std::vector<unsigned char> &entry) {
+    // The entry is the define block from its offset 10.
+    std::vector<unsigned char> block(size, 0);
+    std::memcpy(block.data(), &opcode, 2);
+    set_rc(block.data(), NAP_INDICATION, 0);
+    std::memcpy(block.data() + 12, entry.data() + 2, std::min(entry.size() - 2, size - 12));
+    Event ev;
+    ev.is_answer = false;
+    ev.request = Request{sink.target, nullptr, sink.callback, sink.correlator, opcode};
+    ev.block = std::move(block);
+    e.pending.push_back(std::move(ev));
+  };
+  for (const SimEntry &en : primary_line_entries(n)) {
+    send(NAP_DEFINE_PRIMARY_LINE, VGA_DEF_PRIMARY_LINE_LAYOUT::size, en.bytes);
+  }
+  for (const SimEntry &en : primary_lu0_entries(n)) {
+    send(NAP_DEFINE_PRIMARY_LU0, VGA_DEF_PRIMARY_LU0_LAYOUT::size, en.bytes);
+  }
+  e.kick();
+}
+static_assert(VGA_PRIMARY_LINE_ENTRY::size + 10 <= VGA_DEF_PRIMARY_LINE_LAYOUT::size &&
+                  VGA_PRIMARY_LU0_ENTRY::size + 10 == VGA_DEF_PRIMARY_LU0_LAYOUT::size,
+              "an entry is its define block from offset 10");
 
 void register_connectivity_queries() {
   register_verb(NAP_QUERY_PU, VGA_QUERY_PU_LAYOUT::size, query_pu);

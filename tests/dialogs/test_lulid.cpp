@@ -179,6 +179,22 @@ class PrimaryLineDialogs : public RunningProgram {
   VGA_NODEW_DESC *window_ = nullptr;
 };
 
+TEST_F(PrimaryLineDialogs, TheLinesOfTheNodesFileReachTheStoreWithoutAQuery) {
+  // The sample's line and its LU 0 (the program does not query lines): the
+  // node software sends their defines when the program registers for the
+  // node's configuration changes.
+  VGA_PRIMARY_LINE *l = line("PLINE1");
+  ASSERT_NE(l, nullptr);
+  EXPECT_EQ(std::string(reinterpret_cast<const char *>(l->vcb + 16)), "Line to the remote 3274");
+  EXPECT_EQ(l->vcb[74], 0xC1) << "the remote address of the file";
+  VGA_PRIMARY_LU0 *lu = lu0(l, "PLU0A");
+  ASSERT_NE(lu, nullptr);
+  EXPECT_EQ(lu->vcb[80], 2) << "its address";
+  EXPECT_NE(line_of(&central()->connectivity_viewer_root, VGA_VIEWER_PRI_LINE, [l](void *r) { return r == l; }),
+            nullptr)
+      << "the line is listed in the node window";
+}
+
 TEST_F(PrimaryLineDialogs, AnotherAdministratorsLineOpensWithItsValuesAndRefusesBadAddresses) {
   ASSERT_TRUE(inject_line("LINEONE", "LINEO"));
   VGA_PRIMARY_LINE *l = line("LINEONE");

@@ -238,6 +238,21 @@ Expected expected_line(const VGA_VIEWER_ITEM *item, VGA_NODE *node) {
       put(852, format(852, "ea ea cs", 8, sess->local_lu, 8, sess->mode, 130, count_text(sess->count).c_str()));
       return e;
     }
+    case 36: {
+      // The node software sends its primary lines and LU 0s as copies (they are not queried).
+      auto *line = static_cast<VGA_PRIMARY_LINE *>(item->data);
+      std::string name(line->name, 14);
+      name.erase(name.find_last_not_of(' ') + 1);
+      put(822, format(822, "s s", name.c_str(), desc32(line->vcb + 16).c_str()));
+      return e;
+    }
+    case 37: {
+      auto *lu = static_cast<VGA_PRIMARY_LU0 *>(item->data);
+      std::string name(lu->name, 8);
+      name.erase(name.find_last_not_of(' ') + 1);
+      put(827, format(827, "s s", name.c_str(), desc32(lu->vcb + 10).c_str()));
+      return e;
+    }
     default:
       ADD_FAILURE() << "a line of type " << int(item->type) << " in the node window";
       return e;
@@ -288,6 +303,8 @@ int expected_icon(const VGA_VIEWER_ITEM *item, VGA_NODE *node) {
     }
     case 31: return 68;
     case 32: return 69;
+    case 36: return 8;   // primary line
+    case 37: return 11;  // primary LU 0
     default: return -1;
   }
 }
