@@ -289,14 +289,12 @@ TEST_F(PrimaryLineDialogs, TheAdvancedDialogEditsTheCopyAndKeepsTheRtsAndDtrBits
   ASSERT_NE(adv, nullptr);
   auto af = [&](const char *role) { return XtNameToWidget(adv->main_widget, (std::string("*lulia") + role).c_str()); };
   EXPECT_EQ(app_text(af("MaxIField")), "265");
+  app_screenshot("lulia");
   EXPECT_EQ(app_text(af("TRField")), "9600");
-  Boolean mapped = True;
-  XtVaGetValues(af("TransmitRateForm"), XmNmappedWhenManaged, &mapped, nullptr);
-  EXPECT_FALSE(mapped) << "external clocking hides the rate";
+  EXPECT_FALSE(XtIsManaged(af("TransmitRateForm"))) << "external clocking hides the rate";
   // Internal clocking with a rate one above the most: 568.
   choose(af("BitClockMenu"), af("Internal"));
-  XtVaGetValues(af("TransmitRateForm"), XmNmappedWhenManaged, &mapped, nullptr);
-  EXPECT_TRUE(mapped);
+  EXPECT_TRUE(XtIsManaged(af("TransmitRateForm")));
   set(af("TRField"), "38401");
   press(af("OKButton"));
   ASSERT_TRUE(box_of(adv).open);
@@ -304,8 +302,9 @@ TEST_F(PrimaryLineDialogs, TheAdvancedDialogEditsTheCopyAndKeepsTheRtsAndDtrBits
   ASSERT_TRUE(answer_box(adv));
   set(af("TRField"), "19200");
   choose(af("DLCTypeMenu"), af("EIA422A"));
-  XtVaGetValues(af("RTSForm"), XmNmappedWhenManaged, &mapped, nullptr);
-  EXPECT_FALSE(mapped) << "EIA-422A hides RTS and DTR";
+  EXPECT_FALSE(XtIsManaged(af("RTSForm"))) << "EIA-422A hides RTS and DTR";
+  EXPECT_FALSE(XtIsManaged(af("DTRControlForm")));
+  app_screenshot("lulia-eia422a");
   press(af("OKButton"));
   EXPECT_EQ(dialog(VGA_UID_LULIA), nullptr);
   EXPECT_TRUE(verbs().empty()) << "the advanced dialog sends nothing";
@@ -328,6 +327,11 @@ TEST_F(PrimaryLineDialogs, APrimaryLuZeroOpensWithItsBindFieldsAndIsDefinedAgain
   EXPECT_EQ(app_text(uf("Name")), "LINELA");
   EXPECT_EQ(app_text(uf("PrimLine")), "LINELU");
   EXPECT_EQ(app_text(uf("SecLUAddress")), "2");
+  EXPECT_FALSE(XtIsManaged(uf("AppPathForm"))) << "no application path without init-self";
+  XmToggleButtonSetState(uf("InitSelfButton"), True, True);
+  EXPECT_TRUE(XtIsManaged(uf("AppPathForm")));
+  app_screenshot("lulud-change");
+  XmToggleButtonSetState(uf("InitSelfButton"), False, True);
   press(uf("AdvancedButton"));
   VGA_DIALOG_DESC *adv = dialog(VGA_UID_LULUA);
   ASSERT_NE(adv, nullptr);
@@ -337,6 +341,7 @@ TEST_F(PrimaryLineDialogs, APrimaryLuZeroOpensWithItsBindFieldsAndIsDefinedAgain
   EXPECT_EQ(app_text(af("FMComProt")), "4000");
   EXPECT_EQ(app_text(af("PSProt")), "010203");
   EXPECT_EQ(app_text(af("UserData")), "");
+  app_screenshot("lulua");
   // Four transmission subsystem bytes, or an odd count: the field's message.
   struct Case {
     const char *role, *text;

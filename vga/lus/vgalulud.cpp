@@ -14,6 +14,7 @@
 #include "nof/vgavcbqc.h"
 #include "platform/base/nba.h"
 #include "vappn/ntlcomn.h"
+#include "vga/frame/vgadlg.h"
 #include "vga/frame/vgakit.h"
 #include "vga/frame/vgautil.h"
 #include "vga/store/vgads.h"
@@ -62,6 +63,18 @@ struct VGA_LULUD_DESC {
   Widget apply_button, lu_name, default_lu, sec_address, prim_line, trace, init_self, app_path_form, app_path,
       description, advanced_button, prim_line_button;
 };
+
+// The init-self option's application path row: shown only while the option
+// is on, the rows below it stacked again so that it leaves no gap.
+void show_app_path(Widget trace, Widget init_self, Widget form, Widget advanced, bool shown) {
+  if (shown) {
+    XtManageChild(form);
+  } else {
+    XtUnmanageChild(form);
+  }
+  const Widget column[] = {init_self, form, advanced};
+  vga_stack_column(trace, column, sizeof column / sizeof column[0]);
+}
 
 const VGA_WIDGET_BINDING kWidgets[] = {
     VGA_BIND(VGA_LULUD_DESC, apply_button, "ApplyButton"),
@@ -138,7 +151,7 @@ void show_fields(VGA_LULUD_DESC *desc, const VGA_PRIMARY_LU0 *modified) {
   XmToggleButtonSetState(desc->trace, B::trace::get(b) ? True : False, False);
   const bool init_self = B::init_self::get(b) != 0;
   XmToggleButtonSetState(desc->init_self, init_self ? True : False, False);
-  XtSetMappedWhenManaged(desc->app_path_form, init_self ? True : False);
+  show_app_path(desc->trace, desc->init_self, desc->app_path_form, desc->advanced_button, init_self);
 }
 
 // Reads and checks the fields into desc->want; false after a refusal.
@@ -293,7 +306,10 @@ void adv_cb(Widget w, XtPointer, XtPointer) {
 }
 void init_self_cb(Widget w, XtPointer, XtPointer) {
   VGA_LULUD_DESC *desc = vga_widget_dialog<VGA_LULUD_DESC>(w, VGA_UID_LULUD);
-  if (desc != nullptr) XtSetMappedWhenManaged(desc->app_path_form, XmToggleButtonGetState(w) ? True : False);
+  if (desc != nullptr) {
+    show_app_path(desc->trace, desc->init_self, desc->app_path_form, desc->advanced_button,
+                  XmToggleButtonGetState(w) != False);
+  }
 }
 
 // The pick list's choice: the line's name into the line field.  The list

@@ -7,6 +7,7 @@
 
 #include "nof/vgawire.h"
 #include "platform/base/nba.h"
+#include "vga/frame/vgadlg.h"
 #include "vga/frame/vgakit.h"
 #include "vga/ports/vgalulid.h"
 
@@ -22,7 +23,7 @@ static_assert(Rate::end <= VGA_LULID_DEF_DATA_LEN, "the advanced fields lie in t
 struct VGA_LULIA_DESC {
   VGA_DIALOG_DESC common;
   Widget max_i, clocking, internal, external, tr_form, tr, dlc_type, eia232d, eia422a, rts_form, rts, controlled,
-      continuous, dtr_ctrl_form, dtr_ctrl, dtr, cdstl;
+      continuous, dtr_ctrl_form, dtr_ctrl, dtr, cdstl, separator;
 };
 
 const VGA_WIDGET_BINDING kWidgets[] = {
@@ -43,6 +44,7 @@ const VGA_WIDGET_BINDING kWidgets[] = {
     VGA_BIND(VGA_LULIA_DESC, dtr_ctrl, "DTRContMenu"),
     VGA_BIND(VGA_LULIA_DESC, dtr, "DTR"),
     VGA_BIND(VGA_LULIA_DESC, cdstl, "CDSTL"),
+    VGA_BIND(VGA_LULIA_DESC, separator, "Separator"),
 };
 
 VGA_LULIA_DESC *lulia(VGA_DIALOG_DESC *d) { return vga_dialog_cast<VGA_LULIA_DESC>(d, VGA_UID_LULIA); }
@@ -61,11 +63,31 @@ void set_number(Widget w, unsigned value) {
   XmTextFieldSetString(w, text);
 }
 
-void show_clocking(VGA_LULIA_DESC *desc, bool internal) { XtSetMappedWhenManaged(desc->tr_form, internal ? True : False); }
+// The rows below the maximum I-field size, stacked again so that a hidden
+// row leaves no gap.
+void restack(VGA_LULIA_DESC *desc) {
+  const Widget column[] = {desc->clocking, desc->tr_form, desc->dlc_type, desc->rts_form, desc->dtr_ctrl_form,
+                           desc->separator};
+  vga_stack_column(desc->max_i, column, sizeof column / sizeof column[0]);
+}
+
+void show_row(Widget row, bool shown) {
+  if (shown) {
+    XtManageChild(row);
+  } else {
+    XtUnmanageChild(row);
+  }
+}
+
+void show_clocking(VGA_LULIA_DESC *desc, bool internal) {
+  show_row(desc->tr_form, internal);
+  restack(desc);
+}
 
 void show_interface(VGA_LULIA_DESC *desc, bool eia232d) {
-  XtSetMappedWhenManaged(desc->rts_form, eia232d ? True : False);
-  XtSetMappedWhenManaged(desc->dtr_ctrl_form, eia232d ? True : False);
+  show_row(desc->rts_form, eia232d);
+  show_row(desc->dtr_ctrl_form, eia232d);
+  restack(desc);
 }
 
 void ok_cb(Widget w, XtPointer, XtPointer) {
