@@ -363,4 +363,67 @@ TEST_F(InternalPuDialog, AForcedCloseWhileTheDeleteIsOutstandingAppliesItAndSend
   EXPECT_TRUE(ok_sensitive());
 }
 
+TEST_F(InternalPuDialog, TheSamplesActivePuOpensReadOnlyWith305AndStoppedWithItsLusWith306) {
+  VGA_LOCAL_PU *p = pu("DLURPU");
+  ASSERT_NE(p, nullptr);
+  ASSERT_NE(AVL_FIRST(p->lu_tree), nullptr) << "the sample's DLUR PU has LUs";
+  struct Case {
+    bool stop_first;
+    NB_USHORT message;
+    const char *help;
+  } cases[] = {{false, 305, "smdlur"}, {true, 306, "taskdlur"}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.message);
+    if (c.stop_first) {
+      vga_nodew_stop_pu(p);  // asks first, over the node window
+      app_settle();
+      ASSERT_TRUE(answer_box(&window_->common, VGA_ANSWER_OK));
+      app_settle();
+      ASSERT_EQ(pu("DLURPU"), p);
+      ASSERT_EQ(p->pending, 0);
+      EXPECT_EQ(int(p->dlur_data[115]), 7) << "status";
+    }
+    ASSERT_TRUE(vga_display_pu_dialog(central(), p, 0));
+    app_settle();
+    ASSERT_NE(dialog(), nullptr);
+    EXPECT_EQ(app_text(field("Name")), "DLURPU");
+    EXPECT_EQ(app_text(field("BUDLUSName")), "SSCP2");
+    Box b = box_of(dialog());
+    ASSERT_TRUE(b.open);
+    EXPECT_EQ(b.type, static_cast<NB_ULONG>(VGA_BOX_INFO));
+    EXPECT_EQ(b.text, box_text(c.message, ""));
+    EXPECT_EQ(b.help, c.help);
+    ASSERT_TRUE(answer_box(dialog()));
+    press("OKButton");
+    EXPECT_EQ(dialog(), nullptr);
+  }
+  EXPECT_TRUE(pu_verbs().empty()) << "a read-only dialog sends nothing";
+  vga_nodew_start_pu(p);  // as the sample had it
+  app_settle();
+}
+
+TEST_F(InternalPuDialog, ACopyStartsWithoutANameAndWithTheCopiedPuIdWhichIsRefusedUntilChanged) {
+  ASSERT_TRUE(define_pu("COPYSRC", "05D", "00009", "Copied"));
+  nofsim::clear_received();
+  ASSERT_TRUE(vga_display_pu_dialog(central(), pu("COPYSRC"), 1));
+  app_settle();
+  ASSERT_NE(dialog(), nullptr);
+  EXPECT_EQ(dialog()->parent_item, nullptr) << "a copy shows no PU";
+  EXPECT_EQ(app_text(field("Name")), "");
+  EXPECT_EQ(app_text(field("DLUSName")), "SSCP1");
+  EXPECT_EQ(app_text(field("IDNumber")), "00009");
+  EXPECT_EQ(app_text(field("Desc")), "Copied");
+  set("Name", "COPYDST");
+  press("OKButton");
+  ASSERT_TRUE(box_of(dialog()).open);
+  EXPECT_EQ(box_of(dialog()).text, box_text(307, ""));
+  ASSERT_TRUE(answer_box(dialog()));
+  set("IDNumber", "0000A");
+  press("OKButton");
+  ASSERT_EQ(pu_verbs(), std::vector<NB_USHORT>{kDefine}) << "a copy is a new PU: no delete";
+  EXPECT_EQ(bytes(blocks(kDefine)[0], 102, 4), (std::vector<unsigned char>{0x05, 0xD0, 0x00, 0x0A}));
+  EXPECT_NE(pu("COPYSRC"), nullptr);
+  EXPECT_NE(pu("COPYDST"), nullptr);
+}
+
 }  // namespace

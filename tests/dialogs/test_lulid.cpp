@@ -405,4 +405,14 @@ TEST_F(PrimaryLineDialogs, APrimaryLuZeroOpensWithItsBindFieldsAndIsDefinedAgain
   EXPECT_TRUE(XtIsSensitive(uf("OKButton")));
 }
 
+// A station address is two hexadecimal digits from 01 to FE, nothing else.
+TEST(PrimaryLineAddress, OnlyTwoHexadecimalDigitsFrom01ToFE) {
+  struct Case {
+    const char *text;
+    int value;
+  } cases[] = {{"01", 1}, {"FE", 254}, {"fe", 254}, {"c1", 0xC1}, {"FF", 0}, {"00", 0},
+               {"1", 0},  {"1G", 0},   {"G1", 0},   {"001", 0}, {" 1", 0}, {"", 0}};
+  for (const Case &c : cases) EXPECT_EQ(vga_lulid_address(c.text), c.value) << '"' << c.text << '"';
+}
+
 }  // namespace
