@@ -4,6 +4,8 @@
 // checked byte by byte at the define and delete blocks' offsets.
 #include <gtest/gtest.h>
 
+#include <Xm/List.h>
+#include <Xm/SelectioB.h>
 #include <Xm/TextF.h>
 #include <Xm/ToggleB.h>
 
@@ -404,6 +406,57 @@ TEST_F(PrimaryLineDialogs, APrimaryLuZeroOpensWithItsBindFieldsAndIsDefinedAgain
   ASSERT_TRUE(answer_box(dialog(VGA_UID_LULUD)));
   EXPECT_TRUE(XtIsSensitive(uf("OKButton")));
 }
+
+TEST_F(PrimaryLineDialogs, ANewLuZeroPicksItsLineFromTheNodesLinesAndStartsWithTheNewValues) {
+  ASSERT_TRUE(vga_display_lulud_dialog(central(), nullptr, nullptr, 0));
+  app_settle();
+  ASSERT_NE(dialog(VGA_UID_LULUD), nullptr);
+  EXPECT_EQ(app_text(uf("PrimLine")), "");
+  EXPECT_EQ(app_text(uf("SecLUAddress")), "2");
+  EXPECT_EQ(app_text(uf("DefaultLU")), "");
+  EXPECT_FALSE(XmToggleButtonGetState(uf("InitSelfButton")));
+  press(uf("PrimLineButton"));
+  Widget board = app_find("*popupBoard");
+  ASSERT_NE(board, nullptr);
+  Widget list = XmSelectionBoxGetChild(board, XmDIALOG_LIST);
+  int count = 0;
+  XtVaGetValues(list, XmNitemCount, &count, nullptr);
+  int lines = 0;
+  for (auto *l = static_cast<VGA_PRIMARY_LINE *>(AVL_FIRST(central()->primary_line_tree)); l;
+       l = static_cast<VGA_PRIMARY_LINE *>(ntl_avl_next(&l->leaf))) {
+    ++lines;
+  }
+  EXPECT_EQ(count, lines) << "one entry per line of the node";
+  int *positions = nullptr;
+  int selected = 0;
+  ASSERT_TRUE(XmListGetSelectedPos(list, &positions, &selected));
+  EXPECT_EQ(positions[0], 1) << "the first entry is selected";
+  XtFree(reinterpret_cast<char *>(positions));
+  auto *first = static_cast<VGA_PRIMARY_LINE *>(AVL_FIRST(central()->primary_line_tree));
+  ASSERT_NE(first, nullptr);
+  std::string name(first->name, 14);
+  name.erase(name.find_last_not_of(' ') + 1);
+  press(XmSelectionBoxGetChild(board, XmDIALOG_OK_BUTTON));
+  EXPECT_EQ(app_text(uf("PrimLine")), name) << "the chosen line, trailing blanks cut";
+  // A new LU 0 on it: the new values of the define block.
+  set(uf("Name"), "NEWLU0");
+  press(uf("OKButton"));
+  ASSERT_EQ(verbs(), std::vector<NB_USHORT>{kDefLu});
+  const std::vector<unsigned char> def = blocks(kDefLu)[0];
+  ASSERT_EQ(def.size(), 212u);
+  EXPECT_EQ(bytes(def, 12, 8), ascii("NEWLU0", 8));
+  EXPECT_EQ(bytes(def, 68, 8), ascii("", 8));
+  EXPECT_EQ(bytes(def, 76, 14), ascii(name.c_str(), 14));
+  EXPECT_EQ(bytes(def, 90, 5), (std::vector<unsigned char>{2, 0, 3, 3, 0}));
+  EXPECT_EQ(bytes(def, 96, 10), (std::vector<unsigned char>{0x07, 0x07, 0x85, 0x85, 0x87, 0x07, 0xB0, 0xB0, 0x40, 0}));
+  EXPECT_EQ(bytes(def, 106, 2), (std::vector<unsigned char>{0, 0}));
+  EXPECT_EQ(bytes(def, 120, 2), (std::vector<unsigned char>{0, 0}));
+  EXPECT_EQ(bytes(def, 146, 65), ascii("", 65));
+  EXPECT_EQ(def[211], 0);
+  EXPECT_EQ(dialog(VGA_UID_LULUD), nullptr);
+  EXPECT_NE(lu0(first, "NEWLU0"), nullptr);
+}
+
 
 // A station address is two hexadecimal digits from 01 to FE, nothing else.
 TEST(PrimaryLineAddress, OnlyTwoHexadecimalDigitsFrom01ToFE) {

@@ -314,14 +314,25 @@ void init_self_cb(Widget w, XtPointer, XtPointer) {
 
 // The pick list's choice: the line's name into the line field.  The list
 // carries the dialog's handle, so a dialog closed meanwhile is left alone.
-void line_chosen(Widget, XtPointer client_data, XtPointer call_data) {
+void line_chosen(Widget board, XtPointer client_data, XtPointer call_data) {
   const NB_ULONG handle = static_cast<NB_ULONG>(reinterpret_cast<std::uintptr_t>(client_data));
   auto *desc = vga_handle_dialog<VGA_LULUD_DESC>(handle, VGA_UID_LULUD);
   if (desc == nullptr || !desc->def.common.displayed) return;
+  // The selected line of the list (the first one is selected when the list
+  // opens, which the box's own value does not follow), else the box's value.
+  XmString chosen = nullptr;
+  Widget list = board ? XmSelectionBoxGetChild(board, XmDIALOG_LIST) : nullptr;
+  if (list != nullptr) {
+    XmStringTable items = nullptr;
+    int count = 0;
+    XtVaGetValues(list, XmNselectedItems, &items, XmNselectedItemCount, &count, nullptr);
+    if (count > 0 && items != nullptr) chosen = items[0];
+  }
   auto *cbs = static_cast<XmSelectionBoxCallbackStruct *>(call_data);
+  if (chosen == nullptr && cbs != nullptr) chosen = cbs->value;
   char *text = nullptr;
-  if (cbs == nullptr || cbs->value == nullptr ||
-      !XmStringGetLtoR(cbs->value, const_cast<char *>(XmFONTLIST_DEFAULT_TAG), &text) || text == nullptr) {
+  if (chosen == nullptr || !XmStringGetLtoR(chosen, const_cast<char *>(XmFONTLIST_DEFAULT_TAG), &text) ||
+      text == nullptr) {
     return;
   }
   vga_strip_spaces(text);
