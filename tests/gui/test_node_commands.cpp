@@ -91,8 +91,7 @@ struct WithoutOpenProcs {
 // ================================================================ the checks of the menu commands
 TEST_F(NodeCommands, EachMenuCommandRunsItsChecksInOrderAndOpensOnlyWhenTheyPass) {
   WithoutOpenProcs built({VGA_NODEW_OPEN_TRACING, VGA_NODEW_OPEN_HPR_WINDOW, VGA_NODEW_OPEN_NODE_DIALOG,
-                          VGA_NODEW_OPEN_PLU_DEF, VGA_NODEW_OPEN_MODE_WINDOW});
-                          VGA_NODEW_OPEN_LULID});
+                          VGA_NODEW_OPEN_PLU_DEF, VGA_NODEW_OPEN_MODE_WINDOW, VGA_NODEW_OPEN_LULID});
   VGA_NODEW_DESC *spare = open_node_window("spare");
   ASSERT_NE(spare, nullptr);
   VGA_NODE *node = node_named("spare");
