@@ -329,7 +329,15 @@ TEST_F(NodeBuildTest, WithheldAnswerLeavesExactlyItsFlagsSet) {
     nofsim::hold(c.opcode);
     start_build();
     pump_until([] { return nofsim::held_count() != 0; });
-    pump_idle(300);
+    // The rest of the build goes on around the withheld answer: wait until it
+    // settles (on a loaded machine that takes longer than on an idle one).
+    pump_until(
+        [&] {
+          VGA_NODE *n = node_named("central");
+          return n != nullptr && flags_set(n) == c.flags;
+        },
+        5000);
+    pump_idle(100);
     VGA_NODE *central = node_named("central");
     ASSERT_NE(central, nullptr);
     EXPECT_EQ(flags_set(central), c.flags);
