@@ -479,6 +479,31 @@ TEST_F(ModeDialog, TheDeleteWalkReportsTheModesThatCannotGoAndYesToAllGoesOn) {
   ASSERT_NE(mode(branch, "#BATCH"), nullptr);
 }
 
+// The window closed while its delete ran: the node deleted the mode, so the
+// store lets it go too when the answer comes.
+TEST_F(ModeDialog, ADeleteAnsweredAfterTheWindowClosedStillLeavesTheStore) {
+  VGA_NODE *branch = node_named("branch");
+  ASSERT_NE(branch, nullptr);
+  ASSERT_NE(open_node_window("branch"), nullptr);
+  if (mode(branch, "GONEMODE") == nullptr) define_mode(branch, "GONEMODE", -1);
+  ASSERT_TRUE(open_window(branch));
+  select_modes(branch, {"GONEMODE"});
+  nofsim::hold(kDeleteMode);
+  press_window("DeleteButton");
+  VGA_DIALOG_DESC *w = window();
+  ASSERT_NE(w, nullptr);
+  ASSERT_TRUE(box_of(w).open);
+  ASSERT_TRUE(answer_box(w));
+  ASSERT_EQ(nofsim::held_count(), 1u) << "the delete waits in the node software";
+  vga_close_children(w, 1, 1);
+  app_settle();
+  EXPECT_TRUE(displayed_dialogs(VGA_UID_MODEW).empty());
+  nofsim::stop_holding();
+  nofsim::release();
+  app_settle();
+  EXPECT_EQ(mode(branch, "GONEMODE"), nullptr) << "the node's delete reached the store";
+}
+
 TEST_F(ModeDialog, DefaultSendsTheDefaultsWithTheModeAndTheListMarksIt) {
   VGA_NODE *branch = node_named("branch");
   ASSERT_NE(branch, nullptr);

@@ -1,6 +1,8 @@
 // The list windows of the definition dialog kit (vgakitw.h).
 #include "vga/frame/vgakitw.h"
 
+#include <map>
+
 #include <Xm/PanedW.h>
 #include <Xm/Protocols.h>
 #include <Xm/RowColumn.h>
@@ -17,6 +19,16 @@
 #include "vga/frame/vgakit.h"
 
 // ================================================================ panes
+namespace {
+// The kind of the delete each window's walk has outstanding, by the window's
+// handle (its correlator): what its answer is applied with when the window
+// has closed meanwhile.
+std::map<NB_ULONG, const VGA_KIT_WALK *> &deletes_running() {
+  static std::map<NB_ULONG, const VGA_KIT_WALK *> running;
+  return running;
+}
+}  // namespace
+
 namespace {
 // The pane's form and its title rows in the given colours; the list itself
 // stays in the window's colours so that its lines stay readable.
@@ -221,6 +233,7 @@ void issue(VGA_DIALOG_DESC *window, VGA_KIT_WALK_STATE *state, void *record) {
   void *next = state->kind->next(record);
   state->next_corr = next ? state->kind->corr(next) : 0;
   state->running = 1;
+  deletes_running()[window->handle] = state->kind;
   if (!state->kind->issue(window, record, window->handle, vga_kit_walk_cb)) {
     end(state);
     VGA_SET_EXIT(VGA_EXIT_FATAL, 0);
@@ -294,11 +307,22 @@ void vga_kit_walk_start(VGA_DIALOG_DESC *window, VGA_KIT_WALK_STATE *state, cons
 }
 
 void vga_kit_walk_cb(VGA_WORK *work) {
+  const VGA_KIT_WALK *kind = nullptr;
+  auto running = deletes_running().find(work->corr);
+  if (running != deletes_running().end()) {
+    kind = running->second;
+    deletes_running().erase(running);
+  }
+  const VERB_CONTROL_BLOCK *head = static_cast<const VERB_CONTROL_BLOCK *>(work->vcb);
   VGA_DIALOG_DESC *window = vga_handle_dialog(work->corr);
   VGA_KIT_WALK_STATE *state = state_of(window);
-  if (state == nullptr || state->kind == nullptr) return;
+  if (state == nullptr || state->kind == nullptr) {
+    // The window closed while its delete ran: what the node deleted still
+    // leaves the store, although the walk goes no further.
+    if (kind != nullptr && head->primary_rc == NAP_OK) kind->apply(nullptr, work);
+    return;
+  }
   state->running = 0;
-  const VERB_CONTROL_BLOCK *head = static_cast<const VERB_CONTROL_BLOCK *>(work->vcb);
   if (head->primary_rc != NAP_OK) {
     const char *help_key = nullptr;
     char *text = vga_get_verb_error_message(head->opcode, head->primary_rc, head->secondary_rc, &help_key);

@@ -109,7 +109,9 @@ struct VGA_KIT_WALK {
   // Queues the delete of the record with the correlator and completion
   // given; 0 when memory ran out or the queue refused it.
   NB_USHORT (*issue)(VGA_DIALOG_DESC *window, void *record, NB_ULONG corr, VGA_COMPLETION_PROC completion);
-  // Applies a successful delete to the store (its processor).
+  // Applies a successful delete to the store (its processor).  window is
+  // null when the window closed while the delete ran: the node is then the
+  // one the verb went to (vga_node_of_target(work->target)).
   void (*apply)(VGA_DIALOG_DESC *window, VGA_WORK *work);
 };
 

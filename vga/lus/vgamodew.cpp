@@ -112,8 +112,8 @@ NB_USHORT walk_issue(VGA_DIALOG_DESC *, void *record, NB_ULONG corr, VGA_COMPLET
 }
 
 void walk_apply(VGA_DIALOG_DESC *window, VGA_WORK *work) {
-  VGA_MODEW_DESC *desc = modew(window);
-  VGA_NODE *node = desc ? node_of(desc) : nullptr;
+  VGA_MODEW_DESC *desc = window ? modew(window) : nullptr;
+  VGA_NODE *node = desc ? node_of(desc) : vga_node_of_target(work->target);
   if (node != nullptr) vga_process_del_mode(work, node);
   if (desc != nullptr) vga_modew_set_button_states(window);
 }

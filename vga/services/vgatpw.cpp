@@ -139,12 +139,12 @@ NB_USHORT def_issue(VGA_DIALOG_DESC *, void *r, NB_ULONG corr, VGA_COMPLETION_PR
   return vga_issue_del_tp_def(static_cast<VGA_TP_DEF *>(r), corr, proc);
 }
 // The node of a window's delete, also once the window has closed.
-VGA_NODE *walk_node(VGA_DIALOG_DESC *window) {
-  VGA_TPW_DESC *desc = tpw(window);
-  return desc ? vga_kit_record<VGA_NODE>(desc->node_corr) : nullptr;
+VGA_NODE *walk_node(VGA_DIALOG_DESC *window, const VGA_WORK *work) {
+  VGA_TPW_DESC *desc = window ? tpw(window) : nullptr;
+  return desc ? vga_kit_record<VGA_NODE>(desc->node_corr) : vga_node_of_target(work->target);
 }
 void def_apply(VGA_DIALOG_DESC *window, VGA_WORK *work) {
-  if (VGA_NODE *node = walk_node(window)) vga_process_del_tp(work, node);
+  if (VGA_NODE *node = walk_node(window, work)) vga_process_del_tp(work, node);
 }
 const VGA_KIT_WALK kDefWalk = {def_next, def_item, def_corr, nullptr, def_ask, def_issue, def_apply};
 
@@ -167,7 +167,7 @@ NB_USHORT load_issue(VGA_DIALOG_DESC *, void *r, NB_ULONG corr, VGA_COMPLETION_P
   return vga_issue_del_tp_load_info(static_cast<VGA_TP_LOAD_INFO *>(r), corr, proc);
 }
 void load_apply(VGA_DIALOG_DESC *window, VGA_WORK *work) {
-  if (VGA_NODE *node = walk_node(window)) vga_process_del_tp_load_info(work, node);
+  if (VGA_NODE *node = walk_node(window, work)) vga_process_del_tp_load_info(work, node);
 }
 const VGA_KIT_WALK kLoadWalk = {load_next, load_item, load_corr, nullptr, load_ask, load_issue, load_apply};
 

@@ -891,6 +891,9 @@ VGA_RTP_CONN *vga_insert_vga_rtp_conn(VGA_RTP_CONN *conn, VGA_NODE *node);
 // The node that owns a connectivity record.
 VGA_NODE *vga_port_node(const VGA_PORT *port);
 VGA_NODE *vga_ls_node(const VGA_LS *ls);
+// The node a verb went to: the node whose target (its own, or its TP load
+// information file's) the verb's target is; null when none.
+VGA_NODE *vga_node_of_target(NB_ULONG target);
 // 1 when the link station's entry says it carries a PU.
 NB_USHORT vga_ls_has_pu(const VGA_LS *ls);
 

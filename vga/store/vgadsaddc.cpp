@@ -43,6 +43,15 @@ NB_USHORT vga_ls_has_pu(const VGA_LS *ls) {
              : 0;
 }
 
+VGA_NODE *vga_node_of_target(NB_ULONG target) {
+  if (gvga_system == nullptr || target == 0) return nullptr;
+  for (VGA_NODE *node = static_cast<VGA_NODE *>(AVL_FIRST(gvga_system->node_tree)); node;
+       node = static_cast<VGA_NODE *>(ntl_avl_next(&node->leaf))) {
+    if (node->nof_target == target || node->tp_load_target == target) return node;
+  }
+  return nullptr;
+}
+
 VGA_DLC *vga_init_vga_dlc(VGA_NODE *node, const void *entry) {
   using E = VGA_DLC_ENTRY;
   VGA_DLC *dlc = alloc_record<VGA_DLC>();
