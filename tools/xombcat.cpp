@@ -24,6 +24,9 @@
 
 namespace {
 constexpr int kMaxMessage = 1487;
+// Numbers after kMaxMessage, up to kLastMessage, are the boxes of mended
+// faults: written when the source has them, never filled.
+constexpr int kLastMessage = 1599;
 const std::set<std::string> kKinds = {"c", "b", "s", "ca", "i", "x", "l", "lx", "ea", "cs", "es"};
 
 struct Entry {
@@ -126,7 +129,7 @@ int main(int argc, char **argv) {
       continue;
     }
     if (set == 2) {
-      if (number < 1 || number > kMaxMessage) error(source, lineno, "number outside 1 to 1487");
+      if (number < 1 || number > kLastMessage) error(source, lineno, "number outside 1 to 1599");
       if (!have_kinds) {
         error(source, lineno, "message " + std::to_string(number) + " has no \"$=\" kinds line");
       } else if (highest_placeholder(text) > kinds_count) {
@@ -159,6 +162,9 @@ int main(int argc, char **argv) {
         } else {
           out << n << " \"[message " << n << "]\"\n";
         }
+      }
+      for (auto it = s.second.upper_bound(kMaxMessage); it != s.second.end(); ++it) {
+        out << it->first << " \"" << it->second.text << "\"\n";
       }
     } else {
       for (auto &e : s.second) out << e.first << " \"" << e.second.text << "\"\n";

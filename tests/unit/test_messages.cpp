@@ -215,7 +215,7 @@ TEST(Catalog, EveryMessageTheCodeUsesHasARealText) {
     }
   }
   for (int n : used) {
-    ASSERT_TRUE(n >= 1 && n <= VGA_MAX_MESSAGE) << n;
+    ASSERT_TRUE(n >= 1 && n <= VGA_LAST_MESSAGE) << n;
     auto it = texts.find(n);
     EXPECT_TRUE(it != texts.end() && !it->second.empty()) << "message " << n << " is used but has no text";
   }

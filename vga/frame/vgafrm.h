@@ -68,6 +68,9 @@ void vga_missing_owner_es(NB_ULONG subcode, NB_USHORT opcode, NB_USHORT length, 
 
 // ---------------------------------------------------------------- messages
 #define VGA_MAX_MESSAGE 1487
+// Messages after VGA_MAX_MESSAGE, up to VGA_LAST_MESSAGE, are the boxes of
+// mended faults: loaded when the catalog has them (a missing one is "").
+#define VGA_LAST_MESSAGE 1599
 // Every message number in the code is written VMSG(n): a test checks that each
 // one has a text of its own in the catalog source.
 #define VMSG(n) (n)
@@ -75,7 +78,7 @@ void vga_missing_owner_es(NB_ULONG subcode, NB_USHORT opcode, NB_USHORT length, 
 #define VGA_CARD_SET 6
 extern nl_catd gvga_catalog;  // (nl_catd)-1 until opened
 extern int gvga_setid;        // -1 until opened, then 2
-extern char *gvga_messages[VGA_MAX_MESSAGE + 1];
+extern char *gvga_messages[VGA_LAST_MESSAGE + 1];
 extern char *gvga_message_memory;
 
 // Loads messages 1 to 1487 of set 2 from the open catalog into one block.

@@ -8,7 +8,7 @@
 
 nl_catd gvga_catalog = reinterpret_cast<nl_catd>(-1);
 int gvga_setid = -1;
-char *gvga_messages[VGA_MAX_MESSAGE + 1];
+char *gvga_messages[VGA_LAST_MESSAGE + 1];
 char *gvga_message_memory = nullptr;
 
 const char *const vga_formats[NUM_VGA_FORMATS] = {"c", "b", "s", "ca", "i", "x",
@@ -29,10 +29,12 @@ NB_USHORT vga_load_messages() {
     VGA_SET_EXIT(VGA_EXIT_STARTUP, 0);
     return 0;
   }
-  static std::size_t offsets[VGA_MAX_MESSAGE + 1];
-  for (int number = 1; number <= VGA_MAX_MESSAGE; ++number) {
+  static std::size_t offsets[VGA_LAST_MESSAGE + 1];
+  for (int number = 1; number <= VGA_LAST_MESSAGE; ++number) {
     char *text = nullptr;
+    offsets[number] = static_cast<std::size_t>(-1);
     if (v0_get_message(VGA_MESSAGE_SET, number, &text, gvga_catalog) == nullptr || text == nullptr) {
+      if (number > VGA_MAX_MESSAGE) continue;  // a mended fault's box the catalog lacks
       nba_pd_print_problem(VGA_PD_CATALOG, 4, "s", v0_message_catalog_path());
       std::free(block);
       VGA_SET_EXIT(VGA_EXIT_STARTUP, 0);
@@ -54,8 +56,8 @@ NB_USHORT vga_load_messages() {
     used += need;
   }
   gvga_message_memory = block;
-  for (int number = 1; number <= VGA_MAX_MESSAGE; ++number) {
-    gvga_messages[number] = block + offsets[number];
+  for (int number = 1; number <= VGA_LAST_MESSAGE; ++number) {
+    gvga_messages[number] = offsets[number] == static_cast<std::size_t>(-1) ? nullptr : block + offsets[number];
   }
   return 1;
 }
@@ -67,7 +69,7 @@ void vga_free_messages() {
 }
 
 const char *vga_msg(NB_USHORT number) {
-  if (number == 0 || number > VGA_MAX_MESSAGE || gvga_messages[number] == nullptr) return "";
+  if (number == 0 || number > VGA_LAST_MESSAGE || gvga_messages[number] == nullptr) return "";
   return gvga_messages[number];
 }
 
