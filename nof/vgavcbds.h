@@ -374,7 +374,7 @@ struct VGA_DEF_USER_LAYOUT {
   using num_sessions = VU32<104>;           // within def_data
   static constexpr std::size_t session_offset = 132;
   static constexpr std::size_t session_len = 112;
-  static constexpr std::size_t max_sessions = 100;
+  static constexpr std::size_t max_sessions = 256;  // the most one define carries
   using first_session_name = VBytes<134, 8>;
 };
 VGA_LAYOUT_FIELDS(VGA_DEF_USER_LAYOUT, VGA_DEF_USER_LAYOUT::user_name, VGA_DEF_USER_LAYOUT::def_data,

@@ -716,6 +716,116 @@ void apply_tp_load_verb(Ctx &c, NB_USHORT opcode) {
 }
 
 // ---------------------------------------------------------------- domain verbs
+// A user or group: the fixed part of its define kept as its definition, its
+// fields written out; each session the verb carries is added or overwritten
+// (the user's other sessions stay), kept whole as its own definition.
+const char *model_word(NB_UCHAR model) {
+  switch (model) {
+    case 2: return "2";
+    case 3: return "3";
+    case 4: return "4";
+    case 5: return "5";
+    case 128: return "printer";
+    default: return nullptr;
+  }
+}
+
+void set_or_drop(SimObject &o, const char *field, const std::string &value) {
+  if (value.empty()) {
+    o.remove_field(field);
+  } else {
+    o.set(field, value);
+  }
+}
+
+// NUL-terminated text within its width, kept only when a file can hold it.
+std::string cstr_text(const unsigned char *p, std::size_t width) {
+  std::size_t n = 0;
+  while (n < width - 1 && p[n] != 0) ++n;
+  std::string s(reinterpret_cast<const char *>(p), n);
+  return file_safe(s) ? s : std::string();
+}
+
+void define_user(Ctx &c) {
+  using V = VGA_DEF_USER_LAYOUT;
+  using U = VGA_USER_ENTRY;
+  using S = VGA_USER_SESSION_ENTRY;
+  const unsigned char *b = c.b;
+  const std::string user = loc<V::user_name>(b);
+  const NB_ULONG count = V::num_sessions::get(b);
+  if (!one_word(user) || count > V::max_sessions) return c.refuse(SIM_SEC_BAD_NAME);
+  SimObject *o = c.file->find("user", user);
+  if (o == nullptr) o = &c.file->add("user", user);
+  o->set("definition", hex_of(b, V::size));
+  // The definition's fields (entry offsets 44 to 131 are the verb's 44 to 131).
+  set_or_drop(*o, "description", cstr_text(U::description::ptr(b), U::description::width));
+  set_or_drop(*o, "style_file", cstr_text(U::style_file::ptr(b), U::style_file::width + 1));
+  o->set("session_limit", std::to_string(U::session_limit::get(b)));
+  o->set("view_rtm", U::view_rtm::get(b) == 1 ? "yes" : "no");
+  o->set("send_alerts", U::send_alerts::get(b) == 1 ? "yes" : "no");
+  o->set("change_lu", U::change_lu::get(b) == 1 ? "yes" : "no");
+  static const char *const kStyles[] = {"restricted", "normal", "advanced", "initial"};
+  const NB_UCHAR style = U::change_style::get(b);
+  o->set("change_style", style < 4 ? kStyles[style] : "normal");
+  o->set("group", U::is_group::get(b) == 1 ? "yes" : "no");
+  for (NB_ULONG i = 0; i < count; ++i) {
+    const unsigned char *s = b + V::session_offset + i * V::session_len;
+    const std::string name = loc<S::session_name>(s);
+    if (!one_word(name)) continue;
+    SimObject *so = c.file->find("session", user + " " + name);
+    if (so == nullptr) so = &c.file->add("session", user + " " + name);
+    so->set("definition", hex_of(s, V::session_len));
+    set_or_drop(*so, "description", cstr_text(S::description::ptr(s), S::description::width));
+    for (const char *f : {"lu", "model", "local_lu", "partner_lu", "partner_fq", "mode", "printer"}) so->remove_field(f);
+    if (S::emulator_type::get(s) == NAP_5250_SESSION) {
+      so->set("type", "5250");
+      set_or_drop(*so, "local_lu", loc<S::local_lu_alias>(s));
+      const std::string fq = ebc<S::partner_fq_name>(s);
+      if (!fq.empty() && one_word(fq)) {
+        so->set("partner_fq", fq);
+      } else {
+        set_or_drop(*so, "partner_lu", loc<S::partner_lu_alias>(s));
+      }
+      const std::string mode = ebc<S::mode_name>(s);
+      if (one_word(mode)) so->set("mode", mode);
+      so->set("printer", S::printer::get(s) == 1 ? "yes" : "no");
+    } else {
+      so->set("type", "3270");
+      const std::string lu = ebc<S::lu_name>(s);
+      if (one_word(lu)) so->set("lu", lu);
+      if (const char *model = model_word(S::lu_model::get(s))) so->set("model", model);
+    }
+  }
+  c.changed = true;
+}
+
+// An RJE workstation: the whole define kept, its fields written out.
+void define_rje(Ctx &c) {
+  using V = VGA_DEF_RJE_WKSTN_LAYOUT;
+  using E = VGA_RJE_WKSTN_ENTRY;  // entry offset = verb offset - 2
+  const unsigned char *b = c.b;
+  const std::string name = loc<V::wkstn_name>(b);
+  if (!one_word(name)) return c.refuse(SIM_SEC_BAD_NAME);
+  SimObject &o = define(c, "rje", name);
+  // The entry's offsets are the verb's less 2.
+  auto at = [b](std::size_t entry_off) { return b + entry_off + 2; };
+  set_or_drop(o, "description", cstr_text(at(E::description::off), E::description::width));
+  set_or_drop(o, "user", local_text(at(E::user_name::off), E::user_name::width));
+  set_or_drop(o, "group", local_text(at(E::group_name::off), E::group_name::width));
+  const std::string system = local_text(at(E::system_name::off), E::system_name::width);
+  set_or_drop(o, "system", file_safe(system) ? system : std::string());
+  std::string lus;
+  NB_USHORT n = 0;
+  std::memcpy(&n, at(E::num_lus::off), 2);
+  for (NB_USHORT i = 0; i < n && i < VGA_RJE_MAX_LUS; ++i) {
+    const std::string lu = ebcdic_text(at(E::lu_names::off) + 8 * i, 8);
+    if (!one_word(lu)) continue;
+    if (!lus.empty()) lus += ", ";
+    lus += lu;
+  }
+  set_or_drop(o, "lus", lus);
+}
+
 void apply_domain_verb(Ctx &c, NB_USHORT opcode) {
   const unsigned char *b = c.b;
   switch (opcode) {
@@ -740,22 +850,7 @@ void apply_domain_verb(Ctx &c, NB_USHORT opcode) {
       return;
     }
     case NAP_DELETE_CPIC_SIDE_INFO: remove(c, "cpic", loc<VGA_DEL_CPIC_LAYOUT::sym_dest_name>(b)); return;
-    case NAP_DEFINE_EMULATOR_USER: {
-      using V = VGA_DEF_USER_LAYOUT;
-      std::string user = loc<V::user_name>(b);
-      if (!one_word(user)) return c.refuse(SIM_SEC_BAD_NAME);
-      define(c, "user", user);
-      const std::size_t count = std::min<std::size_t>(V::num_sessions::get(b), V::max_sessions);
-      for (std::size_t i = 0; i < count; ++i) {
-        const unsigned char *s = b + V::session_offset + i * V::session_len;
-        std::string name = loc<VGA_USER_SESSION_ENTRY::session_name>(s);
-        if (!one_word(name)) continue;
-        SimObject *o = c.file->find("session", user + " " + name);
-        if (o == nullptr) o = &c.file->add("session", user + " " + name);
-        o->set("type", VGA_USER_SESSION_ENTRY::emulator_type::get(s) == 2 ? "5250" : "3270");
-      }
-      return;
-    }
+    case NAP_DEFINE_EMULATOR_USER: define_user(c); return;
     case NAP_DELETE_EMULATOR_USER: {
       using V = VGA_DEL_USER_LAYOUT;
       std::string user = loc<V::user_name>(b);
@@ -777,7 +872,7 @@ void apply_domain_verb(Ctx &c, NB_USHORT opcode) {
       c.changed = true;
       return;
     }
-    case NAP_DEFINE_RJE_WKSTN: define(c, "rje", loc<VGA_DEF_RJE_WKSTN_LAYOUT::wkstn_name>(b)); return;
+    case NAP_DEFINE_RJE_WKSTN: define_rje(c); return;
     case NAP_DELETE_RJE_WKSTN: remove(c, "rje", loc<VGA_DEL_RJE_WKSTN_LAYOUT::wkstn_name>(b)); return;
     default: c.refuse(SIM_SEC_NOT_SERVED); return;
   }
@@ -1095,10 +1190,17 @@ std::size_t tp_load_define_size(const void *vcb) {
          VGA_DEF_TP_LOAD_INFO_LAYOUT::var_length::get(static_cast<const unsigned char *>(vcb));
 }
 
+// A user define is its fixed part and the sessions it counts (at most 256).
+std::size_t user_define_size(const void *vcb) {
+  const unsigned char *b = static_cast<const unsigned char *>(vcb);
+  return verb_size(NAP_DEFINE_EMULATOR_USER, b, VGA_DEF_USER_LAYOUT::size);
+}
+
 void register_definition_verbs() {
   for (const Served &s : kServed) register_verb(s.opcode, s.size, handle_definition_verb);
   register_sized_verb(NAP_DEFINE_TP_LOAD_INFO, VGA_DEF_TP_LOAD_INFO_LAYOUT::size, handle_definition_verb,
                       tp_load_define_size);
+  register_sized_verb(NAP_DEFINE_EMULATOR_USER, VGA_DEF_USER_LAYOUT::size, handle_definition_verb, user_define_size);
   std::size_t count = 0;
   const DefKind *const *taught = definition_rows(&count);
   for (std::size_t i = 0; i < count; ++i) teach_definition_kind(taught[i]);

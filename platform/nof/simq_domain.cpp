@@ -171,6 +171,11 @@ std::vector<unsigned char> user_session(const SimObject &o, const std::string &n
   typedef VGA_USER_SESSION_ENTRY S;
   std::vector<unsigned char> s = new_entry(S::size);
   unsigned char *b = s.data();
+  // A session a define made keeps its whole entry; the fields win over it.
+  const std::string *kept = o.field("definition");
+  if (kept != nullptr && kept->size() == 2 * S::size) {
+    for (std::size_t i = 0; i < S::size; ++i) b[i] = static_cast<unsigned char>(std::stoul(kept->substr(2 * i, 2), nullptr, 16));
+  }
   set_name<S::session_name>(b, name);
   bool is5250 = o.get("type") == "5250";
   S::emulator_type::set(b, is5250 ? NAP_5250_SESSION : VGA_EMULATOR_3270);
@@ -178,16 +183,21 @@ std::vector<unsigned char> user_session(const SimObject &o, const std::string &n
   if (is5250) {
     if (o.field("local_lu")) set_name<S::local_lu_alias>(b, o.get("local_lu"));
     if (o.field("partner_fq")) {
+      std::memset(S::partner_lu_alias::ptr(b), 0, S::partner_lu_alias::width);
       set_fq<S::partner_fq_name>(b, o.get("partner_fq"));
-    } else {
+    } else if (o.field("partner_lu")) {
+      std::memset(S::partner_fq_name::ptr(b), 0, S::partner_fq_name::width);
       set_name<S::partner_lu_alias>(b, o.get("partner_lu"));
     }
     set_ebcdic<S::mode_name>(b, o.get("mode", "QPCSUPP"));
     S::printer::set(b, field_yes(o, "printer") ? 1 : 0);
   } else {
-    set_ebcdic<S::lu_name>(b, o.get("lu"));
-    S::lu_model::set(b, static_cast<NB_UCHAR>(field_word(o, "model", kModels, 2)));
-    S::s3270_option::set(b, 1);
+    if (o.field("lu")) set_ebcdic<S::lu_name>(b, o.get("lu"));
+    // A model no word names (an LU's own) stays as the kept entry holds it.
+    if (o.field("model") || kept == nullptr) {
+      S::lu_model::set(b, static_cast<NB_UCHAR>(field_word(o, "model", kModels, 2)));
+    }
+    if (kept == nullptr) S::s3270_option::set(b, 1);
   }
   return s;
 }
@@ -209,6 +219,10 @@ void query_user_def(Engine &e, Request &r) {
     p.bytes = new_entry(U::size);
     unsigned char *b = p.bytes.data();
     U::user_entry_length::set(b, static_cast<NB_USHORT>(U::size));
+    // A user a define made keeps the define's fixed part (its offsets 44 to
+    // 131 are the entry's); the fields win over it.
+    overlay_definition(*o, NAP_DEFINE_EMULATOR_USER, b, U::def_data::off, VGA_DEF_USER_LAYOUT::def_data::off,
+                       U::def_data::width);
     set_name<U::user_name>(b, o->key);
     set_cstr<U::description>(b, o->get("description"));
     put_text(U::style_file::ptr(b), U::style_file::width, o->get("style_file"), 0);  // NUL-filled

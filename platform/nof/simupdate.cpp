@@ -1,7 +1,8 @@
 // The define and delete verbs with which the program redefines the
 // definitions that name a renamed LU: downstream LUs (delete and define),
-// RJE workstations, TN3270 associations (delete and define), TN3270 access
-// records and emulator users.  Each changes the domain's files as the node
+// TN3270 associations (delete and define) and TN3270 access records (the
+// emulator user and RJE workstation defines are the domain file's own verbs,
+// simdef.cpp).  Each changes the domain's files as the node
 // software would and writes them back.
 //
 // The offsets are written out here on their own, from the verbs' tables,
@@ -26,8 +27,6 @@ constexpr std::size_t kDelDsluSize = 20, kDelDsluName = 12;
 // NAP_DEFINE_DOWNSTREAM_LU (0x5006), 96 bytes.
 constexpr std::size_t kDefDsluSize = 96, kDefDsluName = 12, kDefDsluDescription = 20, kDefDsluNau = 68,
                       kDefDsluPu = 69, kDefDsluHost = 77, kDefDsluTimeout = 85, kDefDsluLogon = 86;
-// NAP_DEFINE_RJE_WKSTN (0xF061), 316 bytes.
-constexpr std::size_t kRjeSize = 316, kRjeName = 12, kRjeDescription = 16, kRjeNumLus = 256, kRjeLus = 276;
 // NAP_DELETE_TN3270_ASSOCIATION (0xF096), 20 bytes; NAP_DEFINE_TN3270_ASSOCIATION (0xF095), 84 bytes.
 constexpr std::size_t kDelAssocSize = 20, kAssocSize = 84, kAssocDisplay = 12, kAssocDescription = 20,
                       kAssocPrinter = 68;
@@ -35,11 +34,6 @@ constexpr std::size_t kDelAssocSize = 20, kAssocSize = 84, kAssocDisplay = 12, k
 constexpr std::size_t kAccessFixed = 392, kAccessSession = 212, kAccessDefault = 12, kAccessAddress = 14,
                       kAccessCount = 324;
 constexpr std::size_t kTnDescription = 2, kTnPrinter = 36, kTnPort = 50, kTnLu = 52, kTnModel = 60;
-// NAP_DEFINE_EMULATOR_USER (0xF041): 132 bytes, then 112 a session.
-constexpr std::size_t kUserFixed = 132, kUserSession = 112, kUserName = 12, kUserDescription = 44,
-                      kUserCount = 104;
-constexpr std::size_t kSessName = 2, kSessType = 10, kSessDescription = 12, kSessLu = 60, kSessModel = 68,
-                      kSessLocalLu = 60, kSessPartner = 68;
 
 // The most sessions one verb may carry.
 constexpr NB_ULONG kMaxSessions = 100;
@@ -73,20 +67,6 @@ bool read_only(Engine &e) { return sim_read_only(e); }
 // puts back.  Taken when the verb's file is found.
 SimFile g_kept;
 
-// The domain configuration file, or an answer saying why not.
-bool on_domain_file(Engine &e, Request &r) {
-  Target *t = e.target(r.target);
-  if (t == nullptr || t->kind != TargetKind::domain_config || !e.domain.loaded) {
-    set_rc(r.vcb, VGA_RC_PARAMETER_CHECK, SIM_SEC_WRONG_TARGET);
-    return false;
-  }
-  if (read_only(e)) {
-    set_rc(r.vcb, VGA_RC_PARAMETER_CHECK, VGA_SEC_READ_ONLY_REFUSED);
-    return false;
-  }
-  g_kept = e.domain.domain;
-  return true;
-}
 
 bool on_node(Engine &e, Request &r, NodeCtx *n) {
   if (!node_of(e, r, n)) return false;
@@ -157,28 +137,6 @@ void define_downstream_lu(Engine &e, Request &r) {
   node_changed(e, r, n, kDefDsluSize);
 }
 
-// ---------------------------------------------------------------- RJE workstations
-void define_rje_wkstn(Engine &e, Request &r) {
-  if (!on_domain_file(e, r)) return;
-  const unsigned char *b = static_cast<const unsigned char *>(r.vcb);
-  const std::string name = text_at(b, kRjeName, 4);
-  if (name.empty()) {
-    set_rc(r.vcb, VGA_RC_PARAMETER_CHECK, 0x23000000);
-    return;
-  }
-  SimObject *o = e.domain.domain.find("rje", name);
-  if (o == nullptr) o = &e.domain.domain.add("rje", name);
-  set_or_remove(*o, "description", text_at(b, kRjeDescription, 32));
-  const NB_USHORT count = u16_at(b, kRjeNumLus);
-  std::string lus;
-  for (NB_USHORT i = 0; i < count && i < 5; ++i) {
-    if (!lus.empty()) lus += ", ";
-    lus += ebcdic_at(b, kRjeLus + 8 * i, 8);
-  }
-  o->set("lus", lus);
-  e.commit(e.domain.domain, g_kept, r.vcb);
-}
-
 // ---------------------------------------------------------------- TN3270 associations
 void delete_tn_assoc(Engine &e, Request &r) {
   NodeCtx n;
@@ -242,71 +200,14 @@ void define_tn_access(Engine &e, Request &r) {
   node_changed(e, r, n, access_size(r.vcb));
 }
 
-// ---------------------------------------------------------------- emulator users
-std::size_t user_size(const void *vcb) {
-  NB_ULONG count = u32_at(static_cast<const unsigned char *>(vcb), kUserCount);
-  if (count > kMaxSessions) count = 0;
-  return kUserFixed + kUserSession * count;
-}
-
-const char *model_word(unsigned char model) {
-  switch (model) {
-    case 2: return "2";
-    case 3: return "3";
-    case 4: return "4";
-    case 5: return "5";
-    case 128: return "printer";
-    default: return nullptr;
-  }
-}
-
-void define_user(Engine &e, Request &r) {
-  if (!on_domain_file(e, r)) return;
-  const unsigned char *b = static_cast<const unsigned char *>(r.vcb);
-  const NB_ULONG count = u32_at(b, kUserCount);
-  const std::string user = text_at(b, kUserName, 32);
-  if (count > kMaxSessions || user.empty() || user.find(' ') != std::string::npos) {
-    set_rc(r.vcb, VGA_RC_PARAMETER_CHECK, 0x23000000);
-    return;
-  }
-  SimFile &f = e.domain.domain;
-  if (f.find("user", user) == nullptr) f.add("user", user);
-  set_or_remove(*f.find("user", user), "description", text_at(b, kUserDescription, 32));
-  for (NB_ULONG i = 0; i < count; ++i) {
-    const unsigned char *s = b + kUserFixed + kUserSession * i;
-    const std::string name = text_at(s, kSessName, 8);
-    if (name.empty()) continue;
-    const std::string key = user + " " + name;
-    SimObject *o = f.find("session", key);
-    if (o == nullptr) o = &f.add("session", key);
-    set_or_remove(*o, "description", text_at(s, kSessDescription, 32));
-    if (s[kSessType] == 2) {
-      o->set("type", "5250");
-      set_or_remove(*o, "local_lu", text_at(s, kSessLocalLu, 8));
-      const std::string partner = text_at(s, kSessPartner, 8);
-      if (!partner.empty()) {
-        o->set("partner_lu", partner);
-        o->remove_field("partner_fq");
-      }
-    } else {
-      o->set("type", "3270");
-      set_or_remove(*o, "lu", ebcdic_at(s, kSessLu, 8));
-      if (const char *model = model_word(s[kSessModel])) o->set("model", model);
-    }
-  }
-  e.commit(f, g_kept, r.vcb);
-}
-
 }  // namespace
 
 void register_update_verbs() {
   register_verb(NAP_DELETE_DOWNSTREAM_LU, kDelDsluSize, delete_downstream_lu);
   register_verb(NAP_DEFINE_DOWNSTREAM_LU, kDefDsluSize, define_downstream_lu);
-  register_verb(NAP_DEFINE_RJE_WKSTN, kRjeSize, define_rje_wkstn);
   register_verb(NAP_DELETE_TN3270_ASSOCIATION, kDelAssocSize, delete_tn_assoc);
   register_verb(NAP_DEFINE_TN3270_ASSOCIATION, kAssocSize, define_tn_assoc);
   register_sized_verb(NAP_DEFINE_TN3270_ACCESS, kAccessFixed, define_tn_access, access_size);
-  register_sized_verb(NAP_DEFINE_EMULATOR_USER, kUserFixed, define_user, user_size);
 }
 
 }  // namespace nofsim

@@ -329,7 +329,7 @@ TEST_F(CfTest, CountsFromCopiesAreCappedAtTheVerbsMaximum) {
        [] { Entry v = verb(392 + 212 * 100, 0xF090); v.asc(14, "1.2.3.4", 256, 0).u32(324, 0xFFFFFFFF); return v; },
        false},
       {"emulator user sessions",
-       [] { Entry v = verb(132 + 112 * 100, 0xF041); v.asc(12, "U1", 32).u32(104, 0xFFFFFFFF); return v; }, true},
+       [] { Entry v = verb(132 + 112 * 256, 0xF041); v.asc(12, "U1", 32).u32(104, 0xFFFFFFFF); return v; }, true},
       {"emulator user delete sessions",
        [] { Entry v = verb(132, 0xF042); v.asc(12, "U1", 32).u32(44, 0xFFFFFFFF); return v; }, true},
   };
