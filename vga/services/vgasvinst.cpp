@@ -15,4 +15,13 @@ void vga_install_services() {
   vga_install_tp_load_dialog();
   vga_install_cpic_window();
   vga_install_cpic_dialog();
+#include "vga/services/vgass52d.h"
+#include "vga/services/vgauserd.h"
+#include "vga/services/vgauserw.h"
+
+void vga_install_services() {
+  // Each dialog of this folder adds its install call here.
+  vga_install_user_window();
+  vga_install_user_dialog();
+  vga_install_5250_session_dialog();
 }

@@ -117,6 +117,7 @@ enum : NB_USHORT {
   VGA_NODEW_OPEN_3270_SESSION,     // record session, copy, extra owning user or group
   VGA_NODEW_OPEN_5250_SESSION,     // record session, copy, extra owning user or group
   VGA_NODEW_OPEN_LU_POOL_DIALOG,   // record domain LU pool (none: a new pool)
+  VGA_NODEW_OPEN_USER_STATUS,      // record user or group
   VGA_NODEW_OPEN_COUNT
 };
 struct VGA_NODEW_OPEN_REQUEST {
