@@ -19,6 +19,7 @@ void vga_install_services() {
 #include "vga/services/vgass52d.h"
 #include "vga/services/vgauserd.h"
 #include "vga/services/vgauserw.h"
+#include "vga/services/vgaustad.h"
 
 void vga_install_services() {
   // Each dialog of this folder adds its install call here.
@@ -26,4 +27,5 @@ void vga_install_services() {
   vga_install_user_dialog();
   vga_install_5250_session_dialog();
   vga_install_3270_session_dialog();
+  vga_install_user_status_dialog();
 }
