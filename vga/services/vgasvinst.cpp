@@ -15,6 +15,7 @@ void vga_install_services() {
   vga_install_tp_load_dialog();
   vga_install_cpic_window();
   vga_install_cpic_dialog();
+#include "vga/services/vgarjew.h"
 #include "vga/services/vgass32d.h"
 #include "vga/services/vgass52d.h"
 #include "vga/services/vgauserd.h"
@@ -28,4 +29,5 @@ void vga_install_services() {
   vga_install_5250_session_dialog();
   vga_install_3270_session_dialog();
   vga_install_user_status_dialog();
+  vga_install_rje_dialog();
 }
