@@ -30,4 +30,5 @@ void vga_install_services() {
   vga_install_3270_session_dialog();
   vga_install_user_status_dialog();
   vga_install_rje_dialog();
+  vga_install_rje_window();
 }
