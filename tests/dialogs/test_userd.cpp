@@ -283,4 +283,38 @@ TEST_F(UserDialog, TheSessionLimitIsANumberFrom0To2147483647) {
   app_screenshot("userd-new");
 }
 
+TEST_F(UserDialog, RestrictedStyleWithoutAStyleFileAndA5250SessionIsQuestioned) {
+  // bob: change style restricted, no style file, and the 5250 session BPRT.
+  VGA_USER *bob = user("bob");
+  ASSERT_NE(bob, nullptr);
+  ASSERT_TRUE(vga_display_user_dialog(bob, 0, 0));
+  app_settle();
+  set("Description", "Asked first");
+  press("OKButton");
+  Box b = box_of(dialog());
+  ASSERT_TRUE(b.open);
+  EXPECT_EQ(b.type, VGA_BOX_QUESTION);
+  EXPECT_EQ(b.text, box_text(1406, ""));
+  EXPECT_EQ(b.help, "userd");
+  EXPECT_FALSE(b.ok_to_all);
+  ASSERT_TRUE(answer_box(dialog(), VGA_ANSWER_CANCEL));
+  EXPECT_TRUE(user_verbs().empty());
+  EXPECT_TRUE(XtIsSensitive(field("OKButton")));
+  // Yes sends the change: the delete of bob, then his define with both sessions.
+  press("OKButton");
+  ASSERT_TRUE(answer_box(dialog(), VGA_ANSWER_OK));
+  std::vector<nofsim::Received> v = user_verbs();
+  ASSERT_EQ(v.size(), 2u);
+  EXPECT_EQ(v[0].opcode, kDelete);
+  ASSERT_EQ(v[1].opcode, kDefine);
+  EXPECT_EQ(v[1].block.size(), 132u + 112 * 2);
+  EXPECT_EQ(u32(v[1].block, 104), 2u);
+  EXPECT_EQ(v[1].block[115], 0);  // restricted
+  EXPECT_EQ(text_at(v[1].block, 132 + 2, 8), "B3270   ");
+  EXPECT_EQ(text_at(v[1].block, 244 + 2, 8), "BPRT    ");
+  EXPECT_EQ(dialog(), nullptr);
+  ASSERT_NE(user("bob"), nullptr);
+  EXPECT_EQ(sessions_of(user("bob")), 2);
+}
+
 }  // namespace

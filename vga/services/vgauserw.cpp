@@ -354,7 +354,12 @@ void vga_userw_add_3270(Widget, XtPointer, XtPointer) {
   VGA_USER *user = vga_userw_get_user();
   V0_ASSERT(user != nullptr);
   if (user == nullptr) return;
-  if (gvga_system->lu_tree.first == nullptr) {
+  bool any = false;
+  for (auto *d = static_cast<VGA_DEPLU *>(AVL_FIRST(gvga_system->lu_tree)); d && !any;
+       d = static_cast<VGA_DEPLU *>(ntl_avl_next(&reinterpret_cast<VGA_LU03 *>(d)->leaf))) {
+    any = d->lu_type == VGA_DEPLU_TYPE_LU03;
+  }
+  if (!any) {
     vga_display_info_dialog(&desc->common, VMSG(1398), "task3270", nullptr, 0, "");
     return;
   }
@@ -635,6 +640,15 @@ NB_USHORT vga_display_user_window() {
        node = static_cast<VGA_NODE *>(ntl_avl_next(&node->leaf))) {
     vga_add_node_window_widget(node, desc->window_menu);
   }
+  // Wide enough for a user's line with its count and description.
+  int width = 90 * gvga_viewer_char_width;
+  const int display_width = WidthOfScreen(ScreenOfDisplay(gvga_display, gvga_screen));
+  if (width > display_width) width = display_width;
+  // The height is what the window's contents ask for.
+  XtWidgetGeometry preferred;
+  XtQueryGeometry(dialog->main_widget, nullptr, &preferred);
+  const Dimension height = (preferred.request_mode & CWHeight) && preferred.height > 1 ? preferred.height : 400;
+  XtVaSetValues(dialog->shell, XmNwidth, static_cast<Dimension>(width), XmNheight, height, nullptr);
   vga_display_dialog(dialog);
   vga_set_toolbar_width(dialog, desc->button_status, 0);
   vga_set_window_height(dialog, desc->pane_title, desc->message_bar, 0);
