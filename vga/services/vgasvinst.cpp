@@ -4,9 +4,15 @@
 
 #include "vga/services/vgacpicd.h"
 #include "vga/services/vgacpicw.h"
+#include "vga/services/vgarjew.h"
+#include "vga/services/vgass32d.h"
+#include "vga/services/vgass52d.h"
 #include "vga/services/vgatpd.h"
 #include "vga/services/vgatpld.h"
 #include "vga/services/vgatpw.h"
+#include "vga/services/vgauserd.h"
+#include "vga/services/vgauserw.h"
+#include "vga/services/vgaustad.h"
 
 void vga_install_services() {
   // Each dialog of this folder adds its install call here.
@@ -15,15 +21,6 @@ void vga_install_services() {
   vga_install_tp_load_dialog();
   vga_install_cpic_window();
   vga_install_cpic_dialog();
-#include "vga/services/vgarjew.h"
-#include "vga/services/vgass32d.h"
-#include "vga/services/vgass52d.h"
-#include "vga/services/vgauserd.h"
-#include "vga/services/vgauserw.h"
-#include "vga/services/vgaustad.h"
-
-void vga_install_services() {
-  // Each dialog of this folder adds its install call here.
   vga_install_user_window();
   vga_install_user_dialog();
   vga_install_5250_session_dialog();
