@@ -81,8 +81,9 @@ extern int gvga_setid;        // -1 until opened, then 2
 extern char *gvga_messages[VGA_LAST_MESSAGE + 1];
 extern char *gvga_message_memory;
 
-// Loads messages 1 to 1487 of set 2 from the open catalog into one block.
-// 0 with exit code 165 (and problem record 0x40020005) when one is missing.
+// Loads messages 1 to 1487 of set 2 from the open catalog into one block,
+// with those up to VGA_LAST_MESSAGE that it holds.  0 with exit code 165
+// (and problem record 0x40020005) when one of 1 to 1487 is missing.
 NB_USHORT vga_load_messages();
 void vga_free_messages();
 // The text of a message, or "" before the catalog is loaded.
