@@ -107,6 +107,21 @@ VGA_LAYOUT_CHECK(VGA_DEACT_SESSION_LAYOUT, deact_type);
 VGA_LAYOUT_CHECK(VGA_DEACT_SESSION_LAYOUT, plu_name);
 static_assert(VGA_DEACT_SESSION_LAYOUT::lu_name::end <= VGA_DEACT_SESSION_LAYOUT::lu_alias::off, "name, alias");
 
+// NAP_ACTIVATE_SESSION (0x1014), 88 bytes: a session between a local LU (by
+// name, or by alias when the name is empty) and a partner (by alias or by
+// fully qualified name) in a mode.
+struct VGA_ACTIVATE_SESSION_LAYOUT {
+  static constexpr std::size_t size = 88;
+  using lu_name = VBytes<12, 8>;      // EBCDIC
+  using lu_alias = VBytes<20, 8>;     // only when the name's first byte is 0
+  using plu_alias = VBytes<28, 8>;    // local text, blank padded (alias form)
+  using mode_name = VBytes<36, 8>;    // EBCDIC, blank padded
+  using fqplu_name = VBytes<44, 17>;  // EBCDIC (full-name form)
+  using polarity = VU8<61>;           // 0 either, 1 first speaker, 2 bidder
+  using byte70 = VU8<70>;             // 1
+};
+VGA_LAYOUT_CHECK(VGA_ACTIVATE_SESSION_LAYOUT, byte70);
+
 // NAP_DEFINE_DOWNSTREAM_LU (0x5006): VGA_DEF_DOWN_LU_LAYOUT (vgavcbdl.h).
 
 // NAP_DEFINE_DEFAULTS (0x0015): the node's 304 bytes of defaults.

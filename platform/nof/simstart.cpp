@@ -343,6 +343,72 @@ void deactivate_session(Engine &e, Request &r) {
   NodeCtx n;
   running_node(e, r, &n);
 }
+
+// The partner an activation names: by fully qualified name, or by alias (a
+// defined partner LU's, else another local LU 6.2's, whose name with the
+// node's network ID it stands for).  "" when the alias is unknown.
+std::string partner_of(const NodeCtx &n, const std::string &alias, const std::string &fq) {
+  if (alias.empty()) return fq;
+  for (const SimObject *p : objects_of(n.file, "partner_def")) {
+    if (p->get("alias") == alias) return p->key;
+  }
+  for (const SimObject *lu : objects_of(n.file, "lu62")) {
+    if (lu->get("alias", lu->key) == alias && lu->get("number").empty()) {
+      const std::string cp = n.node ? n.node->get("cp_name") : "";
+      const std::string::size_type dot = cp.find('.');
+      return (dot == std::string::npos ? std::string() : cp.substr(0, dot + 1)) + lu->key;
+    }
+  }
+  return "";
+}
+
+// A session starts: the partner and mode in use under the local LU are
+// added to the node's file (or the mode's active session count grows), the
+// file is written back and their status indications go to the node's
+// sinks, so every administrator sees the session under the LU.
+void activate_session(Engine &e, Request &r) {
+  using L = VGA_ACTIVATE_SESSION_LAYOUT;
+  NodeCtx n;
+  if (!running_node(e, r, &n)) return;
+  const unsigned char *b = static_cast<const unsigned char *>(r.vcb);
+  std::string lu = b[L::lu_name::off] != 0 ? ebcdic_name<L::lu_name>(r.vcb) : "";
+  if (lu.empty()) {
+    const std::string alias = local_name<L::lu_alias>(r.vcb);
+    for (const SimObject *o : objects_of(n.file, "lu62")) {
+      if (o->get("alias", o->key) == alias) lu = o->key;
+    }
+    if (lu.empty() && alias == cp_alias_of(n)) lu = cp_lu_name_of(n);
+  }
+  if (lu.empty() || (n.file->find("lu62", lu) == nullptr && lu != cp_lu_name_of(n))) {
+    set_rc(r.vcb, VGA_RC_PARAMETER_CHECK, kUnknownName);
+    return;
+  }
+  const std::string fq = partner_of(n, local_name<L::plu_alias>(r.vcb),
+                                    b[L::fqplu_name::off] != 0 ? ebcdic_name<L::fqplu_name>(r.vcb) : "");
+  if (fq.empty() || fq.find('.') == std::string::npos) {
+    set_rc(r.vcb, VGA_RC_PARAMETER_CHECK, VGA_SEC_SESS_BAD_PLU);
+    return;
+  }
+  const std::string mode = ebcdic_name<L::mode_name>(r.vcb);
+  if (mode.empty()) {
+    set_rc(r.vcb, VGA_RC_PARAMETER_CHECK, VGA_SEC_SESS_NO_MODE);
+    return;
+  }
+  const std::string partner_key = lu + " " + fq;
+  const std::string mode_key = partner_key + " " + mode;
+  if (n.file->find("partner", partner_key) == nullptr) n.file->add("partner", partner_key);
+  SimObject *in_use = n.file->find("mode_in_use", mode_key);
+  if (in_use == nullptr) {
+    in_use = &n.file->add("mode_in_use", mode_key);
+    in_use->set("session_limit", "8");
+  }
+  in_use->set("active_sessions", std::to_string(in_use->get_int("active_sessions", 0) + 1));
+  const std::string side = L::polarity::get(r.vcb) == 1 ? "act_conwinners" : "act_conlosers";
+  in_use->set(side, std::to_string(in_use->get_int(side, 0) + 1));
+  e.save(*n.file);
+  status_changed(n.name, "plu", partner_key);
+  status_changed(n.name, "mode", mode_key);
+}
 }  // namespace
 
 void register_management_verbs() {
@@ -355,6 +421,7 @@ void register_management_verbs() {
   register_verb(NAP_START_INTERNAL_PU, VGA_START_INTERNAL_PU_LAYOUT::size, start_internal_pu);
   register_verb(NAP_STOP_INTERNAL_PU, VGA_STOP_INTERNAL_PU_LAYOUT::size, stop_internal_pu);
   register_verb(VGA_OPC_DEACTIVATE_SESSION, VGA_DEACT_SESSION_LAYOUT::size, deactivate_session);
+  register_verb(NAP_ACTIVATE_SESSION, VGA_ACTIVATE_SESSION_LAYOUT::size, activate_session);
 }
 
 }  // namespace nofsim

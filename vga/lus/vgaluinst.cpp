@@ -12,6 +12,9 @@
 #include "vga/lus/vgaplud.h"
 #include "vga/lus/vgapoold.h"
 #include "vga/lus/vgapoolw.h"
+#include "vga/lus/vgalu62d.h"
+#include "vga/lus/vgaactsd.h"
+#include "vga/lus/vgadslud.h"
 
 void vga_install_lus() {
   // Each dialog of this folder adds its install call here.
@@ -26,4 +29,8 @@ void vga_install_lus() {
   vga_install_plu_def_dialog();
   vga_install_lulud_dialog();
   vga_install_lulua_dialog();
+  vga_install_lu62_dialog();
+  vga_install_lu62_adv_dialog();
+  vga_install_acts_dialog();
+  vga_install_down_lu_dialog();
 }
