@@ -336,6 +336,68 @@ TEST_F(LocalLuDialog, TheAdvancedTimeoutEmptiedSendsNoTimeoutAndTooLargeIsRefuse
   EXPECT_EQ(app_text(field("Timeout", VGA_UID_LU62A)), "");
 }
 
+// The 5250 sessions of the domain that are marked for an update.
+int marked_sessions() {
+  int marked = 0;
+  for (auto *u = static_cast<VGA_USER *>(AVL_FIRST(gvga_system->user_tree)); u;
+       u = static_cast<VGA_USER *>(ntl_avl_next(&u->leaf))) {
+    for (auto *s = static_cast<VGA_USER_SESSION *>(AVL_FIRST(u->session_tree)); s;
+         s = static_cast<VGA_USER_SESSION *>(ntl_avl_next(&s->leaf))) {
+      marked += s->update_mark ? 1 : 0;
+    }
+  }
+  return marked;
+}
+
+TEST_F(LocalLuDialog, ANewAliasOfAnLuThatSessionsUseAsksAndCancelLeavesNothingMarked) {
+  VGA_LU62 *lua = lu("LUA");
+  ASSERT_NE(lua, nullptr);
+  ASSERT_TRUE(open_lu(lua));
+  set("Alias", "LUANEW");
+  auto to_update_question = [&] {
+    press("OKButton");
+    while (box_of(dialog()).open && box_of(dialog()).help == "confirmmodifylu62") {
+      ASSERT_TRUE(answer_box(dialog(), VGA_ANSWER_OK));
+    }
+    ASSERT_TRUE(box_of(dialog()).open);
+    EXPECT_EQ(box_of(dialog()).help, "renameluupdate");
+    EXPECT_TRUE(box_of(dialog()).no);
+  };
+  to_update_question();
+  EXPECT_GT(marked_sessions(), 0) << "the sessions using alias LUA are marked while the question is open";
+  ASSERT_TRUE(answer_box(dialog(), VGA_ANSWER_CANCEL));
+  EXPECT_EQ(marked_sessions(), 0);
+  EXPECT_TRUE(lu_verbs().empty());
+  EXPECT_TRUE(XtIsSensitive(field("OKButton")));
+  // No: the LU is renamed, the sessions keep the old alias.
+  to_update_question();
+  ASSERT_TRUE(answer_box(dialog(), VGA_ANSWER_NO));
+  EXPECT_EQ(lu_verbs(), (std::vector<NB_USHORT>{kDelete, kDefine}));
+  EXPECT_EQ(marked_sessions(), 0);
+  for (NB_USHORT op : nofsim::received_opcodes()) EXPECT_NE(op, 0xF041) << "no emulator user is redefined";
+  ASSERT_NE(lu("LUA"), nullptr);
+  EXPECT_EQ(Bytes(lu("LUA")->vcb + 60, lu("LUA")->vcb + 68), ascii("LUANEW", 8));
+}
+
+TEST_F(LocalLuDialog, AnLuDeletedWhileItsDialogIsOpenIsDefinedWithoutADelete) {
+  ASSERT_TRUE(open_new());
+  set("Name", "GONELU");
+  press("OKButton");
+  VGA_LU62 *made = lu("GONELU");
+  ASSERT_NE(made, nullptr);
+  ASSERT_TRUE(open_lu(made));
+  // Another administrator deletes it: the store drops it, the dialog stays.
+  vga_delete_vga_lu62(made, 1);
+  app_settle();
+  ASSERT_NE(dialog(), nullptr);
+  EXPECT_EQ(dialog()->parent_item, nullptr);
+  nofsim::clear_received();
+  set("Desc", "Back again");
+  press("OKButton");
+  EXPECT_EQ(lu_verbs(), (std::vector<NB_USHORT>{kDefine}));
+  EXPECT_NE(lu("GONELU"), nullptr);
+}
+
 TEST_F(LocalLuDialog, AFailedDefineLeavesTheDialogOpenAndSensitive) {
   nofsim::script_rc(kDefine, 0x0001, 0x0C000000);
   ASSERT_TRUE(open_new());

@@ -91,7 +91,8 @@ struct WithoutOpenProcs {
 // ================================================================ the checks of the menu commands
 TEST_F(NodeCommands, EachMenuCommandRunsItsChecksInOrderAndOpensOnlyWhenTheyPass) {
   WithoutOpenProcs built({VGA_NODEW_OPEN_TRACING, VGA_NODEW_OPEN_HPR_WINDOW, VGA_NODEW_OPEN_NODE_DIALOG,
-                          VGA_NODEW_OPEN_PLU_DEF, VGA_NODEW_OPEN_MODE_WINDOW, VGA_NODEW_OPEN_LULID});
+                          VGA_NODEW_OPEN_PLU_DEF, VGA_NODEW_OPEN_MODE_WINDOW, VGA_NODEW_OPEN_LULID,
+                          VGA_NODEW_OPEN_LU62, VGA_NODEW_OPEN_DOWN_LU});
   VGA_NODEW_DESC *spare = open_node_window("spare");
   ASSERT_NE(spare, nullptr);
   VGA_NODE *node = node_named("spare");
@@ -216,7 +217,8 @@ TEST_F(NodeCommands, UnconfiguredNodeRefusalsNameTheMenuEntryAsTheMenuLabelsIt) 
 }
 
 TEST_F(NodeCommands, CommandsOnAConfiguredNodeWithItsResourcesOpenTheirDialogs) {
-  WithoutOpenProcs built({VGA_NODEW_OPEN_HPR_WINDOW, VGA_NODEW_OPEN_LU03, VGA_NODEW_OPEN_PU});
+  WithoutOpenProcs built({VGA_NODEW_OPEN_HPR_WINDOW, VGA_NODEW_OPEN_LU03, VGA_NODEW_OPEN_PU, VGA_NODEW_OPEN_LU62,
+                          VGA_NODEW_OPEN_DOWN_LU});
   VGA_NODEW_DESC *desc = open_node_window("central");
   ASSERT_NE(desc, nullptr);
   VGA_NODE *node = node_named("central");
@@ -317,7 +319,8 @@ TEST_F(NodeCommands, AddLooksAtTheCallingWidgetThenAtTheSelectedPane) {
   VGA_NODE *spare_node = node_named("spare");
   const NB_ULONG saved_state = spare_node->node_state;
   spare_node->node_state = VGA_NODE_STATE_STOPPED;  // configured, without connectivity
-  WithoutOpenProcs built({VGA_NODEW_OPEN_NODE_CONTEXT_ADD, VGA_NODEW_OPEN_RS_CONTEXT_ADD});
+  WithoutOpenProcs built({VGA_NODEW_OPEN_NODE_CONTEXT_ADD, VGA_NODEW_OPEN_RS_CONTEXT_ADD, VGA_NODEW_OPEN_LU62,
+                          VGA_NODEW_OPEN_DOWN_LU});
   enum From { PORT_ENTRY, LS_ENTRY, BUTTON };
   struct Case {
     VGA_NODEW_DESC *desc;
@@ -747,6 +750,7 @@ TEST_F(NodeCommands, StatusOpensTheDetailsOfPortsAndLinkStationsAndTheSessionLim
 
 // ================================================================ Start and Stop by item type
 TEST_F(NodeCommands, StartAndStopOfLocalLusAndModesGoToTheSessionCommands) {
+  WithoutOpenProcs built({VGA_NODEW_OPEN_ACTIVATE_SESSION});
   VGA_NODEW_DESC *desc = open_node_window("central");
   ASSERT_NE(desc, nullptr);
   VGA_NODE *node = node_named("central");

@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
+#include <utility>
+#include <vector>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <sys/wait.h>
@@ -543,4 +546,35 @@ TEST_F(SimTest, ControlChannelFromAnotherProcess) {
   nofsim::stop_holding();
   nofsim::release();
   ASSERT_TRUE(pump_until([] { return last.called; }));
+}
+
+// NAP_ACTIVATE_SESSION (0x1014, 88 bytes) on a running node: the session's
+// partner and mode in use under the local LU go into the node's file (so
+// they are there after a restart), each activation counts one session more,
+// and a partner alias the node does not know is refused.
+TEST_F(SimTest, ActivateSessionKeepsTheSessionInTheNodesFile) {
+  const NB_ULONG target = connect("central");
+  auto activate = [&](const char *plu_alias) {
+    unsigned char b[88] = {};
+    put16(b, 0, 0x1014);
+    std::vector<unsigned char> lu = ebcdic("LUA", 8), mode = ebcdic("BULK", 8);
+    std::memcpy(b + 12, lu.data(), 8);
+    std::memset(b + 28, ' ', 8);
+    std::memcpy(b + 28, plu_alias, std::strlen(plu_alias));
+    std::memcpy(b + 36, mode.data(), 8);
+    b[70] = 1;
+    send(target, b);
+    return std::make_pair(get16(b, 4), get32(b, 8));
+  };
+  EXPECT_EQ(activate("PEERLU1"), std::make_pair(NB_USHORT(0), NB_ULONG(0)));
+  std::string file = read_text(dir + "/nodes/central.cfg");
+  std::size_t at = file.find("mode_in_use LUA APPN.PEERLU1 BULK");
+  ASSERT_NE(at, std::string::npos) << file;
+  EXPECT_NE(file.find("active_sessions = 1", at), std::string::npos);
+  EXPECT_EQ(activate("PEERLU1"), std::make_pair(NB_USHORT(0), NB_ULONG(0)));
+  file = read_text(dir + "/nodes/central.cfg");
+  at = file.find("mode_in_use LUA APPN.PEERLU1 BULK");
+  ASSERT_NE(at, std::string::npos);
+  EXPECT_NE(file.find("active_sessions = 2", at), std::string::npos);
+  EXPECT_EQ(activate("NOBODY"), std::make_pair(NB_USHORT(0x0100), NB_ULONG(0x26020000)));
 }

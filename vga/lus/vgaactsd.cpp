@@ -25,6 +25,8 @@
 NB_LONG vga_compare_asc8(const void *a, const void *b);
 
 namespace {
+// The catalog text of the title.
+enum : NB_USHORT { kTitle = VMSG(3) };
 using L = VGA_ACTIVATE_SESSION_LAYOUT;
 
 struct VGA_ACTSD_DESC {
@@ -267,8 +269,13 @@ NB_USHORT vga_actsd_close_proc(VGA_DIALOG_DESC *dialog, NB_USHORT) {
   return 1;
 }
 
+// The Start command on a local LU 6.2 (a dependent one shares the
+// connectivity pane's item type with the LUs 0 to 3, which have no sessions
+// to activate here), or on a mode under one.
 NB_USHORT open_request(const VGA_NODEW_OPEN_REQUEST &request) {
-  return vga_display_acts_dialog(static_cast<VGA_LU62 *>(request.record), static_cast<VGA_MODE *>(request.extra));
+  auto *lu = static_cast<VGA_LU62 *>(request.record);
+  if (lu == nullptr || lu->lu_type != VGA_DEPLU_TYPE_LU62) return 0;
+  return vga_display_acts_dialog(lu, static_cast<VGA_MODE *>(request.extra));
 }
 }  // namespace
 
@@ -299,7 +306,7 @@ NB_USHORT vga_display_acts_dialog(VGA_LU62 *lu, VGA_MODE *mode) {
   VGA_ACTSD_DESC *desc = actsd(dialog);
   if (desc == nullptr) return 0;
   lu->gui_data.act_sess_dialog = dialog;
-  vga_kit_title(dialog, VMSG(3), "es", 8, VGA_LU62_ENTRY::name::ptr(lu->vcb));
+  vga_kit_title(dialog, kTitle, "es", 8, VGA_LU62_ENTRY::name::ptr(lu->vcb));
   manage(desc->first_speaker, independent(lu));
   char text[16];
   if (mode == nullptr || mode->parent == nullptr) {

@@ -27,6 +27,11 @@
 #include "vga/windows/vgapopup.h"
 
 namespace {
+// The catalog texts of the title.
+enum : NB_USHORT {
+  kTitleNew = VMSG(236),
+  kTitleChange = VMSG(266),
+};
 using D = VGA_DSLU_DEFINITION;
 using S = VGA_DEF_DOWN_LU_LAYOUT;
 using R = VGA_DEF_DOWN_LU_RANGE_LAYOUT;
@@ -583,10 +588,10 @@ NB_USHORT vga_display_down_lu_dialog(VGA_NODE *node, VGA_DOWN_LU *lu, NB_USHORT 
     }
   }
   if (modify) {
-    vga_kit_title(&def->common, VMSG(266), "es cs", 8, E::lu_name::ptr(lu->vcb),
+    vga_kit_title(&def->common, kTitleChange, "es cs", 8, E::lu_name::ptr(lu->vcb),
                   static_cast<int>(VGA_NODE_NAME_LENGTH), node->name);
   } else {
-    vga_kit_title(&def->common, VMSG(236), "cs", static_cast<int>(VGA_NODE_NAME_LENGTH), node->name);
+    vga_kit_title(&def->common, kTitleNew, "cs", static_cast<int>(VGA_NODE_NAME_LENGTH), node->name);
   }
   char text[40];
   auto ebcdic_text = [&](const unsigned char *p) {

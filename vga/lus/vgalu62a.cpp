@@ -26,6 +26,8 @@
 #define VGA_LU62A_MAX_TIMEOUT 4294967294u
 
 namespace {
+// The catalog text of the title.
+enum : NB_USHORT { kTitle = VMSG(545) };
 using D = VGA_LU62_DEFINITION;
 
 struct VGA_LU62A_DESC {
@@ -221,7 +223,7 @@ NB_USHORT vga_display_lu62_adv(VGA_DIALOG_DESC *lu62d) {
   if (!vga_get_dialog(VGA_UID_LU62A, lu62d, lu62d->parent_item, &dialog)) return 0;
   VGA_LU62A_DESC *desc = lu62a(dialog);
   if (desc == nullptr) return 0;
-  vga_kit_title(dialog, VMSG(545), "");
+  vga_kit_title(dialog, kTitle, "");
   set_toggle(desc->syncpt, D::syncpt::get(definition) == 1);
   set_toggle(desc->disable_pwd, (D::flags::get(definition) & 0x01) != 0);
   if (client_server()) {

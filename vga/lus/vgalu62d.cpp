@@ -22,6 +22,13 @@
 #include "vga/windows/vganodei.h"
 
 namespace {
+// The catalog texts of the title and the PU button.
+enum : NB_USHORT {
+  kTitleNew = VMSG(550),
+  kTitleChange = VMSG(563),
+  kPuButtonLs = VMSG(515),
+  kPuButtonLsPu = VMSG(516),
+};
 using D = VGA_LU62_DEFINITION;
 using V = VGA_DEF_LOCAL_LU_LAYOUT;
 using E = VGA_LOCAL_LU_ENTRY;
@@ -455,10 +462,10 @@ NB_USHORT vga_display_lu62_dialog(VGA_NODE *node, VGA_LU62 *lu, NB_USHORT copy, 
   std::memcpy(node_name, node->name, VGA_NODE_NAME_LENGTH);
   node_name[VGA_NODE_NAME_LENGTH] = '\0';
   if (modify) {
-    vga_kit_title(&def->common, VMSG(563), "es cs", 8, VGA_LU62_ENTRY::name::ptr(lu->vcb),
+    vga_kit_title(&def->common, kTitleChange, "es cs", 8, VGA_LU62_ENTRY::name::ptr(lu->vcb),
                   static_cast<int>(VGA_NODE_NAME_LENGTH), node->name);
   } else {
-    vga_kit_title(&def->common, VMSG(550), "cs", static_cast<int>(VGA_NODE_NAME_LENGTH), node->name);
+    vga_kit_title(&def->common, kTitleNew, "cs", static_cast<int>(VGA_NODE_NAME_LENGTH), node->name);
   }
   char text[40];
   if (modify) {
@@ -492,7 +499,7 @@ NB_USHORT vga_display_lu62_dialog(VGA_NODE *node, VGA_LU62 *lu, NB_USHORT copy, 
   }
   const bool dlur = VGA_NODE_DATA::dlur_support::get(node->node_data) != 0 &&
                     VGA_NODE_DATA::node_type::get(node->node_data) != 1;
-  vga_kit_label(desc->ls_button, dlur ? VMSG(516) : VMSG(515), "");
+  vga_kit_label(desc->ls_button, dlur ? kPuButtonLsPu : kPuButtonLs, "");
   std::size_t n = 0;
   const unsigned char *stored = D::description::ptr(desc->definition);
   while (n < D::description::width - 1 && stored[n] != 0) ++n;
