@@ -443,8 +443,23 @@ void apply_node_verb(Ctx &c, NB_USHORT opcode) {
       if (first == 0) return;
       for (unsigned i = first; i <= last && i <= 255; ++i)
         if (clashes(c, range_name(base, false, i, 0), {"lu62", "lu03"})) return;
+      // Each LU of the range keeps the definition a single define of it
+      // would carry: its name, then description, NAU, PU, host LU and flags.
+      using S = VGA_DEF_DOWN_LU_LAYOUT;
       for (unsigned i = first; i <= last && i <= 255; ++i) {
-        SimObject &o = define(c, "downstream_lu", range_name(base, false, i, 0));
+        const std::string name = range_name(base, false, i, 0);
+        SimObject &o = define(c, "downstream_lu", name);
+        unsigned char single[S::size] = {};
+        const NB_USHORT opcode = NAP_DEFINE_DOWNSTREAM_LU;
+        std::memcpy(single, &opcode, 2);
+        put_ebcdic(S::lu_name::ptr(single), S::lu_name::width, name);
+        unsigned char *d = S::def_data::ptr(single);
+        std::memcpy(d, V::part_18::ptr(b), V::part_18::width);  // description and reserved bytes
+        d[V::part_18::width] = static_cast<unsigned char>(i);
+        std::memcpy(S::pu_name::ptr(single), V::pu_name::ptr(b), 8);
+        std::memcpy(S::host_lu::ptr(single), V::part_76::ptr(b), 8);
+        std::memcpy(S::host_lu::ptr(single) + 8, V::part_84::ptr(b), V::part_84::width);
+        o.set("definition", hex_of(single, sizeof single));
         o.set("pu", pu);
         o.set("number", std::to_string(i));
       }

@@ -287,4 +287,26 @@ TEST_F(DownstreamLuDialog, TheLusOfADynamicPuOpenReadOnly) {
   EXPECT_TRUE(dslu_verbs().empty());
 }
 
+// Last in the suite: the LUs the suite defined are there after the program
+// and the node software start again over what the node software kept.
+TEST_F(DownstreamLuDialog, DefinedLusAreThereAfterARestart) {
+  ASSERT_NE(down_lu("BRPU", "DS011"), nullptr) << "defined by the range test";
+  const std::string kept = copy_domain("dslud-restart", nofsim::domain_dir());
+  ASSERT_FALSE(kept.empty());
+  window_ = nullptr;
+  take_records();
+  app_finish();
+  ASSERT_TRUE(nofsim::reset(kept));
+  ASSERT_TRUE(app_start_built({}, kept));
+  VGA_DOWN_LU *again = down_lu("BRPU", "DS011");
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(again->vcb[240], 11);
+  EXPECT_EQ(Bytes(again->vcb + 249, again->vcb + 257), ebcdic("DISPLAYS", 8));
+  EXPECT_EQ(Bytes(again->vcb + 192, again->vcb + 224), cstr("Range of displays", 32));
+  EXPECT_EQ(again->vcb[257], 1);
+  VGA_DOWN_LU *changed = down_lu("BRPU", "BRLU003");
+  ASSERT_NE(changed, nullptr);
+  EXPECT_EQ(Bytes(changed->vcb + 249, changed->vcb + 257), ebcdic("#PRIRUI#", 8));
+}
+
 }  // namespace

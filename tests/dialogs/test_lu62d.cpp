@@ -411,4 +411,32 @@ TEST_F(LocalLuDialog, AFailedDefineLeavesTheDialogOpenAndSensitive) {
   EXPECT_EQ(lu("FAILLU"), nullptr);
 }
 
+// Last in the suite: the program starts again over the domain as the node
+// software kept it, and a new LU is there with its whole definition.
+TEST_F(LocalLuDialog, ADefinedLuIsThereAfterARestart) {
+  ASSERT_TRUE(open_new(true));
+  set("Name", "KEEPLU");
+  set("PUName", "HOSTPU");
+  set("Number", "41");
+  set("Desc", "Kept across runs");
+  press("OKButton");
+  ASSERT_NE(lu("KEEPLU"), nullptr);
+  const std::string kept = copy_domain("lu62d-restart", nofsim::domain_dir());
+  ASSERT_FALSE(kept.empty());
+  window_ = nullptr;
+  take_records();
+  app_finish();
+  ASSERT_TRUE(nofsim::reset(kept));
+  ASSERT_TRUE(app_start_built({}, kept));
+  VGA_LU62 *again = lu("KEEPLU");
+  ASSERT_NE(again, nullptr);
+  const unsigned char *d = again->vcb + 12;  // the definition, as the define carried it from offset 20
+  EXPECT_EQ(Bytes(d, d + 32), cstr("Kept across runs", 32));
+  EXPECT_EQ(Bytes(d + 48, d + 56), ascii("keeplu", 8));
+  EXPECT_EQ(d[56], 41);
+  EXPECT_EQ(Bytes(d + 62, d + 70), ebcdic("HOSTPU", 8));
+  EXPECT_EQ(Bytes(d + 208, d + 212), (Bytes{0x3C, 0x00, 0x00, 0x00}));
+  EXPECT_NE(again->parent_pu, nullptr);
+}
+
 }  // namespace
