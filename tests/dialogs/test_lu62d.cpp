@@ -411,6 +411,22 @@ TEST_F(LocalLuDialog, AFailedDefineLeavesTheDialogOpenAndSensitive) {
   EXPECT_EQ(lu("FAILLU"), nullptr);
 }
 
+TEST_F(LocalLuDialog, ApplyOnANewLuEmptiesTheNameAndAliasForTheNextOne) {
+  ASSERT_TRUE(open_new());
+  set("Name", "APPLU1");
+  press("ApplyButton");
+  ASSERT_NE(dialog(), nullptr) << "Apply keeps the dialog open";
+  EXPECT_NE(lu("APPLU1"), nullptr);
+  EXPECT_EQ(app_text(field("Name")), "");
+  EXPECT_EQ(app_text(field("Alias")), "");
+  set("Name", "APPLU2");
+  press("OKButton");
+  EXPECT_EQ(dialog(), nullptr);
+  ASSERT_EQ(blocks(kDefine).size(), 2u);
+  EXPECT_EQ(bytes(blocks(kDefine)[1], 12, 8), ebcdic("APPLU2", 8));
+  EXPECT_EQ(bytes(blocks(kDefine)[1], 68, 8), ascii("applu2", 8));
+}
+
 // Last in the suite: the program starts again over the domain as the node
 // software kept it, and a new LU is there with its whole definition.
 TEST_F(LocalLuDialog, ADefinedLuIsThereAfterARestart) {

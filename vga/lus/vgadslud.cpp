@@ -168,7 +168,8 @@ void form_mapper(VGA_DSLUD_DESC *desc, bool range) {
 }
 
 // ---------------------------------------------------------------- questions
-NB_USHORT recheck(VGA_DEF_DESC *def, NB_USHORT flags) { return vga_issue_def_down_lu(def, flags); }
+NB_USHORT recheck_form(VGA_DEF_DESC *def, NB_USHORT flags);
+NB_USHORT recheck(VGA_DEF_DESC *def, NB_USHORT flags) { return recheck_form(def, flags); }
 
 // The host LU check of both forms: 0 refused, 2 asked, 1 passed with the
 // host LU and its flags in v.
@@ -472,8 +473,9 @@ void host_chosen(Widget, XtPointer client_data, XtPointer call_data) {
 
 void press(Widget w, NB_USHORT apply) {
   VGA_DSLUD_DESC *desc = vga_widget_dialog<VGA_DSLUD_DESC>(w, VGA_UID_DSLUD);
-  if (desc != nullptr && desc->def.chain == nullptr) desc->range_form = toggle(desc->range_lus) ? 1 : 0;
-  vga_kit_press(w, VGA_UID_DSLUD, apply, vga_issue_def_down_lu, __FILE__, __LINE__);
+  const bool range = desc != nullptr && toggle(desc->range_lus);
+  vga_kit_press(w, VGA_UID_DSLUD, apply, range ? vga_issue_def_down_lu_range : vga_issue_def_down_lu, __FILE__,
+                __LINE__);
 }
 }  // namespace
 
@@ -672,10 +674,12 @@ NB_USHORT vga_dslud_close_proc(VGA_DIALOG_DESC *dialog, NB_USHORT forced) {
   return 1;
 }
 
-NB_USHORT vga_issue_def_down_lu(VGA_DEF_DESC *def, NB_USHORT ask_flags) {
+namespace {
+NB_USHORT issue(VGA_DEF_DESC *def, NB_USHORT ask_flags, NB_USHORT range) {
   VGA_DSLUD_DESC *desc = dslud(def);
   if (desc == nullptr) return 1;
   if (def->chain == nullptr) {
+    desc->range_form = range;
     VGA_NODE *node = node_of(desc);
     if (node == nullptr) return 1;
     const int checked = check_fields(desc, node, ask_flags);
@@ -688,6 +692,16 @@ NB_USHORT vga_issue_def_down_lu(VGA_DEF_DESC *def, NB_USHORT ask_flags) {
   }
   return step(desc);
 }
+
+// A question's yes reruns the form that asked it.
+NB_USHORT recheck_form(VGA_DEF_DESC *def, NB_USHORT ask_flags) {
+  VGA_DSLUD_DESC *desc = dslud(def);
+  return issue(def, ask_flags, desc ? desc->range_form : 0);
+}
+}  // namespace
+
+NB_USHORT vga_issue_def_down_lu(VGA_DEF_DESC *def, NB_USHORT ask_flags) { return issue(def, ask_flags, 0); }
+NB_USHORT vga_issue_def_down_lu_range(VGA_DEF_DESC *def, NB_USHORT ask_flags) { return issue(def, ask_flags, 1); }
 
 void vga_define_down_lu_cb(VGA_WORK *work) {
   VGA_KIT_ANSWER a = vga_kit_answer(work);

@@ -65,7 +65,10 @@ enum : NB_USHORT {
   VGA_DSLUD_ASK_CLASH = 4,   // 241: range names used on other nodes
   VGA_DSLUD_ASK_HOST = 8,    // 239: a range on one host LU
 };
+// The single form and the range form (OK and Apply choose by the toggles);
+// both check through the same steps, the range form with its own.
 NB_USHORT vga_issue_def_down_lu(VGA_DEF_DESC *desc, NB_USHORT ask_flags);
+NB_USHORT vga_issue_def_down_lu_range(VGA_DEF_DESC *desc, NB_USHORT ask_flags);
 void vga_define_down_lu_cb(VGA_WORK *work);
 void vga_install_down_lu_dialog();
 
