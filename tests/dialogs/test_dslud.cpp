@@ -272,6 +272,17 @@ TEST_F(DownstreamLuDialog, AChangeIsDeletedWithTheLusHandleThenDefinedAndThePrim
   EXPECT_EQ(dialog(), nullptr);
 }
 
+TEST_F(DownstreamLuDialog, APoolWithLusOnThisNodeOnlyIsTakenWithoutAQuestion) {
+  ASSERT_TRUE(open_new(pu("BRPU")));
+  set("Name", "DT040");
+  set("Number", "40");
+  set("HostLUName", "PRINTERS");
+  press("OKButton");
+  EXPECT_EQ(dialog(), nullptr) << "no question, and OK closed the dialog";
+  ASSERT_EQ(dslu_verbs(), (std::vector<NB_USHORT>{kDefine}));
+  EXPECT_EQ(bytes(of(kDefine)[0].block, 77, 8), ebcdic("PRINTERS", 8));
+}
+
 TEST_F(DownstreamLuDialog, TheLusOfADynamicPuOpenReadOnly) {
   VGA_DOWN_LU *dynamic = down_lu("DLPU1", "DLLU0002");
   ASSERT_NE(dynamic, nullptr);

@@ -427,6 +427,29 @@ TEST_F(LocalLuDialog, ApplyOnANewLuEmptiesTheNameAndAliasForTheNextOne) {
   EXPECT_EQ(bytes(blocks(kDefine)[1], 68, 8), ascii("applu2", 8));
 }
 
+TEST_F(LocalLuDialog, TheControlPointLusAdvancedSettingsAreOnlyShownInNodeOnlyMode) {
+  gvga_supported[VGA_SUPPORT_DOMAIN] = 0;
+  ASSERT_TRUE(open_lu(central()->cp_lu));
+  dismiss_boxes(dialog());
+  press("AdvancedButton");
+  VGA_DIALOG_DESC *adv = dialog(VGA_UID_LU62A);
+  ASSERT_NE(adv, nullptr);
+  EXPECT_FALSE(XtIsManaged(field("AttachFrame", VGA_UID_LU62A)));
+  EXPECT_FALSE(XtIsSensitive(field("SyncButton", VGA_UID_LU62A)));
+  EXPECT_FALSE(XtIsSensitive(field("PwdButton", VGA_UID_LU62A)));
+  EXPECT_FALSE(XtIsManaged(field("CancelButton", VGA_UID_LU62A))) << "the read-only form";
+  press("OKButton", VGA_UID_LU62A);
+  EXPECT_EQ(dialog(VGA_UID_LU62A), nullptr);
+  // Another LU's advanced dialog is editable again.
+  vga_close_children(dialog(), 1, 1);
+  app_settle();
+  ASSERT_TRUE(open_lu(lu("LUA")));
+  press("AdvancedButton");
+  ASSERT_NE(dialog(VGA_UID_LU62A), nullptr);
+  EXPECT_TRUE(XtIsSensitive(field("SyncButton", VGA_UID_LU62A)));
+  EXPECT_TRUE(XtIsManaged(field("CancelButton", VGA_UID_LU62A)));
+}
+
 // Last in the suite: the program starts again over the domain as the node
 // software kept it, and a new LU is there with its whole definition.
 TEST_F(LocalLuDialog, ADefinedLuIsThereAfterARestart) {
