@@ -14,6 +14,7 @@
 #include "vga/frame/vgakit.h"
 #include "vga/frame/vgautil.h"
 #include "vga/lus/vgalupu.h"
+#include "vga/lus/vgapusel.h"
 #include "vga/store/vgads.h"
 #include "vga/store/vgadsmrk.h"
 #include "vga/verbs/vganofcf.h"
@@ -359,12 +360,11 @@ void defined(VGA_LU62D_DESC *desc, VGA_NODE *node, VGA_LU62 *lu) {
   }
 }
 
-void pu_chosen(Widget, XtPointer client_data, XtPointer call_data) {
-  auto *desc = static_cast<VGA_LU62D_DESC *>(client_data);
-  if (desc == nullptr || !desc->def.common.displayed) return;
-  char text[9];
-  vga_lu_popup_choice(call_data, text, sizeof text);
-  set_text(desc->pu_name, text);
+// The PU pick list filled the PU field: the default number follows when the
+// number field is empty or the dialog adds an LU.
+void pu_chosen(VGA_DIALOG_DESC *dialog) {
+  VGA_LU62D_DESC *desc = lu62d_of(dialog);
+  if (desc == nullptr) return;
   char number[4];
   field_text(desc->nau_address, number, 3);
   if (number[0] == '\0' || desc->def.new_flag) fill_default_number(desc);
@@ -377,9 +377,7 @@ void vga_lu62d_apply(Widget w, XtPointer, XtPointer) { VGA_KIT_PRESS(w, VGA_UID_
 void vga_lu62d_pu_select(Widget w, XtPointer, XtPointer) {
   VGA_LU62D_DESC *desc = vga_widget_dialog<VGA_LU62D_DESC>(w, VGA_UID_LU62D);
   if (desc == nullptr) return;
-  if (!vga_lu_popup_local_pus(node_of(desc), &desc->def.common, w, pu_chosen)) {
-    vga_display_error_dialog(&desc->def.common, VMSG(530), "lu32d", nullptr, 0, "");
-  }
+  vga_pu_select(&desc->def.common, node_of(desc), w, desc->pu_name, "lu32d", pu_chosen);
 }
 
 void vga_lu62d_finish_name(Widget w, XtPointer, XtPointer) {
@@ -478,7 +476,7 @@ NB_USHORT vga_display_lu62_dialog(VGA_NODE *node, VGA_LU62 *lu, NB_USHORT copy, 
     set_text(desc->lu_alias, "");
   }
   if (pu != nullptr) {
-    vga_lu_pu_field_text(pu, text);
+    vga_lu_pu_shown_name(pu, text);
     set_text(desc->pu_name, text);
     if (modify) {
       nb_sprintf(text, sizeof text, "%u", static_cast<unsigned>(D::nau_address::get(desc->definition)));

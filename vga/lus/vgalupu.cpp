@@ -39,33 +39,10 @@ void *next_dependent(void *rec) {
   return ntl_avl_next(&static_cast<VGA_LU03 *>(rec)->pu_leaf);
 }
 
-void add_line(Widget list, const char *text) {
-  XmString item = XmStringCreateLocalized(const_cast<char *>(text));
-  XmListAddItemUnselected(list, item, 0);
-  XmStringFree(item);
-}
 }  // namespace
-
-VGA_LOCAL_PU *vga_lu_find_local_pu(VGA_NODE *node, const char *text) {
-  return static_cast<VGA_LOCAL_PU *>(pu_named(node, text, node ? &node->local_pu_tree : nullptr, VGA_PU_TYPE_LOCAL));
-}
 
 VGA_DOWN_PU *vga_lu_find_down_pu(VGA_NODE *node, const char *text) {
   return static_cast<VGA_DOWN_PU *>(pu_named(node, text, node ? &node->down_pu_tree : nullptr, VGA_PU_TYPE_DOWN));
-}
-
-void vga_lu_pu_field_text(const VGA_LOCAL_PU *pu, char *out) {
-  out[0] = '\0';
-  if (pu == nullptr) return;
-  if (pu->ls_entry != nullptr) {
-    std::memcpy(out, pu->ls_entry->name, 8);
-  } else {
-    std::memcpy(out, ::VGA_PU_ENTRY::pu_name::ptr(pu->vcb), 8);
-    nba_ebcdic_to_local(reinterpret_cast<unsigned char *>(out), 8);
-  }
-  for (int i = 0; i < 8; ++i) out[i] = out[i] == '\0' ? ' ' : out[i];
-  out[8] = '\0';
-  vga_strip_spaces(out);
 }
 
 void vga_lu_local_pu_naus(const VGA_LOCAL_PU *pu, bool used[256]) {
@@ -107,23 +84,6 @@ NB_UCHAR vga_lu_default_dslu_nau(const bool used[256], NB_UCHAR *last) {
   while (l < 255 && !used[l + 1]) ++l;
   if (last) *last = static_cast<NB_UCHAR>(l);
   return static_cast<NB_UCHAR>(n);
-}
-
-NB_USHORT vga_lu_popup_local_pus(VGA_NODE *node, VGA_DIALOG_DESC *desc, Widget w, XtCallbackProc ok_proc) {
-  if (node == nullptr) return 0;
-  Widget list = nullptr;
-  for (auto *pu = static_cast<VGA_LOCAL_PU *>(AVL_FIRST(node->local_pu_tree)); pu;
-       pu = static_cast<VGA_LOCAL_PU *>(ntl_avl_next(&pu->leaf))) {
-    if (list == nullptr) list = vga_get_popup_list(w, ok_proc, desc, 0);
-    if (list == nullptr) return 0;
-    char text[9];
-    vga_lu_pu_field_text(pu, text);
-    add_line(list, text);
-  }
-  if (list == nullptr) return 0;
-  XmListSelectPos(list, 1, False);
-  XtManageChild(XtParent(XtParent(list)));
-  return 1;
 }
 
 void vga_lu_popup_choice(XtPointer call_data, char *out, std::size_t size) {

@@ -1,7 +1,8 @@
-// What the LU dialogs share: finding the local or downstream PU that a PU
-// field names (a link station's name first, then the PU's own name), the
-// default NAU address of a new LU on a PU, the pick list of the node's local
-// PUs, and the aliases of the node's partner LUs.
+// What the local LU 6.2, downstream LU and activate session dialogs share:
+// the downstream PU that a PU field names (a link station's name first, then
+// the PU's own name), the NAU addresses in use on a PU and the default of a
+// new LU, the line chosen in a pick list, and the aliases of the node's
+// partner LUs.  (The local PU lookup and pick list are in vgapusel.h.)
 #ifndef VGALUPU_H
 #define VGALUPU_H
 
@@ -15,15 +16,10 @@ struct VGA_DOWN_PU;
 struct VGA_DIALOG_DESC;
 struct NTL_AVL_TREE;
 
-// The local PU a PU field's text names (at most 8 characters): the PU of the
-// link station of that name when it is a local PU, else the local PU of that
-// (EBCDIC) name; null when neither.
-VGA_LOCAL_PU *vga_lu_find_local_pu(VGA_NODE *node, const char *text);
-// The same for downstream PUs.
+// The downstream PU a PU field's text names (at most 8 characters): the PU
+// of the link station of that name when it is a downstream PU, else the
+// downstream PU of that (EBCDIC) name; null when neither.
 VGA_DOWN_PU *vga_lu_find_down_pu(VGA_NODE *node, const char *text);
-// The text a PU field shows for a PU: its link station's name when it has
-// one, else its own name (trailing blanks cut); out holds at least 9 bytes.
-void vga_lu_pu_field_text(const VGA_LOCAL_PU *pu, char *out);
 
 // Which NAU addresses of a PU are in use: used[n] for n from 0 to 255.
 // A local PU's tree holds LUs 0 to 3 and dependent LU 6.2s, a downstream
@@ -41,11 +37,6 @@ NB_UCHAR vga_lu_default_nau(const bool used[256]);
 // gets the address before the next used one above it, or 255.
 NB_UCHAR vga_lu_default_dslu_nau(const bool used[256], NB_UCHAR *last);
 
-// The pick list of the node's local PUs in tree order, each shown by its
-// link station's name when it has one, else by its own name; the first line
-// selected; the OK procedure gets the dialog as client data.  0 when the
-// node has no local PU (no list shown).
-NB_USHORT vga_lu_popup_local_pus(VGA_NODE *node, VGA_DIALOG_DESC *desc, Widget w, XtCallbackProc ok_proc);
 // The text of the line chosen in a pick list (the OK callback's call data),
 // at most size - 1 bytes, trailing blanks cut.
 void vga_lu_popup_choice(XtPointer call_data, char *out, std::size_t size);
