@@ -322,6 +322,7 @@ std::vector<const SimObject *> children_of(const SimFile &file, const DefKind &k
 // Removes objects of the file (pointers into it): the last first, so that
 // the pointers not yet used stay good.
 void remove_objects(SimFile &file, std::vector<SimObject *> going) {
+  sim_file_changed();
   std::sort(going.begin(), going.end(), [](const SimObject *a, const SimObject *b) { return a > b; });
   going.erase(std::unique(going.begin(), going.end()), going.end());
   for (SimObject *o : going) {
@@ -650,6 +651,7 @@ NB_ULONG define_object(const DefKind &k, SimFile &file, const NodeCtx *node, con
   SimObject *o = existing;
   if (o == nullptr) o = &file.add(k.kind, join(words));
   o->key = join(words);
+  sim_file_changed();
   write_fields(mine, values, carried, *o);
   o->set("definition", definition_hex(mine, b, fixed));
 

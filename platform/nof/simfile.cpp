@@ -19,6 +19,13 @@ namespace nofsim {
 bool sim_test_fail_before_rename = false;
 
 namespace {
+std::uint64_t generation = 1;
+}
+
+std::uint64_t sim_file_generation() { return generation; }
+void sim_file_changed() { ++generation; }
+
+namespace {
 std::string trim(const std::string &s) {
   std::size_t b = s.find_first_not_of(" \t\r");
   if (b == std::string::npos) return "";
@@ -64,6 +71,7 @@ bool SimObject::get_bool(const std::string &name, bool fallback) const {
 }
 
 void SimObject::set(const std::string &name, const std::string &value) {
+  sim_file_changed();
   for (SimLine &l : lines) {
     if (!l.comment && l.name == name) {
       l.value = value;
@@ -74,6 +82,7 @@ void SimObject::set(const std::string &name, const std::string &value) {
 }
 
 void SimObject::remove_field(const std::string &name) {
+  sim_file_changed();
   for (auto it = lines.begin(); it != lines.end(); ++it) {
     if (!it->comment && it->name == name) {
       lines.erase(it);
@@ -105,6 +114,7 @@ std::vector<SimObject *> SimFile::all(const std::string &kind) {
 }
 
 SimObject &SimFile::add(const std::string &kind, const std::string &key) {
+  sim_file_changed();
   SimObject o;
   o.kind = kind;
   o.key = key;
@@ -113,6 +123,7 @@ SimObject &SimFile::add(const std::string &kind, const std::string &key) {
 }
 
 bool SimFile::remove(const std::string &kind, const std::string &key) {
+  sim_file_changed();
   for (auto it = objects.begin(); it != objects.end(); ++it) {
     if (it->kind == kind && it->key == key) {
       objects.erase(it);
@@ -123,6 +134,7 @@ bool SimFile::remove(const std::string &kind, const std::string &key) {
 }
 
 bool sim_parse_text(const std::string &path, const std::string &text, SimFile *file, std::string *error) {
+  sim_file_changed();
   file->path = path;
   file->objects.clear();
   file->trailer.clear();
@@ -181,6 +193,7 @@ bool sim_parse_text(const std::string &path, const std::string &text, SimFile *f
   }
   file->trailer.swap(pending);
   file->loaded = true;
+  sim_file_changed();
   return true;
 }
 

@@ -11,6 +11,7 @@
 #ifndef SIMFILE_H
 #define SIMFILE_H
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,14 @@ struct SimFile {
   SimObject &add(const std::string &kind, const std::string &key);
   bool remove(const std::string &kind, const std::string &key);
 };
+
+// A count moved on by every change made to an object or a file (a field set
+// or removed, an object added or removed, a file parsed).  Indexes of a file
+// remember the count they were built at and are built again once it moved;
+// code that changes an object's key or lines directly calls
+// sim_file_changed.
+std::uint64_t sim_file_generation();
+void sim_file_changed();
 
 // Reads a file; false with "path:line: what" in *error on a malformed line.
 bool sim_read_file(const std::string &path, SimFile *file, std::string *error);

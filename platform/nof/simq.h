@@ -178,6 +178,16 @@ void answer_empty(void *vcb, NB_USHORT primary, NB_ULONG secondary);
 
 // The node's objects of a kind, in file order.
 std::vector<const SimObject *> objects_of(const SimFile *f, const std::string &kind);
+// The same list, from the file's index by kind (good until the file changes).
+const std::vector<const SimObject *> &objects_of_kind(const SimFile *f, const std::string &kind);
+// Whether an index of f built at generation, over the object list at data
+// with size objects, still holds.
+bool index_current(const SimFile *f, std::uint64_t generation, const SimObject *data, std::size_t size);
+
+// Places a page as serve_from does, from an ordered list of total entries of
+// which only those placed are made: make fills *bytes with entry index.
+typedef void (*SimEntryMaker)(std::size_t index, std::vector<unsigned char> *bytes, void *context);
+void serve_made(void *vcb, std::size_t total, std::size_t start, SimEntryMaker make, void *context);
 
 // The PUs of a node (simq_conn.cpp): a local PU on a host link or an internal
 // PU, and a downstream PU; false when the node has none of that name.

@@ -40,7 +40,10 @@ const DlcKind *dlc_kind_of_type(NB_UCHAR dlc_type) {
 }
 
 const SimObject *find_obj(const NodeCtx &n, const std::string &kind, const std::string &key) {
-  return n.file ? n.file->find(kind, key) : nullptr;
+  for (const SimObject *o : objects_of_kind(n.file, kind)) {
+    if (o->key == key) return o;
+  }
+  return nullptr;
 }
 
 void default_tg_chars(unsigned char *p, const DlcKind &k) {
@@ -81,7 +84,7 @@ const WordValue kDspuServices[] = {{"none", 0}, {"pu_concentration", 1}, {"dlur"
 // Link stations of the node: dynamic ones only while it runs.
 std::vector<const SimObject *> link_stations(const NodeCtx &n) {
   std::vector<const SimObject *> out;
-  for (const SimObject *o : objects_of(n.file, "ls")) {
+  for (const SimObject *o : objects_of_kind(n.file, "ls")) {
     if (field_yes(*o, "dynamic") && !dynamic_ls_present(n, *o)) continue;
     out.push_back(o);
   }

@@ -109,78 +109,154 @@ const WordValue kUserKinds[] = {{"none", 0},
                                 {"emulator", VGA_LU03_USER_EMULATOR},
                                 {"tn3270", VGA_LU03_USER_TN3270}};
 
-void query_lu03(Engine &e, Request &r) {
+// The LU 0 to 3 list of each PU of a file, kept in list order: the PU's
+// name as a query names it, then its LUs ordered by name (file order among
+// equal names), each with its key.  Built again once the file changed, so a
+// page costs the page, not the node's whole file.
+struct Lu03Item {
+  unsigned char key[8];
+  const SimObject *o;
+};
+struct Lu03Index {
+  std::uint64_t generation = 0;
+  const SimObject *data = nullptr;
+  std::size_t size = 0;
+  std::map<std::string, std::vector<Lu03Item>> by_pu;  // the PU's 8 EBCDIC bytes
+};
+
+const std::vector<Lu03Item> &lu03_of_pu(const SimFile *f, const unsigned char *pu_name) {
   typedef VGA_LU03_ENTRY E;
+  typedef VGA_QUERY_LU03_LAYOUT Q;
+  static_assert(E::lu_name::width == sizeof(Lu03Item::key) && Q::lu_name::width == E::lu_name::width,
+                "an LU 0 to 3 key is its name");
+  static std::map<const SimFile *, Lu03Index> *indexes = new std::map<const SimFile *, Lu03Index>;
+  static const std::vector<Lu03Item> *none = new std::vector<Lu03Item>;
+  if (f == nullptr) return *none;
+  Lu03Index &x = (*indexes)[f];
+  if (!index_current(f, x.generation, x.data, x.size)) {
+    x.by_pu.clear();
+    for (const SimObject *o : objects_of_kind(f, "lu03")) {
+      unsigned char pu[Q::pu_name::width];
+      put_ebcdic(pu, sizeof pu, o->get("pu"));
+      Lu03Item item;
+      put_ebcdic(item.key, sizeof item.key, o->key);
+      item.o = o;
+      x.by_pu[std::string(reinterpret_cast<const char *>(pu), sizeof pu)].push_back(item);
+    }
+    for (auto &p : x.by_pu) {
+      std::stable_sort(p.second.begin(), p.second.end(), [](const Lu03Item &a, const Lu03Item &b) {
+        return std::memcmp(a.key, b.key, sizeof a.key) < 0;
+      });
+    }
+    x.generation = sim_file_generation();
+    x.data = f->objects.data();
+    x.size = f->objects.size();
+  }
+  auto it = x.by_pu.find(std::string(reinterpret_cast<const char *>(pu_name), Q::pu_name::width));
+  return it == x.by_pu.end() ? *none : it->second;
+}
+
+struct Lu03Page {
+  const NodeCtx *n;
+  const std::vector<Lu03Item> *items;
+  // What the node says of the PU of the LUs (one PU per query).
+  std::string pu;
+  bool pu_known = false;
+  std::uint8_t pu_state = 0, attachment = 0;
+};
+
+void make_lu03_entry(std::size_t index, std::vector<unsigned char> *bytes, void *context) {
+  typedef VGA_LU03_ENTRY E;
+  Lu03Page &page = *static_cast<Lu03Page *>(context);
+  const NodeCtx &n = *page.n;
+  const SimObject *o = (*page.items)[index].o;
+  std::string pu = o->get("pu");
+  if (!page.pu_known || pu != page.pu) {
+    page.pu = pu;
+    page.pu_known = true;
+    page.pu_state = 0;
+    page.attachment = 0;
+    local_pu_info(n, pu, &page.pu_state, &page.attachment);
+  }
+  std::uint8_t pu_state = page.pu_state, attachment = page.attachment;
+  *bytes = new_entry(E::size);
+  unsigned char *b = bytes->data();
+  set_ebcdic<E::lu_name>(b, o->key);
+  long model = field_word(*o, "model", kLuModels, 2);
+  long state = pu_state ? field_word(*o, "state", kLuStates, 0) : 0;
+  long kind = field_word(*o, "user_kind", kUserKinds, model == 32 || model == 255 ? 0 : VGA_LU03_USER_EMULATOR);
+  bool in_use = state == 2 && (o->field("user") != nullptr || o->field("client") != nullptr);
+  E::sscp_active::set(b, state >= 1 ? 1 : 0);
+  E::appl_conn_active::set(b, in_use ? 1 : 0);
+  E::plu_active::set(b, state == 2 ? 1 : 0);
+  E::host_attachment::set(b, attachment);
+  E::appl_user_kind::set(b, static_cast<NB_UCHAR>(kind));
+  E::user_kind::set(b, static_cast<NB_UCHAR>(kind));
+  if (in_use) {
+    switch (kind) {
+      case VGA_LU03_USER_APPLICATION:
+        set_ebcdic<E::appl_user_name>(b, o->get("user"));
+        break;
+      case VGA_LU03_USER_TN3270: {
+        std::string client = o->get("client");
+        bool ip = !client.empty() && client.find_first_not_of("0123456789.:") == std::string::npos;
+        E::client_address_type::set(b, ip ? 1 : 0);
+        if (ip) {
+          set_cstr<E::client_address>(b, client);
+        } else {
+          set_cstr<E::client_host_name>(b, client);
+        }
+        E::client_port::set(b, static_cast<NB_USHORT>(field_num(*o, "client_port", 23)));
+        E::client_ssl::set(b, field_yes(*o, "ssl") ? 1 : 0);
+        E::cipher_suite::set(b, static_cast<NB_UCHAR>(field_num(*o, "cipher", 0)));
+        break;
+      }
+      default:
+        set_name<E::user_name>(b, o->get("user"));
+        put_text(E::user_node_name::ptr(b), E::user_node_name::width, n.name, 0);
+        if (model == 32) E::appl_kind::set(b, VGA_LU03_APPL_RJE);
+        break;
+    }
+  }
+  set_cstr<E::description>(b, o->get("description"));
+  E::nau_address::set(b, static_cast<NB_UCHAR>(field_num(*o, "number", 2)));
+  if (o->field("pool")) set_ebcdic<E::pool_name>(b, o->get("pool"));
+  set_ebcdic<E::pu_name>(b, pu);
+  E::lu_model::set(b, static_cast<NB_UCHAR>(model));
+  // The model class a node keeps with the model: 2 displays, 0 RJE, 1 the others.
+  E::model_class::set(b, static_cast<NB_UCHAR>(model >= 2 && model <= 5 ? 2 : model == 32 ? 0 : 1));
+  // A defined LU: its definition, then what the file says of its place.
+  overlay_definition(*o, NAP_DEFINE_LU_0_TO_3, b, E::def_data::off, VGA_DEF_LU03_LAYOUT::def_data::off,
+                     E::def_data::width);
+  E::nau_address::set(b, static_cast<NB_UCHAR>(field_num(*o, "number", 2)));
+  if (o->field("pool"))
+    set_ebcdic<E::pool_name>(b, o->get("pool"));
+  else
+    E::pool_name::fill(b, 0);
+  set_ebcdic<E::pu_name>(b, pu);
+}
+
+void query_lu03(Engine &e, Request &r) {
   typedef VGA_QUERY_LU03_LAYOUT Q;
   NodeCtx n;
   if (!node_of(e, r, &n)) return;
-  std::vector<SimEntry> list;
-  for (const SimObject *o : objects_of(n.file, "lu03")) {
-    std::string pu = o->get("pu");
-    if (!ebcdic_equals(Q::pu_name::ptr(r.vcb), Q::pu_name::width, pu)) continue;
-    std::uint8_t pu_state = 0, attachment = 0;
-    local_pu_info(n, pu, &pu_state, &attachment);
-    SimEntry en;
-    en.bytes = new_entry(E::size);
-    unsigned char *b = en.bytes.data();
-    set_ebcdic<E::lu_name>(b, o->key);
-    long model = field_word(*o, "model", kLuModels, 2);
-    long state = pu_state ? field_word(*o, "state", kLuStates, 0) : 0;
-    long kind = field_word(*o, "user_kind", kUserKinds, model == 32 || model == 255 ? 0 : VGA_LU03_USER_EMULATOR);
-    bool in_use = state == 2 && (o->field("user") != nullptr || o->field("client") != nullptr);
-    E::sscp_active::set(b, state >= 1 ? 1 : 0);
-    E::appl_conn_active::set(b, in_use ? 1 : 0);
-    E::plu_active::set(b, state == 2 ? 1 : 0);
-    E::host_attachment::set(b, attachment);
-    E::appl_user_kind::set(b, static_cast<NB_UCHAR>(kind));
-    E::user_kind::set(b, static_cast<NB_UCHAR>(kind));
-    if (in_use) {
-      switch (kind) {
-        case VGA_LU03_USER_APPLICATION:
-          set_ebcdic<E::appl_user_name>(b, o->get("user"));
-          break;
-        case VGA_LU03_USER_TN3270: {
-          std::string client = o->get("client");
-          bool ip = !client.empty() && client.find_first_not_of("0123456789.:") == std::string::npos;
-          E::client_address_type::set(b, ip ? 1 : 0);
-          if (ip) {
-            set_cstr<E::client_address>(b, client);
-          } else {
-            set_cstr<E::client_host_name>(b, client);
-          }
-          E::client_port::set(b, static_cast<NB_USHORT>(field_num(*o, "client_port", 23)));
-          E::client_ssl::set(b, field_yes(*o, "ssl") ? 1 : 0);
-          E::cipher_suite::set(b, static_cast<NB_UCHAR>(field_num(*o, "cipher", 0)));
-          break;
-        }
-        default:
-          set_name<E::user_name>(b, o->get("user"));
-          put_text(E::user_node_name::ptr(b), E::user_node_name::width, n.name, 0);
-          if (model == 32) E::appl_kind::set(b, VGA_LU03_APPL_RJE);
-          break;
-      }
-    }
-    set_cstr<E::description>(b, o->get("description"));
-    E::nau_address::set(b, static_cast<NB_UCHAR>(field_num(*o, "number", 2)));
-    if (o->field("pool")) set_ebcdic<E::pool_name>(b, o->get("pool"));
-    set_ebcdic<E::pu_name>(b, pu);
-    E::lu_model::set(b, static_cast<NB_UCHAR>(model));
-    // The model class a node keeps with the model: 2 displays, 0 RJE, 1 the others.
-    E::model_class::set(b, static_cast<NB_UCHAR>(model >= 2 && model <= 5 ? 2 : model == 32 ? 0 : 1));
-    // A defined LU: its definition, then what the file says of its place.
-    overlay_definition(*o, NAP_DEFINE_LU_0_TO_3, b, E::def_data::off, VGA_DEF_LU03_LAYOUT::def_data::off,
-                       E::def_data::width);
-    E::nau_address::set(b, static_cast<NB_UCHAR>(field_num(*o, "number", 2)));
-    if (o->field("pool"))
-      set_ebcdic<E::pool_name>(b, o->get("pool"));
-    else
-      E::pool_name::fill(b, 0);
-    set_ebcdic<E::pu_name>(b, pu);
-    en.key = key_of(en.bytes, E::lu_name::off, E::lu_name::width);
-    list.push_back(en);
+  const std::vector<Lu03Item> &items = lu03_of_pu(n.file, Q::pu_name::ptr(r.vcb));
+  // Where the page starts, as list_start finds it in the ordered list.
+  std::size_t start = 0;
+  const NAP_LIST_HEAD *head = vga_list_head(r.vcb);
+  if (!(head->list_options & VGA_LIST_FIRST) && (head->list_options & (VGA_LIST_AFTER_KEY | VGA_LIST_FROM_KEY))) {
+    const bool after = (head->list_options & VGA_LIST_AFTER_KEY) != 0;
+    const unsigned char *key = Q::lu_name::ptr(r.vcb);
+    auto before_start = [&](const Lu03Item &item) {
+      int c = std::memcmp(key, item.key, sizeof item.key);
+      return !(after ? c < 0 : c <= 0);
+    };
+    start = static_cast<std::size_t>(std::partition_point(items.begin(), items.end(), before_start) - items.begin());
   }
-  sort_entries(&list);
-  serve_list(r.vcb, list, Q::lu_name::off, Q::lu_name::width);
+  Lu03Page page;
+  page.n = &n;
+  page.items = &items;
+  serve_made(r.vcb, items.size(), start, make_lu03_entry, &page);
 }
 
 // ---------------------------------------------------------------- LU 0 to 3 extra data

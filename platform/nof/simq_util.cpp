@@ -244,13 +244,76 @@ void answer_empty(void *vcb, NB_USHORT primary, NB_ULONG secondary) {
   vga_list_head(vcb)->total_num_entries = 0;
 }
 
-std::vector<const SimObject *> objects_of(const SimFile *f, const std::string &kind) {
-  std::vector<const SimObject *> out;
-  if (f == nullptr) return out;
-  for (const SimObject &o : f->objects) {
-    if (o.kind == kind) out.push_back(&o);
+namespace {
+// A file's objects by kind, in file order; built again once the file (any
+// file) changed, or its object list moved or changed size.
+struct KindIndex {
+  std::uint64_t generation = 0;
+  const SimObject *data = nullptr;
+  std::size_t size = 0;
+  std::map<std::string, std::vector<const SimObject *>> kinds;
+};
+
+std::map<const SimFile *, KindIndex> &kind_indexes() {
+  static std::map<const SimFile *, KindIndex> *indexes = new std::map<const SimFile *, KindIndex>;
+  return *indexes;
+}
+
+const std::vector<const SimObject *> &no_objects() {
+  static const std::vector<const SimObject *> *none = new std::vector<const SimObject *>;
+  return *none;
+}
+}  // namespace
+
+bool index_current(const SimFile *f, std::uint64_t generation, const SimObject *data, std::size_t size) {
+  return generation == sim_file_generation() && data == f->objects.data() && size == f->objects.size();
+}
+
+const std::vector<const SimObject *> &objects_of_kind(const SimFile *f, const std::string &kind) {
+  if (f == nullptr) return no_objects();
+  KindIndex &x = kind_indexes()[f];
+  if (!index_current(f, x.generation, x.data, x.size)) {
+    x.kinds.clear();
+    for (const SimObject &o : f->objects) x.kinds[o.kind].push_back(&o);
+    x.generation = sim_file_generation();
+    x.data = f->objects.data();
+    x.size = f->objects.size();
   }
-  return out;
+  auto it = x.kinds.find(kind);
+  return it == x.kinds.end() ? no_objects() : it->second;
+}
+
+std::vector<const SimObject *> objects_of(const SimFile *f, const std::string &kind) {
+  return objects_of_kind(f, kind);
+}
+
+void serve_made(void *vcb, std::size_t total, std::size_t start, SimEntryMaker make, void *context) {
+  Engine &e = engine();
+  NAP_LIST_HEAD *head = vga_list_head(vcb);
+  if (start > total) start = total;
+  std::size_t from_start = total - start;
+  head->total_num_entries = static_cast<NB_USHORT>(std::min<std::size_t>(from_start, 0xFFFF));
+  std::size_t wanted = head->num_entries ? head->num_entries : total;
+  auto limit = e.page_limits.find(head->head.opcode);
+  if (limit != e.page_limits.end() && limit->second > 0) wanted = std::min<std::size_t>(wanted, limit->second);
+  std::size_t used = 0;
+  std::size_t count = 0;
+  std::vector<unsigned char> b;
+  for (std::size_t i = start; i < total && count < wanted; ++i) {
+    if (head->buf_ptr == nullptr) break;
+    make(i, &b, context);
+    if (used + b.size() > head->buf_size) break;
+    std::memcpy(head->buf_ptr + used, b.data(), b.size());
+    used += b.size();
+    ++count;
+  }
+  head->num_entries = static_cast<NB_USHORT>(count);
+  if (count == 0 && from_start > 0 && wanted > 0) {
+    set_rc(vcb, VGA_RC_PARAMETER_CHECK, SIM_SEC_BUFFER_TOO_SMALL);
+    head->total_num_entries = 0;
+    return;
+  }
+  set_rc(vcb, NAP_OK, 0);
 }
 
 namespace {
