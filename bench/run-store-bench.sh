@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The store benchmark: builds an optimised build/bench, generates a domain of
 # about 10,000 and one of about 100,000 records, and prints the headless store
-# build against its std::set baseline (CPU time, and callgrind instruction
+# build against its std::multiset baseline (CPU time, and callgrind instruction
 # counts at 10,000 records), the memory the store allocates, the growth of the
 # build cost per record, and the program's start-up against a minimal Motif
 # program, each with its goal.  Exit status 1 when a goal is missed.
@@ -77,9 +77,9 @@ awk -v ir_store="$ir_store" -v ir_base="$ir_base" '
     printf "%-58s %14d\n", "records in the store, 10k domain", a["records"]
     printf "%-58s %14d\n", "records in the store, 100k domain", c["records"]
     printf "%-58s %14.2f\n", "store build, us CPU per record, 10k", sa
-    printf "%-58s %14.3f\n", "baseline (walk + std::set), us CPU per entry, 10k", ba
+    printf "%-58s %14.3f\n", "baseline (walk + std::multiset), us CPU per entry, 10k", ba
     printf "%-58s %14.2f\n", "store build, us CPU per record, 100k", sc
-    printf "%-58s %14.3f\n", "baseline (walk + std::set), us CPU per entry, 100k", bc
+    printf "%-58s %14.3f\n", "baseline (walk + std::multiset), us CPU per entry, 100k", bc
     row("build/baseline per record, CPU, 10k", sprintf("%.1f", sa / ba), "<= 4", sa / ba <= 4)
     row("build/baseline per record, CPU, 100k", sprintf("%.1f", sc / bc), "<= 4", sc / bc <= 4)
     if (ir_store != "-") {
@@ -91,7 +91,7 @@ awk -v ir_store="$ir_store" -v ir_base="$ir_base" '
     row("build cost per record, 100k / 10k (CPU)", sprintf("%.2f", sc / sa), "<= 1.5", sc / sa <= 1.5)
     printf "%-58s %14d\n", "store heap bytes (chunks), 100k", c["store_heap_bytes"]
     printf "%-58s %14d\n", "answer entry bytes its records keep, 100k", c["entry_bytes"]
-    printf "%-58s %14d\n", "baseline std::set heap bytes, 100k", c["baseline_heap_bytes"]
+    printf "%-58s %14d\n", "baseline std::multiset heap bytes, 100k", c["baseline_heap_bytes"]
     row("store heap / entry bytes kept, 100k", sprintf("%.2f", c["store_heap_bytes"] / c["entry_bytes"]), "<= 2",
         c["store_heap_bytes"] / c["entry_bytes"] <= 2)
     printf "%-58s %14.1f\n", "start-up to first window, program, ms (wall)", s["program_wall_ms"]

@@ -3,17 +3,20 @@
 //   store_bench DOMAIN_DIR [--repeat R] [--only store|baseline]
 //
 // The domain is built once with the simulated node software recording every
-// query answer; then each measured build replays those answers, so that the
+// query answer (timed: the end-to-end build, e2e_cpu_s, with a digest of the
+// answers); then each measured build replays those answers, so that the
 // node software's own work is not counted.  A build is the whole chain the
 // program runs (domain, every node, every list paged at the query buffer
 // size, 4096 bytes by default), driven by the same input pump as the tests.
 //
 // The baseline walks the same recorded answer buffers entry by entry and
 // inserts a key per entry (the answer's target and the entry's name field,
-// bytes 2 to 9) into a std::set<std::string>, and one key per single answer.
+// bytes 2 to 9) with a copy of the entry's bytes into a std::multiset, and
+// one key per single answer.
 //
 // Memory: every allocation made while the measured build runs is tracked
 // (malloc, calloc, realloc, free and the aligned forms are interposed here);
+// the most allocated at any moment of the build (store_heap_peak_bytes) and
 // what is still allocated when the build has ended and the node software's
 // log of received blocks is cleared is what the store allocated.  It is
 // reported as chunk bytes (the allocator's usable size plus its 8-byte
@@ -72,6 +75,7 @@ bool tracking = false;
 long long live_requested = 0;
 long long live_chunks = 0;
 long long live_count = 0;
+long long peak_chunks = 0;  // the most live_chunks reached while tracking
 
 std::size_t slot_of(std::uintptr_t p) { return (p >> 4) * 0x9E3779B97F4A7C15ull >> (64 - 22); }
 
@@ -83,6 +87,7 @@ void track_add(void *p, std::size_t size) {
       slots[i] = {key, size};
       live_requested += static_cast<long long>(size);
       live_chunks += static_cast<long long>(malloc_usable_size(p) + 8);
+      if (live_chunks > peak_chunks) peak_chunks = live_chunks;
       ++live_count;
       return;
     }
@@ -117,7 +122,7 @@ void start_tracking() {
   } else {
     std::memset(slots, 0, kSlots * sizeof(Slot));
   }
-  live_requested = live_chunks = live_count = 0;
+  live_requested = live_chunks = live_count = peak_chunks = 0;
   tracking = true;
 }
 }  // namespace
@@ -209,7 +214,7 @@ void drop_store() {
 struct StoreFigures {
   double cpu = 0;
   NB_ULONG records = 0;
-  long long heap_chunks = 0, heap_requested = 0, allocations = 0;
+  long long heap_chunks = 0, heap_requested = 0, allocations = 0, heap_peak = 0;
 };
 
 StoreFigures build_replayed(const std::string &dir, bool measure_memory, bool collect) {
@@ -228,6 +233,7 @@ StoreFigures build_replayed(const std::string &dir, bool measure_memory, bool co
     nofsim::clear_received();
     tracking = false;
     f.heap_chunks = live_chunks;
+    f.heap_peak = peak_chunks;
     f.heap_requested = live_requested;
     f.allocations = live_count;
   }
@@ -248,13 +254,25 @@ struct BaselineFigures {
   long long entry_bytes = 0;
 };
 
-// Inserts the keys of every recorded answer into keys.
-void insert_keys(const std::vector<const nofsim::RecordedAnswer *> &answers, std::set<std::string> &keys,
+// What the baseline keeps of an entry: its key (the answer's target and the
+// entry's name field) and a copy of the entry's bytes, ordered by the key;
+// equal keys (the same LU name under two PUs of a node) are all kept.
+struct BaselineRecord {
+  std::string key;
+  std::string bytes;
+};
+struct BaselineOrder {
+  bool operator()(const BaselineRecord &a, const BaselineRecord &b) const { return a.key < b.key; }
+};
+typedef std::multiset<BaselineRecord, BaselineOrder> BaselineSet;
+
+// Inserts the entries of every recorded answer into keys.
+void insert_keys(const std::vector<const nofsim::RecordedAnswer *> &answers, BaselineSet &keys,
                  BaselineFigures &f) {
   std::vector<unsigned char> block;
   for (const nofsim::RecordedAnswer *a : answers) {
     if (a->buffer.empty()) {
-      keys.insert(a->target + "/" + std::to_string(a->opcode));
+      keys.insert(BaselineRecord{a->target + "/" + std::to_string(a->opcode), std::string()});
       continue;
     }
     block = a->block;
@@ -266,7 +284,7 @@ void insert_keys(const std::vector<const nofsim::RecordedAnswer *> &answers, std
     for (const unsigned char *e = vga_entry_walk_next(&walk, &length); e; e = vga_entry_walk_next(&walk, &length)) {
       std::string key = a->target;
       key.append(reinterpret_cast<const char *>(e) + 2, length >= 10 ? 8 : (length > 2 ? length - 2 : 0));
-      keys.insert(std::move(key));
+      keys.insert(BaselineRecord{std::move(key), std::string(reinterpret_cast<const char *>(e), length)});
       ++f.entries;
       f.entry_bytes += length;
     }
@@ -279,7 +297,7 @@ BaselineFigures baseline(bool collect) {
   if (collect) CALLGRIND_TOGGLE_COLLECT;
   const double t0 = cpu_seconds();
   {
-    std::set<std::string> keys;
+    BaselineSet keys;
     insert_keys(answers, keys, f);
     f.keys = keys.size();
   }
@@ -293,7 +311,7 @@ long long baseline_memory() {
   const std::vector<const nofsim::RecordedAnswer *> answers = nofsim::recorded_answers();
   BaselineFigures f;
   start_tracking();
-  auto *keys = new std::set<std::string>;
+  auto *keys = new BaselineSet;
   insert_keys(answers, *keys, f);
   tracking = false;
   const long long bytes = live_chunks;
@@ -343,7 +361,36 @@ int main(int argc, char **argv) {
   // The recording: one build served by the node software.
   fresh_store(dir);
   nofsim::set_replay_mode(nofsim::ReplayMode::record);
+  const double e2e_start = cpu_seconds();
   run_build();
+  const double e2e_cpu = cpu_seconds() - e2e_start;
+  // A digest of what the node software answered (targets, verbs, return
+  // codes, counts and every answer buffer), to see that a change to the node
+  // software leaves its answers as they were.
+  std::uint64_t answers_digest = 1469598103934665603ull;
+  auto digest = [&answers_digest](const void *p, std::size_t n) {
+    const unsigned char *c = static_cast<const unsigned char *>(p);
+    for (std::size_t i = 0; i < n; ++i) answers_digest = (answers_digest ^ c[i]) * 1099511628211ull;
+  };
+  for (const nofsim::RecordedAnswer *a : nofsim::recorded_answers()) {
+    digest(&a->opcode, sizeof a->opcode);
+    digest(a->target.data(), a->target.size());
+    if (a->block.size() >= sizeof(NAP_LIST_HEAD) && !a->buffer.empty()) {
+      std::vector<unsigned char> block = a->block;
+      NAP_LIST_HEAD *h = vga_list_head(block.data());
+      digest(&h->head.primary_rc, sizeof h->head.primary_rc);
+      digest(&h->head.secondary_rc, sizeof h->head.secondary_rc);
+      digest(&h->num_entries, sizeof h->num_entries);
+      digest(&h->total_num_entries, sizeof h->total_num_entries);
+      // The entries placed, not the rest of the buffer.
+      h->buf_ptr = const_cast<unsigned char *>(a->buffer.data());
+      h->buf_size = static_cast<NB_ULONG>(a->buffer.size());
+      VGA_ENTRY_WALK walk = vga_entry_walk_begin(block.data());
+      NB_USHORT length = 0;
+      for (const unsigned char *e = vga_entry_walk_next(&walk, &length); e; e = vga_entry_walk_next(&walk, &length))
+        digest(e, length);
+    }
+  }
   NB_ULONG lu03 = 0;
   for (void *lu = AVL_FIRST(gvga_system->lu_tree); lu; lu = ntl_avl_next(&static_cast<VGA_LU03 *>(lu)->leaf)) ++lu03;
   drop_store();
@@ -380,7 +427,11 @@ int main(int argc, char **argv) {
   std::printf("records %lu\n", static_cast<unsigned long>(best.records));
   std::printf("lu03_records %lu\n", static_cast<unsigned long>(lu03));
   std::printf("store_cpu_s %.6f\n", best.cpu);
+  // The first build, served by the node software (and recorded): end to end.
+  std::printf("e2e_cpu_s %.6f\n", e2e_cpu);
+  std::printf("answers_digest %016llx\n", static_cast<unsigned long long>(answers_digest));
   std::printf("store_heap_bytes %lld\n", best.heap_chunks);
+  std::printf("store_heap_peak_bytes %lld\n", best.heap_peak);
   std::printf("store_requested_bytes %lld\n", best.heap_requested);
   std::printf("store_allocations %lld\n", best.allocations);
   std::printf("baseline_cpu_s %.6f\n", base.cpu);

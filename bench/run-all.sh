@@ -1,0 +1,110 @@
+#!/usr/bin/env bash
+# The benchmarks in one command: builds an optimised build/bench, generates a
+# domain of about 10,000 and one of about 100,000 LU records and prints one
+# table of goal, figure, baseline, ratio and whether the goal is met.
+#
+#   bench/run-all.sh [--quick] [--repeat R] [--report]
+#
+# Each repetition runs store_bench once on each domain, one right after the
+# other (paired processes).  Inside one store_bench process the figure and
+# its baseline are measured side by side: the store build against the
+# std::multiset baseline over the same answers, the end-to-end build (served
+# by the simulated node software) against the replayed store build of the
+# same answers.  A ratio is the median of the ratios of the repetitions, with
+# their spread (lowest and highest); a goal is met when the median meets it.
+# --quick: 2 repetitions (default 5).  --report: the exit status is 0 even
+# when a goal is missed (continuous integration prints the table as a
+# report); otherwise it is 1 then.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+repeat=5
+report=0
+while [ $# -gt 0 ]; do
+  case $1 in
+    --quick) repeat=2; shift ;;
+    --repeat) repeat=$2; shift 2 ;;
+    --report) report=1; shift ;;
+    *) echo "usage: $0 [--quick] [--repeat R] [--report]" >&2; exit 2 ;;
+  esac
+done
+./tools/install-deps.sh
+cmake -S . -B build/bench -DCMAKE_BUILD_TYPE=Release -DXOMB_TESTS=OFF -DXOMB_BENCH=ON >/dev/null
+cmake --build build/bench -j 4 >/dev/null
+b=build/bench
+work=$b/run-all
+rm -rf "$work"
+mkdir -p "$work"
+export LANG=C.UTF-8
+export XOMBRELAY_CATALOG="$PWD/$b/nls/sna.cat"
+export XOMBRELAY_PROBLEM_LOG="$PWD/$work/problems.log"
+$b/tools/gendomain "$work/d10k" --pus 2 >/dev/null
+$b/tools/gendomain "$work/d100k" >/dev/null
+
+for r in $(seq 1 "$repeat"); do
+  for size in 10k 100k; do
+    $b/bench/store_bench "$work/d$size" --repeat 1 > "$work/$size.$r.txt"
+  done
+done
+
+status=0
+awk -v repeat="$repeat" '
+  {
+    split(FILENAME, p, "/"); split(p[length(p)], q, ".")
+    v[q[1], q[2], $1] = $2
+  }
+  function per(size, r, what, count) { return v[size, r, what] / v[size, r, count] * 1e6 }
+  # The median and spread of the per-repetition ratios in x[1..repeat].
+  function summary(x,   i, j, t, n) {
+    n = repeat
+    for (i = 1; i <= n; ++i) for (j = i + 1; j <= n; ++j) if (x[j] < x[i]) { t = x[i]; x[i] = x[j]; x[j] = t }
+    lo = x[1]; hi = x[n]
+    med = n % 2 ? x[(n + 1) / 2] : (x[n / 2] + x[n / 2 + 1]) / 2
+  }
+  function row(goal, figure, baseline, limit, x, unit) {
+    summary(x)
+    met = med <= limit
+    if (!met) missed = 1
+    printf "%-52s %12s %12s %7.2f  %-15s %s\n", goal, sprintf(unit, figure), sprintf(unit, baseline), med,
+           sprintf("%.2f-%.2f", lo, hi), met ? "met" : "MISSED"
+  }
+  function mid(size, what, count,   i, y) {  # the median over the repetitions of a per-record figure
+    for (i = 1; i <= repeat; ++i) y[i] = count == "" ? v[size, i, what] : per(size, i, what, count)
+    summary(y)
+    return med
+  }
+  END {
+    printf "%-52s %12s %12s %7s  %-15s %s\n", "goal", "figure", "baseline", "ratio", "spread", ""
+    for (i = 1; i <= repeat; ++i) x[i] = per("10k", i, "store_cpu_s", "records") / per("10k", i, "baseline_cpu_s", "baseline_entries")
+    row("store build <= 4x baseline per record, CPU, 10k", mid("10k", "store_cpu_s", "records"),
+        mid("10k", "baseline_cpu_s", "baseline_entries"), 4, x, "%.3f us")
+    for (i = 1; i <= repeat; ++i) x[i] = per("100k", i, "store_cpu_s", "records") / per("100k", i, "baseline_cpu_s", "baseline_entries")
+    row("store build <= 4x baseline per record, CPU, 100k", mid("100k", "store_cpu_s", "records"),
+        mid("100k", "baseline_cpu_s", "baseline_entries"), 4, x, "%.3f us")
+    for (i = 1; i <= repeat; ++i) x[i] = per("100k", i, "e2e_cpu_s", "records") / per("10k", i, "e2e_cpu_s", "records")
+    row("end to end per record, 100k <= 1.5x 10k, CPU", mid("100k", "e2e_cpu_s", "records"),
+        mid("10k", "e2e_cpu_s", "records"), 1.5, x, "%.3f us")
+    for (i = 1; i <= repeat; ++i) x[i] = v["10k", i, "e2e_cpu_s"] / v["10k", i, "store_cpu_s"]
+    row("end to end <= 3x replayed store build, CPU, 10k", mid("10k", "e2e_cpu_s", ""),
+        mid("10k", "store_cpu_s", ""), 3, x, "%.4f s")
+    for (i = 1; i <= repeat; ++i) x[i] = v["100k", i, "e2e_cpu_s"] / v["100k", i, "store_cpu_s"]
+    row("end to end <= 3x replayed store build, CPU, 100k", mid("100k", "e2e_cpu_s", ""),
+        mid("100k", "store_cpu_s", ""), 3, x, "%.4f s")
+    for (i = 1; i <= repeat; ++i) x[i] = v["10k", i, "store_heap_peak_bytes"] / v["10k", i, "entry_bytes"]
+    row("peak store heap <= 1.8x entry bytes kept, 10k", v["10k", 1, "store_heap_peak_bytes"],
+        v["10k", 1, "entry_bytes"], 1.8, x, "%d")
+    for (i = 1; i <= repeat; ++i) x[i] = v["100k", i, "store_heap_peak_bytes"] / v["100k", i, "entry_bytes"]
+    row("peak store heap <= 1.8x entry bytes kept, 100k", v["100k", 1, "store_heap_peak_bytes"],
+        v["100k", 1, "entry_bytes"], 1.8, x, "%d")
+    for (s = 1; s <= 2; ++s) {
+      size = s == 1 ? "10k" : "100k"
+      same = 1
+      for (i = 2; i <= repeat; ++i) if (v[size, i, "answers_digest"] != v[size, 1, "answers_digest"]) same = 0
+      printf "%s: %d records, %d recorded answers, answers digest %s%s\n", size, v[size, 1, "records"],
+             v[size, 1, "recorded_answers"], v[size, 1, "answers_digest"], same ? "" : " (DIFFERS between runs)"
+      if (!same) missed = 1
+    }
+    print "Not measured by this command yet: instructions (callgrind), the viewer against XmList, start-up."
+    exit missed
+  }' "$work"/10k.*.txt "$work"/100k.*.txt || status=$?
+if [ "$report" = 1 ]; then exit 0; fi
+exit $status
