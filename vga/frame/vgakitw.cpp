@@ -229,8 +229,12 @@ void end(VGA_KIT_WALK_STATE *state) {
 void go_on(VGA_DIALOG_DESC *window, VGA_KIT_WALK_STATE *state, void *record);
 
 void issue(VGA_DIALOG_DESC *window, VGA_KIT_WALK_STATE *state, void *record) {
-  // The successor is taken before the delete changes the list.
+  // The next selected record is taken before the delete changes the list:
+  // the list hands the selection of a deleted last row on to the row after
+  // it, which the user never selected, so the walk goes on only with a row
+  // that was selected before this delete.
   void *next = state->kind->next(record);
+  while (next != nullptr && !state->kind->item(next)->selected) next = state->kind->next(next);
   state->next_corr = next ? state->kind->corr(next) : 0;
   state->running = 1;
   deletes_running()[window->handle] = state->kind;
