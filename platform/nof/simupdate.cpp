@@ -33,7 +33,12 @@ constexpr std::size_t kDelAssocSize = 20, kAssocSize = 84, kAssocDisplay = 12, k
 // NAP_DEFINE_TN3270_ACCESS (0xF090): 392 bytes, then 212 a session.
 constexpr std::size_t kAccessFixed = 392, kAccessSession = 212, kAccessDefault = 12, kAccessAddress = 14,
                       kAccessCount = 324;
-constexpr std::size_t kTnDescription = 2, kTnPrinter = 36, kTnPort = 50, kTnLu = 52, kTnModel = 60;
+constexpr std::size_t kTnDescription = 2, kTnSupport = 34, kTnSpecific = 35, kTnPrinter = 36, kTnPort = 50, kTnLu = 52,
+                      kTnModel = 60, kTnSsl = 62, kTnSecurity = 63;
+// NAP_DELETE_TN3270_ACCESS (0xF091): 280 bytes, then 48 a session (its port first).
+constexpr std::size_t kDelAccessFixed = 280, kDelAccessSession = 48, kDelAccessCount = 272, kDelAccessAll = 276;
+// The refusal of an access port that a TN redirection of the client uses.
+constexpr NB_ULONG kSecRedirectClash = 0x69FF0000;
 
 // The most sessions one verb may carry.
 constexpr NB_ULONG kMaxSessions = 100;
@@ -172,6 +177,26 @@ std::size_t access_size(const void *vcb) {
   return kAccessFixed + kAccessSession * count;
 }
 
+// The SSL and security words the access query reads back.
+const char *ssl_word(unsigned char ssl) { return ssl == 2 ? "client_auth" : ssl == 1 ? "on" : "off"; }
+
+// A TN redirection of the node for this client and port: its key as the
+// redirector's definitions are filed ("default" or the address, then the port).
+bool redirect_uses(const SimFile &file, const std::string &client, NB_USHORT port) {
+  const SimObject *o = file.find("tn_redirect", client + " " + std::to_string(port));
+  return o != nullptr && !o->get_bool("not_redirector");  // a server record is no redirection
+}
+
+// The ports of a client's sessions that are filed.
+std::vector<SimObject *> client_sessions(SimFile &file, const std::string &client) {
+  std::vector<SimObject *> out;
+  for (SimObject *o : file.all("tn_session")) {
+    const std::size_t space = o->key.rfind(' ');
+    if (space != std::string::npos && o->key.substr(0, space) == client) out.push_back(o);
+  }
+  return out;
+}
+
 void define_tn_access(Engine &e, Request &r) {
   NodeCtx n;
   if (!on_node(e, r, &n)) return;
@@ -186,6 +211,15 @@ void define_tn_access(Engine &e, Request &r) {
     set_rc(r.vcb, VGA_RC_PARAMETER_CHECK, 0x23000000);
     return;
   }
+  // A port that a redirection of the same client uses is refused before
+  // anything changes.
+  for (NB_ULONG i = 0; i < count; ++i) {
+    const unsigned char *s = b + kAccessFixed + kAccessSession * i;
+    if (redirect_uses(*n.file, client, u16_at(s, kTnPort))) {
+      set_rc(r.vcb, VGA_RC_PARAMETER_CHECK, kSecRedirectClash);
+      return;
+    }
+  }
   if (n.file->find("tn_access", client) == nullptr) n.file->add("tn_access", client);
   for (NB_ULONG i = 0; i < count; ++i) {
     const unsigned char *s = b + kAccessFixed + kAccessSession * i;
@@ -196,8 +230,50 @@ void define_tn_access(Engine &e, Request &r) {
     set_or_remove(*o, "lu", ebcdic_at(s, kTnLu, 8));
     set_or_remove(*o, "printer_lu", ebcdic_at(s, kTnPrinter, 8));
     o->set("model", std::to_string(s[kTnModel]));
+    yes_no(*o, "tn3270", s[kTnSupport]);
+    yes_no(*o, "specific_lu", s[kTnSpecific]);
+    o->set("ssl", ssl_word(s[kTnSsl]));
+    o->set("security", std::to_string(s[kTnSecurity]));
   }
   node_changed(e, r, n, access_size(r.vcb));
+}
+
+// NAP_DELETE_TN3270_ACCESS: with no sessions named the whole client goes
+// (or, with the all-sessions flag, every session of it while the client
+// stays); otherwise the named sessions go and the client stays.
+std::size_t delete_access_size(const void *vcb) {
+  NB_ULONG count = u32_at(static_cast<const unsigned char *>(vcb), kDelAccessCount);
+  if (count > kMaxSessions) count = 0;
+  return kDelAccessFixed + kDelAccessSession * count;
+}
+
+void delete_tn_access(Engine &e, Request &r) {
+  NodeCtx n;
+  if (!on_node(e, r, &n)) return;
+  const unsigned char *b = static_cast<const unsigned char *>(r.vcb);
+  const NB_ULONG count = u32_at(b, kDelAccessCount);
+  const std::string client = u16_at(b, kAccessDefault) ? "default" : text_at(b, kAccessAddress, 256);
+  if (count > kMaxSessions || n.file->find("tn_access", client) == nullptr) {
+    set_rc(r.vcb, VGA_RC_PARAMETER_CHECK, 0x23000000);  // no such client
+    return;
+  }
+  if (count == 0) {
+    for (SimObject *o : client_sessions(*n.file, client)) n.file->remove("tn_session", std::string(o->key));
+    if (u16_at(b, kDelAccessAll) == 0) n.file->remove("tn_access", client);
+  } else {
+    for (NB_ULONG i = 0; i < count; ++i) {
+      const NB_USHORT port = u16_at(b, kDelAccessFixed + kDelAccessSession * i);
+      if (n.file->find("tn_session", client + " " + std::to_string(port)) == nullptr) {
+        set_rc(r.vcb, VGA_RC_PARAMETER_CHECK, 0x23000000);  // no such session: nothing changes
+        return;
+      }
+    }
+    for (NB_ULONG i = 0; i < count; ++i) {
+      const NB_USHORT port = u16_at(b, kDelAccessFixed + kDelAccessSession * i);
+      n.file->remove("tn_session", client + " " + std::to_string(port));
+    }
+  }
+  node_changed(e, r, n, delete_access_size(r.vcb));
 }
 
 }  // namespace
@@ -208,6 +284,7 @@ void register_update_verbs() {
   register_verb(NAP_DELETE_TN3270_ASSOCIATION, kDelAssocSize, delete_tn_assoc);
   register_verb(NAP_DEFINE_TN3270_ASSOCIATION, kAssocSize, define_tn_assoc);
   register_sized_verb(NAP_DEFINE_TN3270_ACCESS, kAccessFixed, define_tn_access, access_size);
+  register_sized_verb(NAP_DELETE_TN3270_ACCESS, kDelAccessFixed, delete_tn_access, delete_access_size);
 }
 
 }  // namespace nofsim

@@ -7,6 +7,9 @@
 #include "vga/services/vgarjew.h"
 #include "vga/services/vgass32d.h"
 #include "vga/services/vgass52d.h"
+#include "vga/services/vgatnasd.h"
+#include "vga/services/vgatnd.h"
+#include "vga/services/vgatnw.h"
 #include "vga/services/vgatpd.h"
 #include "vga/services/vgatpld.h"
 #include "vga/services/vgatpw.h"
@@ -28,4 +31,7 @@ void vga_install_services() {
   vga_install_user_status_dialog();
   vga_install_rje_dialog();
   vga_install_rje_window();
+  vga_install_tn_window();
+  vga_install_tn_dialog();
+  vga_install_tn_assoc_dialog();
 }

@@ -118,6 +118,14 @@ enum : NB_USHORT {
   VGA_NODEW_OPEN_5250_SESSION,     // record session, copy, extra owning user or group
   VGA_NODEW_OPEN_LU_POOL_DIALOG,   // record domain LU pool (none: a new pool)
   VGA_NODEW_OPEN_USER_STATUS,      // record user or group
+  // The TN server window's dialogs (record, copy) and server-wide settings.
+  VGA_NODEW_OPEN_TN_ASSOC,         // record association, copy
+  VGA_NODEW_OPEN_TN_REDIRECT,      // record redirection, copy
+  VGA_NODEW_OPEN_TN_DEFAULTS,
+  VGA_NODEW_OPEN_TN_EXPRESS_LOGON,
+  VGA_NODEW_OPEN_TN_SSL,
+  VGA_NODEW_OPEN_TN_SLP,
+  VGA_NODEW_OPEN_TN_SLP_STATUS,
   VGA_NODEW_OPEN_COUNT
 };
 struct VGA_NODEW_OPEN_REQUEST {
