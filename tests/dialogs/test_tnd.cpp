@@ -20,6 +20,7 @@
 #include "tests/harness/appfixture.h"
 #include "tests/harness/apptest.h"
 #include "tests/harness/boxtext.h"
+#include "tests/harness/simtest.h"
 #include "tests/harness/xombtest.h"
 #include "vga/frame/vgadlg.h"
 #include "vga/frame/vgakit.h"
@@ -439,6 +440,28 @@ TEST_F(TnServer, TheNodesRefusalsShowTheirOwnMessageAndKeepTheDialog) {
   ASSERT_EQ(def.size(), 1u);
   EXPECT_EQ(u16(def[0], 320), 1);
   EXPECT_EQ(text_at(def[0], 14, 256), "host.example.com");
+}
+
+// It restarts the program; it stays the last test of the suite.
+TEST_F(TnServer, WhatTheWindowAndDialogChangedSurvivesARestart) {
+  const std::string kept = copy_domain("tnd-restart", nofsim::domain_dir());
+  ASSERT_FALSE(kept.empty());
+  take_records();
+  app_finish();
+  ASSERT_TRUE(nofsim::reset(kept));
+  ASSERT_TRUE(app_start_built({}, kept));
+  ASSERT_NE(central(), nullptr);
+  // The moved entry and the one beside it; the deleted client is gone.
+  EXPECT_EQ(ports("10.1.1.1"), (std::vector<NB_USHORT>{24, 25}));
+  EXPECT_EQ(client("10.1.9.9"), nullptr);
+  // The default record defined anew on port 23, with its LU, model and description.
+  VGA_TN_SESS *s = sess("", 23);
+  ASSERT_NE(s, nullptr);
+  EXPECT_EQ(std::vector<unsigned char>(s->vcb + 52, s->vcb + 60), ebcdic("HDSP0003", 8));
+  EXPECT_EQ(s->vcb[60], 2);
+  EXPECT_EQ(std::string(reinterpret_cast<const char *>(s->vcb + 2)), "Any client");
+  EXPECT_EQ(s->vcb[34], 1);
+  EXPECT_EQ(s->vcb[35], 1);
 }
 
 }  // namespace

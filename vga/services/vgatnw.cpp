@@ -680,6 +680,14 @@ NB_USHORT vga_get_widgets_tn_window(VGA_DIALOG_DESC *dialog) {
   vga_put_widget_pixmap(dialog, "*tnwRedirectIcon", VGA_ICON_TNREDIRECT);
   desc->pane_has_focus = 0;
   XtVaSetValues(dialog->main_widget, XmNmessageWindow, desc->message_bar, nullptr);
+  // 80 characters of the list font by 30 lines, within the screen.
+  Screen *screen = ScreenOfDisplay(gvga_display, gvga_screen);
+  int width = 80 * gvga_viewer_char_width;
+  int height = 30 * gvga_viewer_item_height;
+  if (width > WidthOfScreen(screen)) width = WidthOfScreen(screen);
+  if (height > HeightOfScreen(screen)) height = HeightOfScreen(screen);
+  XtVaSetValues(dialog->shell, XmNwidth, static_cast<Dimension>(width), XmNheight, static_cast<Dimension>(height),
+                nullptr);
   vga_kit_panes_init(&desc->panes, desc->paned_window, desc->message_bar, 0, 0);
   vga_kit_panes_add(&desc->panes, desc->access_pane, desc->access, nullptr);
   vga_kit_panes_add(&desc->panes, desc->assoc_pane, desc->assoc, nullptr);
