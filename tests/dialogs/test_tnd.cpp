@@ -254,6 +254,7 @@ TEST_F(TnServer, ANewDefaultEntryOnPort23SendsItsBlockWithTheModelOfTheLu) {
   set("Port", "23");
   set("LU", "HDSP0003");
   set("Desc", "Any client");
+  app_screenshot("tnd");
   press("OKButton");
   VGA_LU03_ENTRY::lu_model::set(lu->vcb, model);
   std::vector<std::vector<unsigned char>> def = blocks(kDefine);
