@@ -53,7 +53,6 @@ NB_USHORT vga_load_messages() {
     }
     std::memcpy(block + used, text, need);
     offsets[number] = used;
-    present[number] = true;
     used += need;
   }
   gvga_message_memory = block;
