@@ -17,6 +17,7 @@
 
 #include <cstring>
 #include <string>
+#include <cstdio>
 #include <vector>
 
 #include "nof/vganap.h"
@@ -49,8 +50,15 @@ struct TestWindow {
 };
 TestWindow *g_window = nullptr;
 
-// A type whose lines may be selected (its arm procedure is the placeholder's).
+// A type whose lines may be selected, with procedures of this test's own
+// (an arm procedure that does nothing, as a placeholder's): the rows are not
+// records of that type.
 constexpr NB_UCHAR kRowType = VGA_VIEWER_RJE;
+int row_text(void *data, char *text) { return std::sprintf(text, "row %d", static_cast<Row *>(data)->number); }
+int row_icon(void *) { return VGA_VIEWER_ICON_BLANK; }
+void row_press(void *, void *) {}
+void row_disarm(VGA_VIEWER_WIDGET, void *, void *) {}
+void row_buttons(VGA_DIALOG_DESC *) {}
 
 class KitPanes : public RunningProgram {
  protected:
@@ -59,6 +67,8 @@ class KitPanes : public RunningProgram {
     if (!started_) return;
     static TestWindow window;
     g_window = &window;
+    gvga_viewer_desc[kRowType] =
+        VGA_VIEWER_DESC{row_text, row_icon, 1, row_press, row_disarm, row_press, nullptr, nullptr, row_buttons, 0, 0, 1};
     // The RJE workstations window's row (hidden in this release, its layout still
     // the placeholder) stands in for the test window: its layout is a
     // form this test fills with panes.
