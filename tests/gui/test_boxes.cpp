@@ -305,21 +305,73 @@ TEST_F(Boxes, PasswordFieldsShowOnlyAsterisks) {
   XtAddCallback(w, XmNmodifyVerifyCallback, vga_check_ebcdic_ae_pwd_cb, nullptr);
   XmTextFieldSetString(w, const_cast<char *>(vga_msg(VMSG(174))));  // the placeholder, put in by the dialog
   EXPECT_EQ(dialog.initialised, 1);
-  app_type(w, "s");  // the first change clears the placeholder and inserts nothing
-  EXPECT_EQ(app_text(w), "");
-  app_type(w, "Secret9");
-  EXPECT_EQ(app_text(w), "*******");
+  EXPECT_EQ(vga_password_field_untouched(w), 1);
   char value[32];
+  EXPECT_EQ(vga_get_password_field(w, value, sizeof value), 0) << "nothing typed yet";
+  app_type(w, "s");  // the first keystroke replaces the placeholder
+  EXPECT_EQ(app_text(w), "*");
+  EXPECT_EQ(vga_password_field_untouched(w), 0);
+  app_type(w, "ecret9");
+  EXPECT_EQ(app_text(w), "*******");
   ASSERT_EQ(vga_get_password_field(w, value, sizeof value), 1);
-  EXPECT_STREQ(value, "Secret9");
+  EXPECT_STREQ(value, "secret9");
   app_type(w, "abcd");  // more than 10 characters is refused
   EXPECT_EQ(app_text(w), "*******");
   XmTextFieldReplace(w, 6, 7, const_cast<char *>(""));  // delete the last character
   ASSERT_EQ(vga_get_password_field(w, value, sizeof value), 1);
-  EXPECT_STREQ(value, "Secret");
+  EXPECT_STREQ(value, "secret");
+  // Eight characters typed show as many asterisks as the placeholder has:
+  // they are still what was typed, and the next keystroke adds to them.
+  XmTextFieldReplace(w, 0, 6, const_cast<char *>(""));
+  app_type(w, "ABCDEFGH");
+  EXPECT_EQ(app_text(w), vga_msg(VMSG(174)));
+  EXPECT_EQ(vga_password_field_untouched(w), 0);
+  app_type(w, "I");
+  ASSERT_EQ(vga_get_password_field(w, value, sizeof value), 1);
+  EXPECT_STREQ(value, "ABCDEFGHI");
+  // A dialog puts its placeholder (or empties the field) through the frame:
+  // what was typed is wiped, the text shows until a change replaces it.
+  vga_set_password_field(w, vga_msg(VMSG(174)));
+  EXPECT_EQ(vga_password_field_untouched(w), 1);
+  EXPECT_EQ(vga_get_password_field(w, value, sizeof value), 0);
+  XmTextFieldReplace(w, 0, XmTextFieldGetLastPosition(w), const_cast<char *>(""));  // cleared
+  EXPECT_EQ(app_text(w), "");
+  ASSERT_EQ(vga_get_password_field(w, value, sizeof value), 1);
+  EXPECT_STREQ(value, "");
+  vga_set_password_field(w, "");
+  EXPECT_EQ(vga_password_field_untouched(w), 0);
+  app_type(w, "X");  // filtered: the empty field's first keystroke is no initial value
+  EXPECT_EQ(app_text(w), "*");
   XtDestroyWidget(w);
   app_settle();
   EXPECT_EQ(vga_get_password_field(w, value, sizeof value), 0);  // wiped with its field
+}
+
+// The hexadecimal password filter: digits only, letters in upper case, a
+// default shown in the clear until the first keystroke replaces it.
+TEST_F(Boxes, HexadecimalPasswordFieldsTakeDigitsOnly) {
+  struct PasswordDialog {
+    VGA_DIALOG_DESC common;
+    NB_USHORT initialised;
+  };
+  static PasswordDialog dialog{};
+  dialog.common = *gvga_main_dialog;
+  dialog.common.handle = 0;
+  Widget w = XtVaCreateManagedWidget("hexPwdField", xmTextFieldWidgetClass, gvga_main_dialog->main_widget,
+                                     XmNuserData, &dialog, nullptr);
+  XtAddCallback(w, XmNmodifyVerifyCallback, vga_check_hex_pwd_cb, nullptr);
+  vga_set_password_field(w, "0000000000000000");
+  EXPECT_EQ(app_text(w), "0000000000000000") << "a default is shown as it is";
+  EXPECT_EQ(dialog.initialised, 1);
+  app_type(w, "a");
+  app_type(w, "g");  // not a hexadecimal digit
+  app_type(w, "1f");
+  EXPECT_EQ(app_text(w), "***");
+  char value[32];
+  ASSERT_EQ(vga_get_password_field(w, value, sizeof value), 1);
+  EXPECT_STREQ(value, "A1F");
+  XtDestroyWidget(w);
+  app_settle();
 }
 
 TEST_F(Boxes, WebHelpPassesTheAddressAsOneArgument) {

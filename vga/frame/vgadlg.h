@@ -167,8 +167,18 @@ NB_USHORT vga_get_node_id(Widget block, Widget id, unsigned char *node_id, NB_US
 NB_USHORT vga_build_fq_name(Widget network, Widget name, unsigned char *fq);
 NB_USHORT vga_buildw_fq_name(Widget network, Widget name, unsigned char *fq);
 // The password typed into a password field (the field itself shows
-// asterisks); 0 while nothing was typed into it.
+// asterisks); 0 while nothing was typed into it (also while it shows the
+// text vga_set_password_field put there).
 NB_USHORT vga_get_password_field(Widget w, char *out, std::size_t size);
+// Puts the text a password field shows until the first change replaces it
+// whole (the placeholder of a stored password, or a default value), selected,
+// with whatever was typed before wiped; "" empties the field.  Typing is
+// filtered from then on (the dialog's "initialised" flag is set).  Dialogs
+// call it with "" when they close, so no typed password outlives them.
+void vga_set_password_field(Widget w, const char *initial);
+// 1 while the field still shows, untouched, the text vga_set_password_field
+// (or the dialog's first unfiltered write) put there.
+NB_USHORT vga_password_field_untouched(Widget w);
 // 1 when a node that is not unconfigured exists; otherwise box 219 or 215.
 NB_USHORT vga_check_config(VGA_DIALOG_DESC *desc);
 

@@ -11,6 +11,7 @@
 #include <Xm/Text.h>
 #include <Xm/TextF.h>
 #include <Xm/ToggleB.h>
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <climits>
@@ -442,71 +443,111 @@ void name_filter(Widget w, XtPointer call_data, int kind, bool upper_field) {
 }
 
 // Passwords are kept here, never in the field: the field shows one asterisk
-// per character typed.
-std::map<Widget, std::string> &password_store() {
-  static std::map<Widget, std::string> store;
+// per character typed.  A value is kept in a fixed block of its own (no copy
+// of it is made on the heap), wiped whenever it changes and when its field
+// goes.
+constexpr std::size_t kPasswordMax = 64;
+struct KEPT_PASSWORD {
+  char value[kPasswordMax];
+  std::size_t length;
+  // The field shows the text its dialog put there (a placeholder for a
+  // stored password, or a default): the first change replaces it whole.
+  bool initial;
+};
+
+std::map<Widget, KEPT_PASSWORD> &password_store() {
+  static std::map<Widget, KEPT_PASSWORD> store;
   return store;
+}
+
+// The field whose initial text its dialog is writing (not filtered).
+Widget g_password_writing = nullptr;
+
+void wipe_bytes(void *p, std::size_t n) {
+  volatile unsigned char *b = static_cast<volatile unsigned char *>(p);
+  for (std::size_t i = 0; i < n; ++i) b[i] = 0;
 }
 
 void wipe_password(Widget w, XtPointer, XtPointer) {
   auto &store = password_store();
   auto it = store.find(w);
   if (it != store.end()) {
-    volatile char *p = &it->second[0];
-    for (std::size_t i = 0; i < it->second.size(); ++i) p[i] = 0;
+    wipe_bytes(&it->second, sizeof it->second);
     store.erase(it);
   }
 }
 
+KEPT_PASSWORD &kept_password(Widget w) {
+  auto &store = password_store();
+  auto it = store.find(w);
+  if (it != store.end()) return it->second;
+  XtAddCallback(w, XmNdestroyCallback, wipe_password, nullptr);
+  KEPT_PASSWORD &kept = store[w];
+  wipe_bytes(&kept, sizeof kept);
+  return kept;
+}
+
+// The flag the password filters read: the first field after the common header.
+NB_USHORT *password_flag(VGA_DIALOG_DESC *desc) {
+  return reinterpret_cast<NB_USHORT *>(reinterpret_cast<char *>(desc) + sizeof(VGA_DIALOG_DESC));
+}
+
+bool password_char_ok(char ch, bool hex) {
+  return hex ? std::isxdigit(static_cast<unsigned char>(ch)) != 0
+             : ebcdic_ok(NBA_CHECK_TYPE_AE, std::string(1, ch));
+}
+
 void password_filter(Widget w, XtPointer call_data, bool hex) {
   XmTextVerifyCallbackStruct *c = change_of(call_data);
+  if (w == g_password_writing) return;  // the dialog writes the field's initial text
   VGA_DIALOG_DESC *desc = vga_widget_desc(w);
   if (desc == nullptr) {
     c->doit = False;
     return;
   }
-  auto &store = password_store();
-  if (store.find(w) == store.end()) {
-    store[w] = std::string();
-    XtAddCallback(w, XmNdestroyCallback, wipe_password, nullptr);
-  }
-  NB_USHORT *initialised = reinterpret_cast<NB_USHORT *>(reinterpret_cast<char *>(desc) + sizeof(VGA_DIALOG_DESC));
+  KEPT_PASSWORD &kept = kept_password(w);
+  NB_USHORT *initialised = password_flag(desc);
   if (*initialised == 0) {
-    *initialised = 1;  // the dialog puts the field's initial value in
+    // The dialog puts the field's initial value in: shown as it is.
+    *initialised = 1;
+    wipe_bytes(&kept, sizeof kept);
+    kept.initial = true;
     return;
   }
-  std::string shown = field_text(w);
-  const char *placeholder = vga_msg(hex ? VMSG(1165) : VMSG(174));
-  if (!shown.empty() && shown == placeholder) {
-    // The stored password is shown as a placeholder: the first change clears it.
+  if (kept.initial) {
+    // The text the dialog put there goes as a whole: the change replaces it.
     c->startPos = 0;
-    c->endPos = static_cast<XmTextPosition>(shown.size());
-    if (c->text) c->text->length = 0;
-    wipe_password(w, nullptr, nullptr);
-    store[w] = std::string();
-    return;
+    c->endPos = XmTextFieldGetLastPosition(w);
+    wipe_bytes(&kept, sizeof kept);
   }
   if (hex) upper_in_place(c);
-  std::string ins = inserted(c);
-  for (char ch : ins) {
-    bool ok = hex ? std::isxdigit(static_cast<unsigned char>(ch)) != 0
-                  : ebcdic_ok(NBA_CHECK_TYPE_AE, std::string(1, ch));
-    if (!ok) {
+  const char *ins = c->text && c->text->ptr && c->text->length > 0 ? c->text->ptr : "";
+  const std::size_t n = c->text && c->text->length > 0 ? static_cast<std::size_t>(c->text->length) : 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    if (!password_char_ok(ins[i], hex)) {
       c->doit = False;
       return;
     }
   }
-  std::string &value = store[w];
-  std::size_t start = std::min<std::size_t>(static_cast<std::size_t>(std::max<long>(c->startPos, 0)), value.size());
-  std::size_t end = std::min<std::size_t>(static_cast<std::size_t>(std::max<long>(c->endPos, 0)), value.size());
-  if (end < start) end = start;
-  std::string next = value.substr(0, start) + ins + value.substr(end);
-  if (!hex && next.size() > 10) {
+  std::size_t start = static_cast<std::size_t>(std::max<long>(c->startPos, 0));
+  std::size_t end = static_cast<std::size_t>(std::max<long>(c->endPos, 0));
+  start = std::min(start, kept.length);
+  end = std::min(std::max(end, start), kept.length);
+  const std::size_t length = start + n + (kept.length - end);
+  if (length >= kPasswordMax || (!hex && length > 10)) {
     c->doit = False;
     return;
   }
-  value = next;
-  for (int i = 0; c->text && i < c->text->length; ++i) c->text->ptr[i] = '*';
+  char next[kPasswordMax];
+  std::memcpy(next, kept.value, start);
+  std::memcpy(next + start, ins, n);
+  std::memcpy(next + start + n, kept.value + end, kept.length - end);
+  wipe_bytes(kept.value, sizeof kept.value);
+  std::memcpy(kept.value, next, length);
+  kept.length = length;
+  kept.initial = false;
+  wipe_bytes(next, sizeof next);
+  for (std::size_t i = 0; i < n; ++i) c->text->ptr[i] = '*';
 }
 }  // namespace
 
@@ -515,9 +556,34 @@ NB_USHORT vga_get_password_field(Widget w, char *out, std::size_t size) {
   out[0] = '\0';
   auto &store = password_store();
   auto it = store.find(w);
-  if (it == store.end()) return 0;
-  nb_sprintf(out, size, "%s", it->second.c_str());
+  if (it == store.end() || it->second.initial) return 0;
+  const std::size_t n = std::min(it->second.length, size - 1);
+  std::memcpy(out, it->second.value, n);
+  out[n] = '\0';
   return 1;
+}
+
+void vga_set_password_field(Widget w, const char *initial) {
+  if (w == nullptr) return;
+  KEPT_PASSWORD &kept = kept_password(w);
+  wipe_bytes(&kept, sizeof kept);
+  const char *text = initial ? initial : "";
+  kept.initial = *text != '\0';
+  g_password_writing = w;
+  XmTextFieldSetString(w, const_cast<char *>(text));
+  g_password_writing = nullptr;
+  // Typed characters are filtered from now on.
+  if (VGA_DIALOG_DESC *desc = vga_widget_desc(w)) *password_flag(desc) = 1;
+  if (kept.initial && XtIsRealized(w)) {
+    XmTextFieldSetSelection(w, 0, XmTextFieldGetLastPosition(w), XtLastTimestampProcessed(XtDisplay(w)));
+  }
+  XmTextFieldSetInsertionPosition(w, XmTextFieldGetLastPosition(w));
+}
+
+NB_USHORT vga_password_field_untouched(Widget w) {
+  auto &store = password_store();
+  auto it = store.find(w);
+  return it != store.end() && it->second.initial ? 1 : 0;
 }
 
 void vga_check_num_cb(Widget, XtPointer, XtPointer call_data) {
