@@ -123,7 +123,7 @@ std::string node_file(const Shape &s, int n) {
     t += "tp TP" + num(k, 4) + "\n    description = Generated TP\n    conv_type = mapped\n\n";
   }
   t += "user_id USER" + id + "\n    description = Generated user ID\n    password = D7C1E2E2F0F140404040\n\n";
-  t += "security_list LIST" + id + "\n    description = Generated list\n    users = USER" + id + "\n\n";
+  t += "security_list LIST" + id + "\n    description = Generated list\nsecurity_user LIST" + id + " USER" + id + "\n\n";
   return t;
 }
 

@@ -523,46 +523,7 @@ void apply_node_verb(Ctx &c, NB_USHORT opcode) {
     case NAP_DEFINE_DEFAULTS: define_defaults(c); return;
     case NAP_DEFINE_NODE: define_node(c); return;
 
-    // Security and TPs.
-    case NAP_DEFINE_USERID_PASSWORD: define(c, "user_id", ebc<VGA_DEF_USERID_PASSWORD_LAYOUT::user_id>(b)); return;
-    case NAP_DELETE_USERID_PASSWORD: {
-      std::string key = ebc<VGA_DEL_USERID_PASSWORD_LAYOUT::user_id>(b);
-      if (VGA_DEL_USERID_PASSWORD_LAYOUT::delete_type::get(b) == NAP_REMOVE_PROFILES) {
-        if (!exists(c, "user_id", key)) return c.refuse(SIM_SEC_NO_SUCH_RESOURCE);
-        c.changed = true;
-        return;
-      }
-      remove(c, "user_id", key);
-      return;
-    }
-    case NAP_DEFINE_LU_LU_PASSWORD: {
-      std::string lu = ebc<VGA_DEF_LU_LU_PASSWORD_LAYOUT::lu_name>(b);
-      std::string partner = ebc<VGA_DEF_LU_LU_PASSWORD_LAYOUT::plu_name>(b);
-      if (lu.empty()) lu = cp_lu_name_of(node_ctx(c));
-      if (!exists(c, "lu62", lu) && lu != cp_lu_name_of(node_ctx(c))) return c.refuse(SIM_SEC_NO_PARENT);
-      define(c, "lu_lu_password", lu + " " + partner);
-      return;
-    }
-    case NAP_DELETE_LU_LU_PASSWORD: {
-      std::string lu = ebc<VGA_DEL_LU_LU_PASSWORD_LAYOUT::lu_name>(b);
-      if (lu.empty()) lu = cp_lu_name_of(node_ctx(c));
-      remove(c, "lu_lu_password", lu + " " + ebc<VGA_DEL_LU_LU_PASSWORD_LAYOUT::plu_name>(b));
-      return;
-    }
-    case NAP_DEFINE_SECURITY_ACCESS_LIST:
-      define(c, "security_list", loc<VGA_DEF_ACCESS_LIST_LAYOUT::list_name>(b));
-      return;
-    case NAP_DELETE_SECURITY_ACCESS_LIST: {
-      std::string key = loc<VGA_DEL_ACCESS_LIST_LAYOUT::list_name>(b);
-      if (VGA_DEL_ACCESS_LIST_LAYOUT::num_users::get(b) == 0) {
-        remove(c, "security_list", key);
-      } else if (!exists(c, "security_list", key)) {
-        c.refuse(SIM_SEC_NO_SUCH_RESOURCE);
-      } else {
-        c.changed = true;
-      }
-      return;
-    }
+    // TPs (the security kinds are taught by rows: simdefrows_sec.cpp).
     case NAP_DEFINE_TP: {
       std::string key = tp_key_word(VGA_DEF_TP_LAYOUT::tp_name::ptr(b));
       if (!one_word(key)) return c.refuse(SIM_SEC_BAD_NAME);
@@ -945,14 +906,6 @@ void apply_row(Ctx &c, const DefKind &k, NB_USHORT opcode) {
 // ---------------------------------------------------------------- the common path
 std::size_t verb_size(NB_USHORT opcode, const unsigned char *b, std::size_t fixed) {
   switch (opcode) {
-    case NAP_DEFINE_SECURITY_ACCESS_LIST:
-      return fixed + VGA_DEF_ACCESS_LIST_LAYOUT::user_len *
-                         std::min<std::size_t>(VGA_DEF_ACCESS_LIST_LAYOUT::num_users::get(b),
-                                               VGA_DEF_ACCESS_LIST_LAYOUT::max_users);
-    case NAP_DELETE_SECURITY_ACCESS_LIST:
-      return fixed + VGA_DEL_ACCESS_LIST_LAYOUT::user_len *
-                         std::min<std::size_t>(VGA_DEL_ACCESS_LIST_LAYOUT::num_users::get(b),
-                                               VGA_DEL_ACCESS_LIST_LAYOUT::max_users);
     case NAP_DEFINE_TP_LOAD_INFO: return fixed + VGA_DEF_TP_LOAD_INFO_LAYOUT::var_length::get(b);
     case NAP_DEFINE_TN3270_ACCESS:
       return fixed + VGA_DEF_TN_ACCESS_LAYOUT::session_len *
@@ -1105,12 +1058,6 @@ const Served kServed[] = {
     {NAP_DEFINE_LU62_TIMEOUT, VGA_DEF_LU62_TIMEOUT_LAYOUT::size},
     {NAP_DELETE_LU62_TIMEOUT, VGA_DEL_LU62_TIMEOUT_LAYOUT::size},
     {NAP_DEFINE_DEFAULTS, VGA_DEF_DEFAULTS_LAYOUT::size},
-    {NAP_DEFINE_USERID_PASSWORD, VGA_DEF_USERID_PASSWORD_LAYOUT::size},
-    {NAP_DELETE_USERID_PASSWORD, VGA_DEL_USERID_PASSWORD_LAYOUT::size},
-    {NAP_DEFINE_LU_LU_PASSWORD, VGA_DEF_LU_LU_PASSWORD_LAYOUT::size},
-    {NAP_DELETE_LU_LU_PASSWORD, VGA_DEL_LU_LU_PASSWORD_LAYOUT::size},
-    {NAP_DEFINE_SECURITY_ACCESS_LIST, VGA_DEF_ACCESS_LIST_LAYOUT::size},
-    {NAP_DELETE_SECURITY_ACCESS_LIST, VGA_DEL_ACCESS_LIST_LAYOUT::size},
     {NAP_DEFINE_TP, VGA_DEF_TP_LAYOUT::size},
     {NAP_DELETE_TP, VGA_DEL_TP_LAYOUT::size},
     {NAP_DEFINE_TP_LOAD_INFO, VGA_DEF_TP_LOAD_INFO_LAYOUT::size},

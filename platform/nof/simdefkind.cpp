@@ -191,9 +191,17 @@ bool read_value(const DefField &f, const unsigned char *p, std::string *out) {
       v = (p[0] | p[1] | p[2] | p[3]) == 0 ? "" : text;
       break;
     }
+    case DefCode::names:
+      for (std::size_t at = 0; f.item_width != 0 && at + f.item_width <= f.width; at += f.item_width) {
+        const std::string name = ebcdic_text(p + at, f.item_width);
+        if (name.empty()) break;
+        if (!one_word(name) || name.find(',') != std::string::npos) return false;
+        v += (v.empty() ? "" : ", ") + name;
+      }
+      break;
   }
   if (!printable(v)) return false;
-  if (f.code != DefCode::text && !one_word(v)) return false;
+  if (f.code != DefCode::text && f.code != DefCode::names && !one_word(v)) return false;
   if (is_key_word(f) && v.empty()) {
     if (f.empty_word == nullptr) return false;
     v = f.empty_word;
@@ -229,6 +237,16 @@ void put_value(const DefField &f, const std::string &given, unsigned char *p) {
       std::memset(p, 0, f.width);
       if (!v.empty()) put_ipv4(p, v);
       break;
+    case DefCode::names: {
+      std::memset(p, 0, f.width);
+      std::size_t at = 0;
+      for (const std::string &name : split_list(v)) {
+        if (f.item_width == 0 || at + f.item_width > f.width) break;
+        put_ebcdic(p + at, f.item_width, name);
+        at += f.item_width;
+      }
+      break;
+    }
   }
 }
 
@@ -437,6 +455,9 @@ std::string definition_row_problem(const DefKind &k) {
       if (names_object(f) && (f.def_off == kDefNone || (has_delete && f.del_off == kDefNone)))
         return who + name + " names the object but a verb does not carry it";
       if (names_object(f) && (f.flags & kDefSecret)) return who + name + " is a secret that names the object";
+      if (f.code == DefCode::names && (f.item_width == 0 || f.width % f.item_width != 0))
+        return who + name + " holds names of no width that fills it";
+      if (f.code == DefCode::names && names_object(f)) return who + name + " is a list that names the object";
       if (f.word >= 0) {
         if (static_cast<std::size_t>(f.word) >= count || words[f.word]) return who + name + " is a key word twice";
         words[f.word] = true;
@@ -596,6 +617,8 @@ std::size_t definition_block_size(const DefKind &k, NB_USHORT opcode, const unsi
 NB_ULONG define_object(const DefKind &k, SimFile &file, const NodeCtx *node, const unsigned char *b,
                        std::size_t size, bool *changed) {
   *changed = false;
+  NB_ULONG special_refusal = 0;
+  if (k.special != nullptr && k.special(k, file, b, size, true, &special_refusal, changed)) return special_refusal;
   const FieldSet mine = parent_fields(k);
   std::vector<std::string> values;
   std::vector<bool> carried;
@@ -672,6 +695,8 @@ NB_ULONG define_object(const DefKind &k, SimFile &file, const NodeCtx *node, con
 
 NB_ULONG delete_object(const DefKind &k, SimFile &file, const unsigned char *b, std::size_t size, bool *changed) {
   *changed = false;
+  NB_ULONG special_refusal = 0;
+  if (k.special != nullptr && k.special(k, file, b, size, false, &special_refusal, changed)) return special_refusal;
   const FieldSet mine = parent_fields(k);
   std::vector<std::string> values;
   std::vector<bool> carried;

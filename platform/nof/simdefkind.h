@@ -55,6 +55,8 @@ enum class DefCode : std::uint8_t {
   word,     // one of the field's words (DefField::words); a block carries the number it stands for
   node_id,  // a node ID "05D.0C001": a 12-bit block and a 20-bit number, big-endian (width 4)
   ipv4,     // a dotted IPv4 address (width 4)
+  names, // SNA names of item_width bytes each (EBCDIC, blank padded) filling the width; a list
+         // "A, B" in the file; a block's names end at the first empty one
 };
 
 // Field flags.
@@ -82,6 +84,7 @@ struct DefField {
   // empty when it is 0, else a value the files cannot hold).
   const char *words = nullptr;
   const long *values = nullptr;
+  std::uint16_t item_width = 0;  // names: the bytes of each name
 };
 
 // Bytes of the kept definition an entry shows as they are.
@@ -194,6 +197,14 @@ struct DefKind {
   // A second count of trailing bytes, added to the first before the
   // rounding (a port's port-specific and link-specific data).  Width 0: none.
   DefCount trailing_also{};
+  // Forms of its verbs the generic way does not carry out (a define that adds
+  // to the names a field holds, a delete that removes some of them): the
+  // procedure carries such a verb out and returns true, with *refusal the
+  // secondary return code of a refusal (0: accepted) and *changed whether the
+  // file changed; false leaves the verb to the generic way.  Null: every verb
+  // goes the generic way.
+  bool (*special)(const DefKind &k, SimFile &file, const unsigned char *block, std::size_t size, bool define,
+                  NB_ULONG *refusal, bool *changed) = nullptr;
 };
 
 // The number of elements of a row's field array.

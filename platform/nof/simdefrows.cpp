@@ -11,6 +11,7 @@ namespace nofsim {
 // The rows of other files.
 extern const DefKind kLinkStationRow, kDirectoryRow, kAdjacentNodeRow, kAdjacentLenNodeRow;  // simdefrows_ls.cpp
 extern const DefKind kDlcRow, kPortRow, kCnRow, kDspuTemplateRow;                              // simdefrows_conn.cpp
+extern const DefKind kUserIdRow, kLuLuPasswordRow, kAccessListRow;                            // simdefrows_sec.cpp
 
 namespace {
 
@@ -84,6 +85,9 @@ const DefKind *const kRows[] = {
     &kPortRow,
     &kCnRow,
     &kDspuTemplateRow,
+    &kUserIdRow,
+    &kLuLuPasswordRow,
+    &kAccessListRow,
 };
 
 }  // namespace

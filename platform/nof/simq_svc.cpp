@@ -123,109 +123,6 @@ void query_tp_load_info(Engine &e, Request &r) {
   serve_list(r.vcb, list, VGA_QUERY_TP_LOAD_INFO_LAYOUT::tp_key::off, VGA_QUERY_TP_LOAD_INFO_LAYOUT::tp_key::width);
 }
 
-// ---------------------------------------------------------------- user IDs and passwords
-void query_userid_password(Engine &e, Request &r) {
-  typedef VGA_USERID_PASSWORD_ENTRY E;
-  NodeCtx n;
-  if (!node_of(e, r, &n)) return;
-  std::vector<SimEntry> list;
-  for (const SimObject *o : objects_of(n.file, "user_id")) {
-    SimEntry en;
-    en.bytes = new_entry(E::size);
-    unsigned char *b = en.bytes.data();
-    set_ebcdic<E::user_id>(b, o->key);
-    set_cstr<E::description>(b, o->get("description"));
-    std::vector<std::string> profiles = split_list(o->get("profiles"));
-    std::size_t np = std::min<std::size_t>(profiles.size(), VGA_MAX_PROFILES);
-    E::profile_count::set(b, static_cast<NB_USHORT>(np));
-    for (std::size_t i = 0; i < np; ++i) put_ebcdic(E::profiles::ptr(b) + VGA_PROFILE_LEN * i, VGA_PROFILE_LEN, profiles[i]);
-    // The password is kept in the file as the entry carries it.
-    E::password::fill(b, 0x40);
-    if (o->field("password")) set_hex<E::password>(b, o->get("password"));
-    en.key = key_of(en.bytes, E::user_id::off, E::user_id::width);
-    list.push_back(en);
-  }
-  sort_entries(&list);
-  serve_list(r.vcb, list, VGA_QUERY_USERID_PASSWORD_LAYOUT::user_id::off,
-             VGA_QUERY_USERID_PASSWORD_LAYOUT::user_id::width);
-}
-
-// ---------------------------------------------------------------- LU-LU passwords
-// Whether the local LU named by the request (its name at 38, or when that is
-// zero its alias at 46) is the LU of this name.
-bool request_names_lu(const NodeCtx &n, const void *vcb, const std::string &lu) {
-  typedef VGA_QUERY_LU_LU_PASSWORD_LAYOUT Q;
-  const unsigned char *name = Q::lu_name::ptr(vcb);
-  bool by_alias = true;
-  for (std::size_t i = 0; i < Q::lu_name::width; ++i) by_alias = by_alias && name[i] == 0;
-  unsigned char want[8];
-  if (!by_alias) {
-    put_ebcdic(want, sizeof want, lu);
-    return std::memcmp(want, name, sizeof want) == 0;
-  }
-  const SimObject *def = n.file ? n.file->find("lu62", lu) : nullptr;
-  std::string alias = def ? def->get("alias", lu) : (lu == cp_lu_name_of(n) ? cp_alias_of(n) : lu);
-  put_name(want, sizeof want, alias);
-  return std::memcmp(want, Q::lu_alias::ptr(vcb), sizeof want) == 0;
-}
-
-void query_lu_lu_password(Engine &e, Request &r) {
-  typedef VGA_LU_LU_PASSWORD_ENTRY E;
-  NodeCtx n;
-  if (!node_of(e, r, &n)) return;
-  std::vector<SimEntry> list;
-  for (const SimObject *o : objects_of(n.file, "lu_lu_password")) {
-    std::vector<std::string> w = key_words(o->key);
-    if (w.size() != 2 || !request_names_lu(n, r.vcb, w[0])) continue;
-    SimEntry en;
-    en.bytes = new_entry(E::size);
-    unsigned char *b = en.bytes.data();
-    set_ebcdic<E::lu_name>(b, w[0]);
-    set_fq<E::partner_name>(b, w[1]);
-    set_cstr<E::description>(b, o->get("description"));
-    if (o->field("password")) set_hex<E::password>(b, o->get("password"));
-    en.key = key_of(en.bytes, E::partner_name::off, E::partner_name::width);
-    list.push_back(en);
-  }
-  sort_entries(&list);
-  serve_list(r.vcb, list, VGA_QUERY_LU_LU_PASSWORD_LAYOUT::partner_name::off,
-             VGA_QUERY_LU_LU_PASSWORD_LAYOUT::partner_name::width);
-}
-
-// ---------------------------------------------------------------- security access lists
-void query_security_list(Engine &e, Request &r) {
-  typedef VGA_SECURITY_LIST_ENTRY L;
-  typedef VGA_SECURITY_USER_ENTRY U;
-  typedef VGA_QUERY_SECURITY_LIST_LAYOUT Q;
-  NodeCtx n;
-  if (!node_of(e, r, &n)) return;
-  std::vector<SimParent> lists;
-  for (const SimObject *o : objects_of(n.file, "security_list")) {
-    SimParent p;
-    p.bytes = new_entry(L::size);
-    unsigned char *b = p.bytes.data();
-    set_name<L::list_name>(b, o->key);
-    set_cstr<L::description>(b, o->get("description"));
-    for (const std::string &user : split_list(o->get("users"))) {
-      SimEntry c;
-      c.bytes = new_entry(U::size);
-      set_name<U::user_name>(c.bytes.data(), user);
-      c.key = key_of(c.bytes, U::user_name::off, U::user_name::width);
-      p.children.push_back(c);
-    }
-    sort_entries(&p.children);
-    L::num_users::set(b, static_cast<NB_ULONG>(p.children.size()));
-    L::def_num_users::set(b, static_cast<NB_ULONG>(p.children.size()));
-    p.key = key_of(p.bytes, L::list_name::off, L::list_name::width);
-    lists.push_back(p);
-  }
-  std::stable_sort(lists.begin(), lists.end(), [](const SimParent &a, const SimParent &b) { return a.key < b.key; });
-  TwoLevelShape shape{Q::list_name::off,  Q::list_name::width,       Q::user_name::off,
-                    Q::user_name::width, Q::continued_users::off,   Q::last_list_users::off,
-                    Q::last_list_continues::off, false, nullptr, nullptr};
-  serve_two_level(r.vcb, lists, shape);
-}
-
 // ---------------------------------------------------------------- TN3270 access definitions
 bool is_ip_address(const std::string &a) {
   if (a.empty()) return false;
@@ -585,9 +482,6 @@ void query_slp_trace(Engine &e, Request &r) {
 void register_service_queries() {
   register_verb(NAP_QUERY_TP_DEFINITION, VGA_QUERY_TP_DEF_LAYOUT::size, query_tp_def);
   register_verb(NAP_QUERY_TP_LOAD_INFO, VGA_QUERY_TP_LOAD_INFO_LAYOUT::size, query_tp_load_info);
-  register_verb(NAP_QUERY_USERID_PASSWORD, VGA_QUERY_USERID_PASSWORD_LAYOUT::size, query_userid_password);
-  register_verb(NAP_QUERY_LU_LU_PASSWORD, VGA_QUERY_LU_LU_PASSWORD_LAYOUT::size, query_lu_lu_password);
-  register_verb(NAP_QUERY_SECURITY_ACCESS_LIST, VGA_QUERY_SECURITY_LIST_LAYOUT::size, query_security_list);
   register_verb(NAP_QUERY_TN3270_ACCESS_DEF, VGA_QUERY_TN_ACCESS_LAYOUT::size, query_tn_access);
   register_verb(NAP_QUERY_TN3270_ASSOCIATION, VGA_QUERY_TN_ASSOC_LAYOUT::size, query_tn_assoc);
   register_verb(NAP_QUERY_TN_REDIRECT_DEF, VGA_QUERY_TN_REDIRECT_LAYOUT::size, query_tn_redirect);

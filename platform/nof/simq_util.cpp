@@ -618,13 +618,6 @@ const std::vector<KindRule> &rules() {
                          {"security_required", FieldKind::yes_no, 0, nullptr},
                          {"sync_level", FieldKind::word, 0, "none confirm either syncpt negotiable"},
                          {"pip", FieldKind::yes_no, 0, nullptr}}},
-      {"node", "user_id", 1, {{"description", FieldKind::text, 31, nullptr},
-                              {"password", FieldKind::hex, 10, nullptr, true},
-                              {"profiles", FieldKind::list, 10, nullptr}}},
-      {"node", "lu_lu_password", 2, {{"description", FieldKind::text, 31, nullptr},
-                                     {"password", FieldKind::hex, 8, nullptr, true}}},
-      {"node", "security_list", 1, {{"description", FieldKind::text, 31, nullptr},
-                                    {"users", FieldKind::list, 10, nullptr}}},
       {"node", "tn_access", 1, {{"description", FieldKind::text, 31, nullptr}}},
       {"node", "tn_session", 2, {{"description", FieldKind::text, 31, nullptr},
                                  {"lu", FieldKind::sna, 8, nullptr},
@@ -814,6 +807,10 @@ KindRule rule_of_row(const DefKind &k, bool child, const char *which) {
         break;
       case DefCode::node_id: fr.kind = FieldKind::node_id; break;
       case DefCode::ipv4: fr.kind = FieldKind::ipv4; break;
+      case DefCode::names:
+        fr.kind = FieldKind::list;
+        fr.max = f.item_width;
+        break;
     }
     r.fields.push_back(fr);
   }

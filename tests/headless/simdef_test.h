@@ -77,6 +77,13 @@ struct KindCase {
   NB_UCHAR list_options = 0;
   // The node's state in its file.
   const char *state = "active";
+  // Bytes every list query carries (a list of one local LU's objects).
+  std::vector<std::pair<std::size_t, Bytes>> selector = {};
+  // A list of two levels: each entry is followed by its children, as many as
+  // the 32-bit count at this offset of the entry says (0: one level).  The
+  // list's answers are read with each entry and its children as one entry,
+  // its length at 0 covering them (Node::list).
+  std::size_t children_at = 0;
 };
 
 // The rows of every kind: this test's own and those the family files add.
@@ -156,10 +163,30 @@ class Node {
   }
 
   Answer list(const KindCase &k, NB_UCHAR options = 0x10, const unsigned char *after = nullptr) {
-    return ask(ours_target, k.query, k.query_size, static_cast<NB_UCHAR>(options | k.list_options), [&](unsigned char *b) {
+    Answer a = ask(ours_target, k.query, k.query_size, static_cast<NB_UCHAR>(options | k.list_options), [&](unsigned char *b) {
+      for (const auto &sel : k.selector) std::memcpy(b + sel.first, sel.second.data(), sel.second.size());
       if (after == nullptr) return;
       for (const KeySpan &s : k.key) std::memcpy(b + s.request_off, after + s.entry_off, s.len);
     });
+    if (k.children_at != 0) fold_children(a, k.children_at);
+    return a;
+  }
+
+  // A two-level answer read as one level: each entry's length at 0 is made
+  // to cover the children that follow it.
+  static void fold_children(Answer &a, std::size_t children_at) {
+    std::size_t off = 0;
+    for (NB_USHORT i = 0; i < a.num() && off + children_at + 4 <= a.buf.size(); ++i) {
+      std::size_t end = off + get16(a.buf.data(), off);
+      const NB_ULONG children = get32(a.buf.data(), off + children_at);
+      for (NB_ULONG c = 0; c < children && end + 2 <= a.buf.size(); ++c) end += get16(a.buf.data(), end);
+      if (end <= off || end > a.buf.size() || end - off > 0xFFFF) {
+        ADD_FAILURE() << "entry " << i << " and its children overrun the answer";
+        return;
+      }
+      put16(a.buf.data(), off, static_cast<NB_USHORT>(end - off));
+      off = end;
+    }
   }
 
   std::string file() const { return read_text(dir + "/nodes/nodea.cfg"); }

@@ -100,7 +100,7 @@ const char *kActive =
     "    security_required = yes\n    pip = yes\n"
     "user_id UID1\n    description = User one\n    password = C1C2C3C4C5C6C7C84040\n    profiles = PROF1, PROF2\n"
     "lu_lu_password LUI NETB.PB\n    description = Key\n    password = 0102030405060708\n"
-    "security_list SECL1\n    description = List\n    users = U2, U1\n"
+    "security_list SECL1\n    description = List\nsecurity_user SECL1 U2\nsecurity_user SECL1 U1\n"
     "tn_access default\n"
     "tn_access client.example.com\n"
     "tn_session client.example.com 992\n    description = SSL\n    lu = LU0303\n    printer_lu = LU0302\n"

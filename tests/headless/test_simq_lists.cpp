@@ -73,9 +73,8 @@ std::string big_node() {
     o << "tp " << fmt("TP%03d", i) << "\n";
     o << "user_id " << fmt("U%03d", i) << "\n";
     o << "lu_lu_password LUX " << fmt("NETX.P%03d", i) << "\n    password = 0102030405060708\n";
-    o << "security_list " << fmt("S%03d", i) << "\n    users =";
-    for (int k = 0; k < (i == 0 ? 300 : i % 4); ++k) o << " " << fmt("USR%04d", k);
-    o << "\n";
+    o << "security_list " << fmt("S%03d", i) << "\n";
+    for (int k = 0; k < (i == 0 ? 300 : i % 4); ++k) o << "security_user " << fmt("S%03d", i) << " " << fmt("USR%04d", k) << "\n";
     o << "tn_access " << fmt("c%03d.example.com", i) << "\n";
     for (int k = 0; k < (i == 0 ? 30 : i % 3); ++k) {
       o << "tn_session " << fmt("c%03d.example.com", i) << " " << 100 + k << "\n    lu = D001\n";
