@@ -16,9 +16,11 @@ struct VGA_DEF_USERID_PASSWORD_LAYOUT {
   using define_type = VU8<12>;        // 2: the profiles extend those kept
   using user_id = VBytes<13, 10>;     // entry offsets 2 to 11
   using def_data = VBytes<32, 162>;   // entry offsets 12 to 173
+  using password = VBytes<84, 10>;    // within def_data: EBCDIC, blank padded
 };
 VGA_LAYOUT_FIELDS(VGA_DEF_USERID_PASSWORD_LAYOUT, VGA_DEF_USERID_PASSWORD_LAYOUT::define_type,
                   VGA_DEF_USERID_PASSWORD_LAYOUT::user_id, VGA_DEF_USERID_PASSWORD_LAYOUT::def_data);
+static_assert(VGA_DEF_USERID_PASSWORD_LAYOUT::password::off == 84, "the password at 84");
 
 enum : NB_USHORT { NAP_REMOVE_USER = 1, NAP_REMOVE_PROFILES = 2 };
 // NAP_DELETE_USERID_PASSWORD (0x0059), 188 bytes: at most 10 profiles.

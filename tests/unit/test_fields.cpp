@@ -46,6 +46,14 @@ TEST(NameFilters, ChangesAcceptedOrRefused) {
   }
 }
 
+// A longer name field takes as many characters as it holds, and no more.
+TEST(NameFilters, ALongerFieldTakesItsLength) {
+  EXPECT_EQ(vga_name_change_ok_len(VGA_NAME_AE, "USERID0001", "1", 9, 1, 0, 10), 1);
+  EXPECT_EQ(vga_name_change_ok_len(VGA_NAME_AE, "USERID00012", "2", 10, 1, 0, 10), 0);
+  EXPECT_EQ(vga_name_change_ok_len(VGA_NAME_PLAIN, "ACCESSLIST0014", "4", 13, 1, 0, 14), 1);
+  EXPECT_EQ(vga_name_change_ok(VGA_NAME_AE, "USERID001", "1", 8, 1, 0), 0) << "8 by default";
+}
+
 TEST(NumericFields, DecimalReading) {
   struct Case {
     const char *text;

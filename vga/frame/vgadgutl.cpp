@@ -15,6 +15,9 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdarg>
+#include <malloc.h>
+
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <langinfo.h>
@@ -665,6 +668,11 @@ void vga_free_dialog_descriptors() {
       nb_list_remove(l);
       vga_free_modal_dialog(desc);
       nba_destroy_handle(desc->handle);
+      // A dialog still open keeps its private copies (a password among them
+      // in the security dialogs): nothing of it stays in the freed block.
+      volatile unsigned char *bytes = reinterpret_cast<volatile unsigned char *>(desc);
+      const std::size_t size = std::min(gvga_uid_desc[ii].desc_size, malloc_usable_size(desc));
+      for (std::size_t i = 0; i < size; ++i) bytes[i] = 0;
       std::free(desc);
     }
   }

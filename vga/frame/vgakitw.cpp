@@ -9,6 +9,7 @@
 #include <Xm/TextF.h>
 #include <Xm/Xm.h>
 
+#include <cstdarg>
 #include <cstdlib>
 #include <cstring>
 #include <utility>
@@ -97,6 +98,17 @@ void vga_kit_panes_select(VGA_KIT_PANES *panes, int index) {
     if (i != index && root != nullptr && root->select_count != 0) vga_viewer_clear_selection(root);
   }
   if (index >= 0 && panes->pane[index].list) XmProcessTraversal(panes->pane[index].list, XmTRAVERSE_CURRENT);
+  for (Widget sash : panes->sash) traversal(sash, false);
+}
+
+void vga_kit_panes_highlight(VGA_KIT_PANES *panes, int index) {
+  if (index < 0 || index >= panes->count) return;
+  if (panes->selected != index) {
+    paint(panes, panes->selected, false);
+    paint(panes, index, true);
+    panes->selected = index;
+  }
+  if (panes->pane[index].list) XmProcessTraversal(panes->pane[index].list, XmTRAVERSE_CURRENT);
   for (Widget sash : panes->sash) traversal(sash, false);
 }
 
@@ -202,6 +214,19 @@ void vga_kit_panes_add_resize_entry(VGA_DIALOG_DESC *window, VGA_KIT_PANES *pane
 void vga_kit_hint_enter(const VGA_KIT_PANES *panes, Widget button, NB_USHORT message) {
   gvga_current_button = button;
   if (panes->message_bar) XmTextFieldSetString(panes->message_bar, const_cast<char *>(vga_msg(message)));
+}
+
+void vga_kit_hint_enter_args(const VGA_KIT_PANES *panes, Widget button, NB_USHORT message, const char *kinds, ...) {
+  gvga_current_button = button;
+  if (panes->message_bar == nullptr) return;
+  char text[512] = "";
+  if (message != 0) {
+    va_list args;
+    va_start(args, kinds);
+    vga_print_msg_va(text, sizeof text, vga_msg(message), kinds, args);
+    va_end(args);
+  }
+  XmTextFieldSetString(panes->message_bar, text);
 }
 
 void vga_kit_hint_leave(const VGA_KIT_PANES *panes, Widget button) {

@@ -58,6 +58,9 @@ int vga_kit_pane_of(const VGA_KIT_PANES *panes, Widget w);
 // back, this one inverted colours and the keyboard focus, the other panes
 // lose their selections.  -1 selects none (every selection cleared).
 void vga_kit_panes_select(VGA_KIT_PANES *panes, int index);
+// The same for a row's own press: the pane becomes the selected one (colours
+// and focus) but the other panes keep their selections.
+void vga_kit_panes_highlight(VGA_KIT_PANES *panes, int index);
 // The selected pane's list, or null.
 VGA_VIEWER_ROOT *vga_kit_panes_root(const VGA_KIT_PANES *panes);
 
@@ -88,6 +91,9 @@ void vga_kit_panes_resize_sash(VGA_KIT_PANES *panes, int which);
 // pointer is over the button (gvga_current_button is set), cleared when it
 // leaves.
 void vga_kit_hint_enter(const VGA_KIT_PANES *panes, Widget button, NB_USHORT message);
+// The same with the message formatted with its arguments (vga_print_msg
+// kinds); message 0 leaves the message bar empty.
+void vga_kit_hint_enter_args(const VGA_KIT_PANES *panes, Widget button, NB_USHORT message, const char *kinds, ...);
 void vga_kit_hint_leave(const VGA_KIT_PANES *panes, Widget button);
 
 // ================================================================ delete walk

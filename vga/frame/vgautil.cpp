@@ -353,9 +353,14 @@ int vga_read_signed_decimal(const char *text, NB_LONG *value) {
 
 NB_USHORT vga_name_change_ok(int kind, const char *after, const char *insert, int start, int insert_length,
                              NB_USHORT deletion) {
+  return vga_name_change_ok_len(kind, after, insert, start, insert_length, deletion, 8);
+}
+
+NB_USHORT vga_name_change_ok_len(int kind, const char *after, const char *insert, int start, int insert_length,
+                                 NB_USHORT deletion, std::size_t max_length) {
   std::string a = after ? after : "";
   NB_USHORT type = kind == VGA_NAME_AE ? NBA_CHECK_TYPE_AE : NBA_CHECK_TYPE_A;
-  if (a.size() > 8) return 0;
+  if (a.size() > max_length) return 0;
   auto prepare = [&](std::string s) {
     if (kind != VGA_NAME_AE) s = upper(s);
     if (kind == VGA_NAME_TEMPLATE) {
@@ -431,13 +436,21 @@ void filter_chars(XtPointer call_data, Pred ok) {
   }
 }
 
+// The characters a name field holds: 8, or its layout's maximum length when
+// that is longer (10-character user IDs, 14-character names).
+std::size_t name_length_of(Widget w) {
+  int max_length = 0;
+  if (w && XmIsTextField(w)) XtVaGetValues(w, XmNmaxLength, &max_length, nullptr);
+  return max_length > 8 && max_length <= 64 ? static_cast<std::size_t>(max_length) : 8;
+}
+
 void name_filter(Widget w, XtPointer call_data, int kind, bool upper_field) {
   XmTextVerifyCallbackStruct *c = change_of(call_data);
   if (upper_field) upper_in_place(c);
   std::string ins = inserted(c);
   std::string after = text_after(w, c, ins);
-  if (!vga_name_change_ok(kind, after.c_str(), ins.c_str(), static_cast<int>(c->startPos),
-                          static_cast<int>(ins.size()), ins.empty())) {
+  if (!vga_name_change_ok_len(kind, after.c_str(), ins.c_str(), static_cast<int>(c->startPos),
+                              static_cast<int>(ins.size()), ins.empty(), name_length_of(w))) {
     c->doit = False;
   }
 }

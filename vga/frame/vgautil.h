@@ -61,5 +61,8 @@ enum : int { VGA_NAME_PLAIN = 0, VGA_NAME_LOWER = 1, VGA_NAME_AE = 2, VGA_NAME_M
 // at `start`; 1 when the change may be applied.
 NB_USHORT vga_name_change_ok(int kind, const char *after, const char *insert, int start, int insert_length,
                              NB_USHORT deletion);
+// The same for a field of max_length characters (vga_name_change_ok: 8).
+NB_USHORT vga_name_change_ok_len(int kind, const char *after, const char *insert, int start, int insert_length,
+                                 NB_USHORT deletion, std::size_t max_length);
 
 #endif

@@ -10,6 +10,7 @@
 #include "platform/base/nba.h"
 #include "platform/nof/nof.h"
 #include "nof/vganap.h"
+#include "nof/vgavcbds.h"
 #include "vga/frame/vgafrm.h"
 #include "vga/frame/vgafrmx.h"
 #include "vga/verbs/vganof.h"
@@ -220,8 +221,31 @@ NB_USHORT vga_send_verb(void *vcb, NB_ULONG target, NB_ULONG correlator, VGA_COM
   return 0;
 }
 
+namespace {
+// The verbs that carry a password: its bytes are wiped before the block is
+// freed (after the completion, by a refused queueing, or at exit).
+void wipe_secrets(void *vcb) {
+  unsigned char *b = static_cast<unsigned char *>(vcb);
+  std::size_t off = 0, len = 0;
+  switch (static_cast<const VERB_CONTROL_BLOCK *>(vcb)->opcode) {
+    case NAP_DEFINE_USERID_PASSWORD:
+      off = VGA_DEF_USERID_PASSWORD_LAYOUT::password::off;
+      len = VGA_DEF_USERID_PASSWORD_LAYOUT::password::width;
+      break;
+    case NAP_DEFINE_LU_LU_PASSWORD:
+      off = VGA_DEF_LU_LU_PASSWORD_LAYOUT::part_102::off;
+      len = VGA_DEF_LU_LU_PASSWORD_LAYOUT::part_102::width;
+      break;
+    default: return;
+  }
+  volatile unsigned char *p = b + off;
+  for (std::size_t i = 0; i < len; ++i) p[i] = 0;
+}
+}  // namespace
+
 void vga_free_vcb(void *vcb) {
   if (vcb == nullptr) return;
   vga_free_querybuf(vcb);
+  wipe_secrets(vcb);
   std::free(vcb);
 }
