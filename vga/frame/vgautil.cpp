@@ -437,11 +437,16 @@ void filter_chars(XtPointer call_data, Pred ok) {
 }
 
 // The characters a name field holds: 8, or its layout's maximum length when
-// that is longer (10-character user IDs, 14-character names).
+// that is longer (10-character user IDs, 14-character names).  While a
+// program inserts text the field reports no maximum (XmTextFieldInsert lifts
+// it), so its width in columns, which the layouts set alike, stands in.
 std::size_t name_length_of(Widget w) {
   int max_length = 0;
-  if (w && XmIsTextField(w)) XtVaGetValues(w, XmNmaxLength, &max_length, nullptr);
-  return max_length > 8 && max_length <= 64 ? static_cast<std::size_t>(max_length) : 8;
+  short columns = 0;
+  if (w && XmIsTextField(w)) XtVaGetValues(w, XmNmaxLength, &max_length, XmNcolumns, &columns, nullptr);
+  if (max_length > 8 && max_length <= 64) return static_cast<std::size_t>(max_length);
+  if (max_length > 64 && columns > 8 && columns <= 64) return static_cast<std::size_t>(columns);
+  return 8;
 }
 
 void name_filter(Widget w, XtPointer call_data, int kind, bool upper_field) {
@@ -547,7 +552,14 @@ void password_filter(Widget w, XtPointer call_data, bool hex) {
   start = std::min(start, kept.length);
   end = std::min(std::max(end, start), kept.length);
   const std::size_t length = start + n + (kept.length - end);
-  if (length >= kPasswordMax || (!hex && length > 10)) {
+  // As many characters as the field's block holds: its maximum length (10
+  // EBCDIC characters, 16 hexadecimal digits when it sets none).
+  int max_length = 0;
+  if (XmIsTextField(w)) XtVaGetValues(w, XmNmaxLength, &max_length, nullptr);
+  const std::size_t most = max_length > 0 && static_cast<std::size_t>(max_length) < kPasswordMax
+                               ? static_cast<std::size_t>(max_length)
+                               : (hex ? 16 : 10);
+  if (length >= kPasswordMax || length > most) {
     c->doit = False;
     return;
   }
