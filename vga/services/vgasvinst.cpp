@@ -2,10 +2,14 @@
 // the requests that open them, installed at start-up.
 #include "vga/services/vgasvinst.h"
 
+#include "vga/services/vgaclscd.h"
+#include "vga/services/vgaclscw.h"
 #include "vga/services/vgacpicd.h"
 #include "vga/services/vgacpicw.h"
 #include "vga/services/vgarjew.h"
 #include "vga/services/vgass32d.h"
+#include "vga/services/vgasald.h"
+#include "vga/services/vgaslscw.h"
 #include "vga/services/vgass52d.h"
 #include "vga/services/vgatnasd.h"
 #include "vga/services/vgatnd.h"
@@ -34,4 +38,8 @@ void vga_install_services() {
   vga_install_tn_window();
   vga_install_tn_dialog();
   vga_install_tn_assoc_dialog();
+  vga_install_cl_security_window();
+  vga_install_cl_security_dialog();
+  vga_install_access_list_dialog();
+  vga_install_sl_security_window();
 }
