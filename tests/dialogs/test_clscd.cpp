@@ -24,6 +24,7 @@
 #include "vga/services/vgaclscw.h"
 #include "vga/store/vgads.h"
 #include "vga/windows/vganodecm.h"
+#include "vga/windows/vgawin.h"
 
 namespace {
 using namespace security_test;
@@ -236,7 +237,11 @@ TEST_F(ConversationSecurity, ModifyKeepsItsOwnIdAfterThePlaceholderIsWritten) {
 }
 
 TEST_F(ConversationSecurity, TheWindowOpensFromTheNodeWindowWithItsPanesAndButtons) {
-  ASSERT_TRUE(vga_display_cl_security_window(central()));
+  VGA_NODEW_DESC *nodew = open_node_window("central");
+  ASSERT_NE(nodew, nullptr);
+  Widget entry = XtNameToWidget(nodew->common.main_widget, "*nodewMenuCLSecurityButton");
+  ASSERT_NE(entry, nullptr);
+  vga_nodew_cl_security(entry, nullptr, nullptr);
   app_settle();
   std::vector<VGA_DIALOG_DESC *> windows = displayed_dialogs(VGA_UID_CLSCW);
   ASSERT_EQ(windows.size(), 1u);
@@ -288,4 +293,41 @@ TEST_F(ConversationSecurity, DeletingAListThatATpOrLuNamesIsRefusedBeforeAnyQues
   EXPECT_TRUE(received(0xF0D3).empty());
 }
 
+}  // namespace
+
+namespace {
+TEST_F(ConversationSecurity, TheUserDeleteWalkGoesThroughTheSelectedRowsWithYesToAll) {
+  define_elsewhere(define_user("ZDEL1", "PWONE", {}));
+  define_elsewhere(define_user("ZDEL2", "PWTWO", {}));
+  ASSERT_TRUE(vga_display_cl_security_window(central()));
+  app_settle();
+  VGA_DIALOG_DESC *w = displayed_dialogs(VGA_UID_CLSCW).at(0);
+  VGA_VIEWER_ROOT *root = &central()->clsec_viewer_root;
+  press_line(root, &user("ZDEL1")->viewer);
+  press_line(root, &user("ZDEL2")->viewer, ControlMask);
+  EXPECT_EQ(root->select_count, 2);
+  Widget zoom = XtNameToWidget(w->main_widget, "*clscwZoomButtonFrame");
+  EXPECT_FALSE(XtIsSensitive(zoom)) << "no modify of two rows";
+  app_press(XtNameToWidget(w->main_widget, "*clscwDeleteButtonIcon"));
+  app_settle();
+  Box b = box_of(w);
+  ASSERT_TRUE(b.open);
+  EXPECT_EQ(b.help, "confirmdeleteclsec");
+  EXPECT_TRUE(b.ok_to_all);
+  EXPECT_TRUE(b.no);
+  EXPECT_EQ(b.text.find("PWONE"), std::string::npos);
+  ASSERT_TRUE(answer_box(w, VGA_ANSWER_OK_TO_ALL));
+  app_settle();
+  std::vector<Bytes> deletes = received(kDelete);
+  ASSERT_EQ(deletes.size(), 2u);
+  EXPECT_EQ(bytes(deletes[0], 14, 10), ebcdic("ZDEL1", 10));
+  EXPECT_EQ(bytes(deletes[1], 14, 10), ebcdic("ZDEL2", 10));
+  for (const Bytes &d : deletes) {
+    EXPECT_EQ(d.size(), 188u);
+    EXPECT_EQ(get16(d, 12), 1);
+  }
+  EXPECT_EQ(user("ZDEL1"), nullptr);
+  EXPECT_EQ(user("ZDEL2"), nullptr);
+  EXPECT_FALSE(box_of(w).open);
+}
 }  // namespace

@@ -23,6 +23,8 @@
 #include "vga/services/vgaslscd.h"
 #include "vga/services/vgaslscw.h"
 #include "vga/store/vgads.h"
+#include "vga/windows/vganodecm.h"
+#include "vga/windows/vgawin.h"
 
 namespace {
 using namespace security_test;
@@ -90,7 +92,11 @@ class SessionSecurity : public RunningProgram {
 
 TEST_F(SessionSecurity, ANewPasswordIsSentAsItsEightBytesAt102) {
   Capture capture;
-  ASSERT_TRUE(vga_display_sl_security_window(central()));
+  VGA_NODEW_DESC *nodew = open_node_window("central");
+  ASSERT_NE(nodew, nullptr);
+  Widget menu_entry = XtNameToWidget(nodew->common.main_widget, "*nodewMenuSLSecurityButton");
+  ASSERT_NE(menu_entry, nullptr);
+  vga_nodew_sl_security(menu_entry, nullptr, nullptr);
   app_settle();
   ASSERT_EQ(displayed_dialogs(VGA_UID_SLSCW).size(), 1u);
   ASSERT_TRUE(vga_display_sl_security_dialog(central(), nullptr, 0));
@@ -167,7 +173,8 @@ TEST_F(SessionSecurity, AnAliasOrAnIncompletePartnerIsRefused) {
     const char *message;
   } cases[] = {
       {"", "NETA", "PLU1", "11", "empty local LU"},
-      {"NOSUCHLU", "NETA", "PLU1", "11", "an LU the node lacks (or an alias)"},
+      {"NOSUCHLU", "NETA", "PLU1", "11", "an LU the node lacks"},
+      {"DEPLU", "NETA", "PLU1", "11", "the alias of LU62DEP, not its name"},
       {"LUA", "", "PLU1", "11", "no network ID"},
       {"LUA", "NETA", "PLU1", "000", "zeros"},
   };
@@ -178,8 +185,12 @@ TEST_F(SessionSecurity, AnAliasOrAnIncompletePartnerIsRefused) {
     set("PLUName", c.name);
     set("Password", c.password);
     press("OKButton");
-    EXPECT_TRUE(box_of(dialog()).open);
-    EXPECT_EQ(box_of(dialog()).help, "slscd");
+    Box b = box_of(dialog());
+    EXPECT_TRUE(b.open);
+    EXPECT_EQ(b.help, "slscd");
+    if (std::string(c.lu) == "DEPLU") {
+      EXPECT_EQ(b.text, box_text(1158, "es", 8, ebcdic("DEPLU", 8).data()));
+    }
     dismiss_boxes(dialog());
   }
   EXPECT_TRUE(received(kDefine).empty());
@@ -190,4 +201,43 @@ TEST_F(SessionSecurity, AnAliasOrAnIncompletePartnerIsRefused) {
   EXPECT_EQ(vga_slscd_read_password("12G4", out), 0);
 }
 
+}  // namespace
+
+namespace {
+TEST_F(SessionSecurity, TheWindowsDeleteWalkAsksOnceAndSendsTheDelete) {
+  // An entry of our own to delete.
+  Bytes define = block(112, kDefine);
+  at(define, 12, ebcdic("LUA", 8));
+  at(define, 28, ebcdic("NETB.GONE", 17));
+  at(define, 102, Bytes({1, 2, 3, 4, 5, 6, 7, 8}));
+  NB_USHORT primary = 0xFFFF;
+  ASSERT_TRUE(nofsim::apply_as_other("central", 0, define, &primary));
+  ASSERT_EQ(primary, 0);
+  app_settle();
+  VGA_SLSEC_DEF *e = entry("LUA", "NETB.GONE");
+  ASSERT_NE(e, nullptr);
+  ASSERT_TRUE(vga_display_sl_security_window(central()));
+  app_settle();
+  VGA_DIALOG_DESC *w = displayed_dialogs(VGA_UID_SLSCW).at(0);
+  press_line(&central()->slsec_viewer_root, &e->viewer);
+  Widget del = XtNameToWidget(w->main_widget, "*slscwDeleteButton");
+  ASSERT_TRUE(XtIsSensitive(del));
+  app_press(del);
+  app_settle();
+  Box b = box_of(w);
+  ASSERT_TRUE(b.open);
+  EXPECT_EQ(b.type, static_cast<NB_ULONG>(VGA_BOX_QUESTION));
+  EXPECT_EQ(b.help, "confirmdeleteslsec");
+  EXPECT_FALSE(b.ok_to_all) << "one entry: yes and cancel only";
+  EXPECT_EQ(b.text.find("01020304"), std::string::npos);
+  ASSERT_TRUE(answer_box(w, VGA_ANSWER_OK));
+  app_settle();
+  std::vector<Bytes> deletes = received(kDelete);
+  ASSERT_EQ(deletes.size(), 1u);
+  EXPECT_EQ(deletes[0].size(), 48u);
+  EXPECT_EQ(bytes(deletes[0], 12, 8), ebcdic("LUA", 8));
+  EXPECT_EQ(bytes(deletes[0], 28, 17), ebcdic("NETB.GONE", 17));
+  EXPECT_EQ(entry("LUA", "NETB.GONE"), nullptr);
+  EXPECT_FALSE(box_of(w).open);
+}
 }  // namespace

@@ -93,7 +93,8 @@ TEST_F(NodeCommands, EachMenuCommandRunsItsChecksInOrderAndOpensOnlyWhenTheyPass
   WithoutOpenProcs built({VGA_NODEW_OPEN_TRACING, VGA_NODEW_OPEN_HPR_WINDOW, VGA_NODEW_OPEN_NODE_DIALOG,
                           VGA_NODEW_OPEN_PLU_DEF, VGA_NODEW_OPEN_MODE_WINDOW, VGA_NODEW_OPEN_LULID,
                           VGA_NODEW_OPEN_LU62, VGA_NODEW_OPEN_DOWN_LU,
-                          VGA_NODEW_OPEN_TN_WINDOW});
+                          VGA_NODEW_OPEN_TN_WINDOW, VGA_NODEW_OPEN_CL_SECURITY,
+                          VGA_NODEW_OPEN_SL_SECURITY});
   VGA_NODEW_DESC *spare = open_node_window("spare");
   ASSERT_NE(spare, nullptr);
   VGA_NODE *node = node_named("spare");

@@ -8,7 +8,9 @@
 
 #define VGA_CALLBACK(name) void name(Widget w, XtPointer client_data, XtPointer call_data)
 
-// Field input filters (verify callbacks).
+// Field input filters (verify callbacks).  The name filters take an integer
+// argument from the layout when the field holds more than 8 characters (the
+// characters it holds); without one, 8.
 VGA_CALLBACK(vga_check_ebcdic_cb);
 VGA_CALLBACK(vga_check_ebcdic_lower_cb);
 VGA_CALLBACK(vga_check_ebcdic_ae_cb);

@@ -436,26 +436,22 @@ void filter_chars(XtPointer call_data, Pred ok) {
   }
 }
 
-// The characters a name field holds: 8, or its layout's maximum length when
-// that is longer (10-character user IDs, 14-character names).  While a
-// program inserts text the field reports no maximum (XmTextFieldInsert lifts
-// it), so its width in columns, which the layouts set alike, stands in.
-std::size_t name_length_of(Widget w) {
-  int max_length = 0;
-  short columns = 0;
-  if (w && XmIsTextField(w)) XtVaGetValues(w, XmNmaxLength, &max_length, XmNcolumns, &columns, nullptr);
-  if (max_length > 8 && max_length <= 64) return static_cast<std::size_t>(max_length);
-  if (max_length > 64 && columns > 8 && columns <= 64) return static_cast<std::size_t>(columns);
-  return 8;
+// The characters a name field holds: 8, or the length its layout gives the
+// filter (an integer argument: 10 for user IDs).  The field's own maximum
+// length cannot say it, as XmTextFieldInsert and XmTextFieldSetString lift
+// it while they change the text.
+std::size_t name_length_of(XtPointer client_data) {
+  const int *length = static_cast<const int *>(client_data);
+  return length != nullptr && *length > 8 && *length <= 64 ? static_cast<std::size_t>(*length) : 8;
 }
 
-void name_filter(Widget w, XtPointer call_data, int kind, bool upper_field) {
+void name_filter(Widget w, XtPointer call_data, int kind, bool upper_field, XtPointer client_data = nullptr) {
   XmTextVerifyCallbackStruct *c = change_of(call_data);
   if (upper_field) upper_in_place(c);
   std::string ins = inserted(c);
   std::string after = text_after(w, c, ins);
   if (!vga_name_change_ok_len(kind, after.c_str(), ins.c_str(), static_cast<int>(c->startPos),
-                              static_cast<int>(ins.size()), ins.empty(), name_length_of(w))) {
+                              static_cast<int>(ins.size()), ins.empty(), name_length_of(client_data))) {
     c->doit = False;
   }
 }
@@ -657,13 +653,17 @@ void vga_check_pathname_cb(Widget, XtPointer, XtPointer call_data) {
   filter_chars(call_data, [](unsigned char c, long) { return !bad_filename_char(c, true); });
 }
 
-void vga_check_ebcdic_cb(Widget w, XtPointer, XtPointer call_data) { name_filter(w, call_data, VGA_NAME_PLAIN, true); }
+void vga_check_ebcdic_cb(Widget w, XtPointer client_data, XtPointer call_data) {
+  name_filter(w, call_data, VGA_NAME_PLAIN, true, client_data);
+}
 
 void vga_check_ebcdic_lower_cb(Widget w, XtPointer, XtPointer call_data) {
   name_filter(w, call_data, VGA_NAME_LOWER, false);
 }
 
-void vga_check_ebcdic_ae_cb(Widget w, XtPointer, XtPointer call_data) { name_filter(w, call_data, VGA_NAME_AE, false); }
+void vga_check_ebcdic_ae_cb(Widget w, XtPointer client_data, XtPointer call_data) {
+  name_filter(w, call_data, VGA_NAME_AE, false, client_data);
+}
 
 void vga_check_mode_name_cb(Widget w, XtPointer, XtPointer call_data) {
   name_filter(w, call_data, VGA_NAME_MODE, true);

@@ -18,6 +18,8 @@
 #include "vga/verbs/vgaqueue.h"
 
 namespace {
+// A title or hint message of the catalog (its arguments are no help key).
+constexpr NB_USHORT kit_message(int number) { return static_cast<NB_USHORT>(VMSG(number)); }
 using V = VGA_DEF_USERID_PASSWORD_LAYOUT;
 using E = VGA_USERID_PASSWORD_ENTRY;
 static_assert(VGA_CLSCD_USER_DEF_LEN == E::size && VGA_CLSCD_USER_DEF_LEN == VGA_CLSEC_ENTRY::size,
@@ -236,10 +238,10 @@ NB_USHORT vga_display_cl_security_dialog(VGA_NODE *node, VGA_CLSEC_DEF *user, NB
     vga_kit_wipe(desc->user_def, sizeof desc->user_def);
   }
   if (modify) {
-    vga_kit_title(&def->common, VMSG(168), "es cs", kUserIdLen, VGA_CLSEC_ENTRY::user_id::ptr(user->vcb),
+    vga_kit_title(&def->common, kit_message(168), "es cs", kUserIdLen, VGA_CLSEC_ENTRY::user_id::ptr(user->vcb),
                   kNodeNameLen, node->name);
   } else {
-    vga_kit_title(&def->common, VMSG(163), "cs", kNodeNameLen, node->name);
+    vga_kit_title(&def->common, kit_message(163), "cs", kNodeNameLen, node->name);
   }
   show_user_id(desc);
   show_password(desc, user != nullptr);

@@ -23,6 +23,8 @@
 #include "vga/windows/vganodecm.h"
 
 namespace {
+// A title or hint message of the catalog (its arguments are no help key).
+constexpr NB_USHORT kit_message(int number) { return static_cast<NB_USHORT>(VMSG(number)); }
 
 struct VGA_CLSCW_DESC {
   VGA_DIALOG_DESC common;  // common.parent_item: the node
@@ -245,27 +247,27 @@ void show_hint(VGA_CLSCW_DESC *desc, Widget icon) {
   void *record = count == 1 ? selected_record(desc, &type) : nullptr;
   VGA_KIT_PANES *panes = &desc->panes;
   if (icon == desc->button_add_icon) {
-    vga_kit_hint_enter_args(panes, icon, pane == VGA_CLSCW_PANE_USERS ? VMSG(177) : VMSG(176), "");
+    vga_kit_hint_enter_args(panes, icon, kit_message(pane == VGA_CLSCW_PANE_USERS ? 177 : 176), "");
     return;
   }
   if (record != nullptr && type == VGA_VIEWER_CLSEC) {
     const unsigned char *id = VGA_CLSEC_ENTRY::user_id::ptr(user_of(record)->vcb);
     const int width = kUserIdLen;
-    if (icon == desc->button_delete_icon) vga_kit_hint_enter_args(panes, icon, VMSG(181), "es", width, id);
-    if (icon == desc->button_modify_icon) vga_kit_hint_enter_args(panes, icon, VMSG(184), "es", width, id);
+    if (icon == desc->button_delete_icon) vga_kit_hint_enter_args(panes, icon, kit_message(181), "es", width, id);
+    if (icon == desc->button_modify_icon) vga_kit_hint_enter_args(panes, icon, kit_message(184), "es", width, id);
     if (icon == desc->button_copy_icon) vga_kit_hint_enter_args(panes, icon, 0, "");
     return;
   }
   if (record != nullptr && type == VGA_VIEWER_ACCESS_LIST) {
     const char *name = list_of(record)->name;
     const int width = kListNameLen;
-    if (icon == desc->button_delete_icon) vga_kit_hint_enter_args(panes, icon, VMSG(179), "cs", width, name);
-    if (icon == desc->button_modify_icon) vga_kit_hint_enter_args(panes, icon, VMSG(183), "cs", width, name);
-    if (icon == desc->button_copy_icon) vga_kit_hint_enter_args(panes, icon, VMSG(178), "cs", width, name);
+    if (icon == desc->button_delete_icon) vga_kit_hint_enter_args(panes, icon, kit_message(179), "cs", width, name);
+    if (icon == desc->button_modify_icon) vga_kit_hint_enter_args(panes, icon, kit_message(183), "cs", width, name);
+    if (icon == desc->button_copy_icon) vga_kit_hint_enter_args(panes, icon, kit_message(178), "cs", width, name);
     return;
   }
   if (icon == desc->button_delete_icon && count > 1) {
-    vga_kit_hint_enter_args(panes, icon, pane == VGA_CLSCW_PANE_USERS ? VMSG(182) : VMSG(180), "");
+    vga_kit_hint_enter_args(panes, icon, kit_message(pane == VGA_CLSCW_PANE_USERS ? 182 : 180), "");
     return;
   }
   vga_kit_hint_enter_args(panes, icon, 0, "");
@@ -343,7 +345,7 @@ NB_USHORT vga_display_cl_security_window(VGA_NODE *node) {
     vga_viewer_set_view(first, &node->clsec_viewer_root);
   }
   vga_clscw_set_button_states(dialog);
-  vga_kit_title(dialog, VMSG(173), "cs", kNodeNameLen, node->name);
+  vga_kit_title(dialog, kit_message(173), "cs", kNodeNameLen, node->name);
   vga_kit_panes_find_sashes(&desc->panes);
 
   vga_display_dialog(dialog);

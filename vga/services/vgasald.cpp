@@ -26,6 +26,8 @@
 #include "vga/verbs/vgaqueue.h"
 
 namespace {
+// A title or hint message of the catalog (its arguments are no help key).
+constexpr NB_USHORT kit_message(int number) { return static_cast<NB_USHORT>(VMSG(number)); }
 using D = VGA_DEF_ACCESS_LIST_LAYOUT;
 using X = VGA_DEL_ACCESS_LIST_LAYOUT;
 
@@ -550,12 +552,12 @@ NB_USHORT vga_display_access_list_dialog(VGA_NODE *node, VGA_ACCESS_LIST *list, 
   }
   char name[kNameLen + 1] = "";
   if (modify) {
-    vga_kit_title(&def->common, VMSG(1143), "cs cs", kNameLen, list->name, kNodeNameLen, node->name);
+    vga_kit_title(&def->common, kit_message(1143), "cs cs", kNameLen, list->name, kNodeNameLen, node->name);
     std::memcpy(name, list->name, kNameLen);
     name[kNameLen] = '\0';
     vga_strip_spaces(name);
   } else {
-    vga_kit_title(&def->common, VMSG(1136), "cs", kNodeNameLen, node->name);
+    vga_kit_title(&def->common, kit_message(1136), "cs", kNodeNameLen, node->name);
   }
   XmTextFieldSetString(desc->list_name, name);
   char description[kDescriptionLen + 1];

@@ -25,6 +25,8 @@
 #include "vga/windows/vgapopup.h"
 
 namespace {
+// A title or hint message of the catalog (its arguments are no help key).
+constexpr NB_USHORT kit_message(int number) { return static_cast<NB_USHORT>(VMSG(number)); }
 using V = VGA_DEF_LU_LU_PASSWORD_LAYOUT;
 using E = VGA_LU_LU_PASSWORD_ENTRY;
 static_assert(VGA_SLSCD_ENTRY_LEN == E::size && VGA_SLSCD_ENTRY_LEN == VGA_SLSEC_ENTRY::size,
@@ -396,10 +398,10 @@ NB_USHORT vga_display_sl_security_dialog(VGA_NODE *node, VGA_SLSEC_DEF *entry, N
     desc->local_lu62 = 0;
   }
   if (change) {
-    vga_kit_title(&def->common, VMSG(1166), "es es", kLuLen, VGA_LU62_ENTRY::name::ptr(entry->parent->vcb),
+    vga_kit_title(&def->common, kit_message(1166), "es es", kLuLen, VGA_LU62_ENTRY::name::ptr(entry->parent->vcb),
                   kPartnerLen, VGA_SLSEC_ENTRY::partner_name::ptr(entry->vcb));
   } else {
-    vga_kit_title(&def->common, VMSG(1157), "cs", kNodeNameLen, node->name);
+    vga_kit_title(&def->common, kit_message(1157), "cs", kNodeNameLen, node->name);
   }
   char lu[kLuLen + 1] = "";
   if (entry != nullptr && entry->parent != nullptr) local_text(lu, VGA_LU62_ENTRY::name::ptr(entry->parent->vcb), kLuLen);

@@ -18,6 +18,8 @@
 #include "vga/windows/vganodecm.h"
 
 namespace {
+// A title or hint message of the catalog (its arguments are no help key).
+constexpr NB_USHORT kit_message(int number) { return static_cast<NB_USHORT>(VMSG(number)); }
 
 struct VGA_SLSCW_DESC {
   VGA_DIALOG_DESC common;  // common.parent_item: the node
@@ -155,7 +157,7 @@ NB_USHORT vga_display_sl_security_window(VGA_NODE *node) {
   desc->focused = 0;
   node->gui_data.slsec_window = dialog;
   vga_slscw_set_button_states(dialog);
-  vga_kit_title(dialog, VMSG(1171), "cs", kNodeNameLen, node->name);
+  vga_kit_title(dialog, kit_message(1171), "cs", kNodeNameLen, node->name);
   VGA_VIEWER_ROOT *root = &node->slsec_viewer_root;
   root->window = dialog;
   if (VGA_VIEWER_ITEM *first = vga_viewer_first_line(root)) root->outline_viewer = first;
