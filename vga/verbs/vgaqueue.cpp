@@ -201,6 +201,12 @@ void vga_free_querybuf(void *vcb) {
   }
   if ((verbtab->bytes[10] & VNV_FLAG_BUFFER) && head->opcode != VGA_OPC_2060) {
     NAP_LIST_HEAD *list = static_cast<NAP_LIST_HEAD *>(vcb);
+    if ((head->opcode == NAP_QUERY_USERID_PASSWORD || head->opcode == NAP_QUERY_LU_LU_PASSWORD) && list->buf_ptr) {
+      // Their entries carry the stored passwords: nothing of them stays in
+      // the freed buffer.
+      volatile unsigned char *p = list->buf_ptr;
+      for (NB_ULONG i = 0; i < list->buf_size; ++i) p[i] = 0;
+    }
     std::free(list->buf_ptr);
     list->buf_ptr = nullptr;
   }
