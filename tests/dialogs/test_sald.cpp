@@ -128,10 +128,19 @@ class AccessListDialog : public RunningProgram {
     Widget l = field(role);
     ASSERT_NE(l, nullptr);
     XmListDeselectAllItems(l);
-    for (std::size_t i = 0; i < names.size(); ++i) {
-      const int pos = position(role, names[i]);
-      ASSERT_GT(pos, 0) << names[i];
-      XmListSelectPos(l, pos, i + 1 == names.size() ? True : False);
+    // Each position adds to the selection, as Control clicks do; then the
+    // list's callback runs as after the last click.
+    XtVaSetValues(l, XmNselectionPolicy, XmMULTIPLE_SELECT, nullptr);
+    for (const char *name : names) {
+      const int pos = position(role, name);
+      ASSERT_GT(pos, 0) << name;
+      XmListSelectPos(l, pos, False);
+    }
+    XtVaSetValues(l, XmNselectionPolicy, XmEXTENDED_SELECT, nullptr);
+    if (std::string(role) == "AvailableList") {
+      vga_sald_select_available(l, nullptr, nullptr);
+    } else {
+      vga_sald_select_assigned(l, nullptr, nullptr);
     }
   }
 };
@@ -276,4 +285,44 @@ TEST_F(AccessListDialog, AUserWhoIsNoUserIdIsAnnotatedAndAskedAboutOnRemoval) {
   EXPECT_EQ(position("AvailableList", "AUDITOR"), 0) << "no user ID: it cannot come back";
 }
 
+}  // namespace
+
+namespace {
+// A define names at most 100 users: more assigned users go in further
+// defines, and the list holds them all.
+TEST_F(AccessListDialog, MoreUsersThanOneDefineNamesGoInSeveralDefines) {
+  std::vector<std::string> ids;
+  for (int i = 0; i < 102; ++i) {
+    char id[11];
+    std::snprintf(id, sizeof id, "BULK%03d", i);
+    ids.push_back(id);
+    elsewhere(define_user(id));
+  }
+  ASSERT_TRUE(vga_display_access_list_dialog(central(), nullptr, 0));
+  app_settle();
+  app_type(field("Name"), "BIGLIST");
+  std::vector<const char *> all;
+  for (const std::string &id : ids) all.push_back(id.c_str());
+  select("AvailableList", all);
+  press("AddButton");
+  ASSERT_EQ(assigned().size(), 102u);
+  press("OKButton");
+  std::vector<Bytes> defines = received(kDefine);
+  ASSERT_EQ(defines.size(), 2u);
+  EXPECT_EQ(get32(defines[0], 76), 100u);
+  EXPECT_EQ(defines[0].size(), 96u + 12 * 100);
+  EXPECT_EQ(get32(defines[1], 76), 2u);
+  EXPECT_EQ(defines[1].size(), 96u + 12 * 2);
+  EXPECT_EQ(bytes(defines[1], 98, 10), loc("BULK100", 10));
+  EXPECT_EQ(bytes(defines[1], 110, 10), loc("BULK101", 10));
+  VGA_ACCESS_LIST *l = list("BIGLIST");
+  ASSERT_NE(l, nullptr);
+  std::size_t users = 0;
+  for (auto *u = static_cast<VGA_SECURITY_USER *>(AVL_FIRST(l->user_tree)); u;
+       u = static_cast<VGA_SECURITY_USER *>(ntl_avl_next(&u->leaf))) {
+    ++users;
+  }
+  EXPECT_EQ(users, 102u);
+  EXPECT_EQ(dialog(), nullptr) << "OK closes once the last define is done";
+}
 }  // namespace
