@@ -12,15 +12,14 @@
 #include <Xm/ToggleB.h>
 #include <Xm/DrawnB.h>
 #include <Xm/CascadeB.h>
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdarg>
-#include <malloc.h>
-
-#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <langinfo.h>
+#include <malloc.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
