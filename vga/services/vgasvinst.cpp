@@ -14,6 +14,9 @@
 #include "vga/services/vgatnasd.h"
 #include "vga/services/vgatnd.h"
 #include "vga/services/vgatnw.h"
+#include "vga/services/vgatndfd.h"
+#include "vga/services/vgatnexl.h"
+#include "vga/services/vgatnssl.h"
 #include "vga/services/vgatpd.h"
 #include "vga/services/vgatpld.h"
 #include "vga/services/vgatpw.h"
@@ -42,4 +45,7 @@ void vga_install_services() {
   vga_install_cl_security_dialog();
   vga_install_access_list_dialog();
   vga_install_sl_security_window();
+  vga_install_tn_defaults_dialog();
+  vga_install_tn_ssl_dialog();
+  vga_install_tn_exl_dialog();
 }
