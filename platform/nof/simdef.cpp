@@ -16,6 +16,7 @@
 #include <functional>
 
 #include "platform/base/nba.h"
+#include "platform/nof/simdef_tnset.h"
 #include "platform/nof/simdefkind.h"
 #include "platform/nof/simq.h"
 #include "nof/vgavcbdl.h"
@@ -565,10 +566,22 @@ void apply_node_verb(Ctx &c, NB_USHORT opcode) {
       remove(c, "tn_redirect", (addr.empty() ? "default" : addr) + " " + std::to_string(V::client_port::get(b)));
       return;
     }
-    case NAP_DEFINE_TN3270_DEFAULTS: define(c, "tn_defaults", ""); return;
-    case NAP_DEFINE_TN3270_SSL_LDAP: define(c, "tn_ssl_ldap", ""); return;
-    case NAP_DEFINE_TN3270_SLP: define(c, "tn_slp", ""); return;
-    case NAP_DEFINE_TN3270_EXPRESS_LOGON: define(c, "tn_express_logon", ""); return;
+    case NAP_DEFINE_TN3270_DEFAULTS:
+    case NAP_DEFINE_TN3270_SSL_LDAP:
+    case NAP_DEFINE_TN3270_SLP:
+    case NAP_DEFINE_TN3270_EXPRESS_LOGON: {
+      if (tn_settings_stopped_only(opcode) && node_ctx(c).running) {
+        c.result.primary = VGA_RC_STATE_CHECK;
+        c.result.secondary = SIM_SEC_NODE_RUNNING;
+        return;
+      }
+      const char *kind = opcode == NAP_DEFINE_TN3270_DEFAULTS   ? "tn_defaults"
+                         : opcode == NAP_DEFINE_TN3270_SSL_LDAP ? "tn_ssl_ldap"
+                         : opcode == NAP_DEFINE_TN3270_SLP      ? "tn_slp"
+                                                            : "tn_express_logon";
+      tn_settings_fields(define(c, kind, ""), opcode, c.b, c.size);
+      return;
+    }
     case NAP_DEFINE_MISTRA_APPCIP_DEFAULTS: define(c, "mistra_defaults", ""); return;
     case NAP_DELETE_MISTRA_APPCIP_DEFAULTS: remove(c, "mistra_defaults", ""); return;
 
