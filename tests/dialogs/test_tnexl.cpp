@@ -52,7 +52,7 @@ class TnExlDialog : public RunningProgram {
     nofsim::clear_scripts();
     RunningProgram::TearDown();
   }
-  static VGA_NODE *node() { return node_named("central"); }
+  static VGA_NODE *node() { return node_named("branch"); }  // stopped in the sample
   // The node's stored block as a query answer left it: the query's opcode
   // and return codes in the head, markers in the carried bytes.
   static void store(bool enabled, const char *address, unsigned port) {

@@ -63,7 +63,7 @@ class TnSslDialog : public RunningProgram {
     nofsim::clear_scripts();
     RunningProgram::TearDown();
   }
-  static VGA_NODE *node() { return node_named("central"); }
+  static VGA_NODE *node() { return node_named("branch"); }  // stopped in the sample
   // The node's stored block (block offsets), with markers in the carried bytes.
   static void store(bool crl, const char *address, unsigned port, const char *user, const char *password) {
     unsigned char *b = node()->tn_ssl_ldap;

@@ -16,6 +16,7 @@
 #include "vga/services/vgatnw.h"
 #include "vga/services/vgatndfd.h"
 #include "vga/services/vgatnexl.h"
+#include "vga/services/vgatnslp.h"
 #include "vga/services/vgatnssl.h"
 #include "vga/services/vgatpd.h"
 #include "vga/services/vgatpld.h"
@@ -48,4 +49,5 @@ void vga_install_services() {
   vga_install_tn_defaults_dialog();
   vga_install_tn_ssl_dialog();
   vga_install_tn_exl_dialog();
+  vga_install_tn_slp_dialog();
 }
