@@ -115,7 +115,8 @@ NB_USHORT vga_display_tn_defaults_dialog(VGA_NODE *node) {
   def->apply_button = desc->apply_button;
   hold_buttons(desc, false);
   vga_tndfd_copy_block(desc->data, node->tn_defaults);
-  vga_kit_title(&def->common, VMSG(1264), "cs", static_cast<int>(VGA_NODE_NAME_LENGTH), node->name);
+  const NB_USHORT title = VMSG(1264);
+  vga_kit_title(&def->common, title, "cs", static_cast<int>(VGA_NODE_NAME_LENGTH), node->name);
   Widget toggle = desc->no_keepalive_button;
   NB_USHORT type = KeepaliveType::get(desc->data);
   if (type == kNop) {

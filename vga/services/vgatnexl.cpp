@@ -105,7 +105,8 @@ NB_USHORT vga_display_tn_exl_dialog(VGA_NODE *node) {
   def->apply_button = desc->apply_button;
   hold_buttons(desc, false);
   std::memcpy(desc->data, node->tn_express_logon, sizeof desc->data);
-  vga_kit_title(&def->common, VMSG(1276), "cs", static_cast<int>(VGA_NODE_NAME_LENGTH), node->name);
+  const NB_USHORT title = VMSG(1276);
+  vga_kit_title(&def->common, title, "cs", static_cast<int>(VGA_NODE_NAME_LENGTH), node->name);
   XmToggleButtonSetState(desc->exl_button, Q::enabled::get(desc->data) ? True : False, True);
   XtSetMappedWhenManaged(desc->exl_fields, Q::enabled::get(desc->data) ? True : False);
   char text[256];

@@ -206,7 +206,8 @@ NB_USHORT vga_display_tn_slp_dialog(VGA_NODE *node) {
   def->apply_button = desc->apply_button;
   hold_buttons(desc, false);
   std::memcpy(desc->data, node->tn_slp, sizeof desc->data);
-  vga_kit_title(&def->common, VMSG(1267), "cs", static_cast<int>(VGA_NODE_NAME_LENGTH), node->name);
+  const NB_USHORT title = VMSG(1267);
+  vga_kit_title(&def->common, title, "cs", static_cast<int>(VGA_NODE_NAME_LENGTH), node->name);
   const bool on = Advertise::get(desc->data) != 0;
   XmToggleButtonSetState(desc->slp_button, on ? True : False, False);
   XtSetMappedWhenManaged(desc->slp_fields, on ? True : False);

@@ -209,7 +209,8 @@ NB_USHORT vga_display_tn_ssl_dialog(VGA_NODE *node) {
   def->apply_button = desc->apply_button;
   hold_buttons(desc, false);
   std::memcpy(desc->data, node->tn_ssl_ldap, sizeof desc->data);
-  vga_kit_title(&def->common, VMSG(1282), "cs", static_cast<int>(VGA_NODE_NAME_LENGTH), node->name);
+  const NB_USHORT title = VMSG(1282);
+  vga_kit_title(&def->common, title, "cs", static_cast<int>(VGA_NODE_NAME_LENGTH), node->name);
   char text[1024];
   vga_kit_copy_text(text, sizeof text, reinterpret_cast<const char *>(E::ldap_address::ptr(desc->data)), '\0');
   text[E::ldap_address::width - 1] = '\0';
