@@ -20,6 +20,8 @@
 #include "vga/ports/vgalsdlg.h"
 #include "vga/frame/vgautil.h"
 #include "vga/ports/vgallc2p.h"
+#include "vga/ports/vgasdlcl.h"
+#include "vga/ports/vgasdlcp.h"
 #include "vga/ports/vgalsrd.h"
 #include "vga/ports/vgainpud.h"
 #include "vga/ports/vgalulid.h"
@@ -893,6 +895,8 @@ void vga_install_ports() {
   vga_install_ls_routing_dialog();
   vga_install_ls_dialogs();
   vga_install_llc2_port_dialog();
+  vga_install_sdlc_port_dialog();
+  vga_install_sdlc_ls_dialog();
   vga_install_ptadv();
   vga_install_ladvp_dialog();
   vga_install_ladvl_dialog();

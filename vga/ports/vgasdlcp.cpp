@@ -1,0 +1,909 @@
+// The SDLC port dialog (vgasdlcp.h), on the port framework and the kit.
+#include "vga/ports/vgasdlcp.h"
+
+#include <Xm/PushB.h>
+#include <Xm/RowColumn.h>
+#include <Xm/TextF.h>
+#include <Xm/ToggleB.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <nl_types.h>
+
+#include "nof/vganap.h"
+#include "nof/vgavcbdc.h"
+#include "nof/vgavcbqc.h"
+#include "platform/base/nba.h"
+#include "v0/v0.h"
+#include "vga/frame/vgadlg.h"
+#include "vga/frame/vgakit.h"
+#include "vga/frame/vgautil.h"
+#include "vga/ports/vgaptdlg.h"
+#include "vga/store/vgads.h"
+#include "vga/store/vgadsent.h"
+#include "vga/verbs/vganofcf.h"
+#include "vga/verbs/vgaqueue.h"
+#include "vga/windows/vganodecm.h"
+
+void vga_sdlcp_ok(Widget w, XtPointer client_data, XtPointer call_data);
+void vga_sdlcp_apply(Widget w, XtPointer client_data, XtPointer call_data);
+void vga_sdlcp_duplex_cb(Widget w, XtPointer client_data, XtPointer call_data);
+void vga_sdlcp_adv_cb(Widget w, XtPointer client_data, XtPointer call_data);
+void vga_sdlcp_type_role_cb(Widget w, XtPointer client_data, XtPointer call_data);
+void vga_sdlcp_physical_link_cb(Widget w, XtPointer client_data, XtPointer call_data);
+
+namespace {
+using P = VGA_PORT_ENTRY;
+using D = VGA_DLC_DETAIL_ENTRY;
+
+// DEFINE_PORT offsets the SDLC family reads or writes; the define data holds
+// the block's offset n at n - 20.
+constexpr std::size_t data_at(std::size_t block_offset) { return block_offset - VGA_PORT_DEF_OFFSET; }
+constexpr std::size_t kPortType = 76, kTotal = 90, kInbound = 92, kOutbound = 94, kLinkRole = 96, kDuplex = 130,
+                      kAddress = 140, kImplicitCpCp = 692, kSpecific = 720, kLinkSpecific = 720 + 448;
+// Within the port-specific data.
+constexpr std::size_t kIdleUnit = 36, kIdle = 40, kConnUnit = 60, kConn = 64, kFullDuplex1 = 68, kFullDuplex2 = 70,
+                      kLineCode = 74, kPhysicalLink = 80, kLineFlags = 88, kDialLength = 100, kDial = 102,
+                      kDtr = 442, kDialHex = 443;
+// Within the link-specific data.
+constexpr std::size_t kLinkMultipoint = 68, kLinkFlags = 112;
+constexpr NB_UCHAR kRts = 0x80, kNrzi = 0x40, kFull = 0x10;
+// The platform without a dial string, physical link or DTR choice.
+constexpr NB_USHORT kPlatformNoDial = 14;
+
+// What the checks of the last OK or Apply kept of the SDLC fields.
+struct VGA_SDLCP_VALUES {
+  int line, role;
+  NB_USHORT poll_read;  // the poll address row was shown: poll holds it
+  NB_UCHAR poll;
+  NB_UCHAR nrzi, full_duplex;
+  NB_UCHAR pl_read;     // the physical link and DTR menus are offered
+  NB_USHORT physical_link;
+  NB_UCHAR dtr;
+  NB_USHORT dial_length;
+  unsigned char dial[80];
+  NB_UCHAR dial_hex;
+};
+
+struct VGA_SDLCP_DESC {
+  VGA_PTDLG_DESC pt;  // the framework's part (common, template copy, pt_hdr, def_data, want)
+  unsigned char spec_data[VGA_SDLCP_SPEC_DATA_LEN];
+  VGA_SDLCP_VALUES sdlc;
+  Widget type_menu, type_menu_pulldown, type_leased, type_switched_in, type_switched_out, poll_address,
+      poll_address_rc, role_menu, role_menu_pulldown, role_neg, role_pri, role_pri_multi, role_sec,
+      role_sec_multi_pu, encoding_menu, encoding_menu_pulldown, encoding_nrz, encoding_nrzi, encoding_label,
+      duplex_label, duplex_menu, duplex_menu_pulldown, duplex_half, duplex_full, line_message_duplex,
+      line_message_no_duplex, pl_menu, pl_menu_pulldown, pl_menu_v25, pl_menu_smart, pl_menu_x21, pl_menu_v35,
+      pl_menu_422a, pl_menu_rs232d, dtr_menu, dtr_menu_pulldown, dtr_without_ri, dtr_wait_ri, dial_label,
+      dial_string, dial_message;
+  VGA_DIALOG_DESC *advanced_dlg;  // the open advanced dialog, or none
+};
+
+const VGA_WIDGET_BINDING kWidgets[] = {
+    VGA_BIND(VGA_SDLCP_DESC, type_menu, "TypeMenu"),
+    VGA_BIND(VGA_SDLCP_DESC, type_menu_pulldown, "TypeMenuPane"),
+    VGA_BIND(VGA_SDLCP_DESC, type_leased, "TypeLeased"),
+    VGA_BIND(VGA_SDLCP_DESC, type_switched_in, "TypeSwitchedIn"),
+    VGA_BIND(VGA_SDLCP_DESC, type_switched_out, "TypeSwitchedOut"),
+    VGA_BIND(VGA_SDLCP_DESC, poll_address, "PollAddress"),
+    VGA_BIND(VGA_SDLCP_DESC, poll_address_rc, "PollAddressRowColumn"),
+    VGA_BIND(VGA_SDLCP_DESC, role_menu, "RoleMenu"),
+    VGA_BIND(VGA_SDLCP_DESC, role_menu_pulldown, "RoleMenuPane"),
+    VGA_BIND(VGA_SDLCP_DESC, role_neg, "RoleNeg"),
+    VGA_BIND(VGA_SDLCP_DESC, role_pri, "RolePrimary"),
+    VGA_BIND(VGA_SDLCP_DESC, role_pri_multi, "RolePrimaryMulti"),
+    VGA_BIND(VGA_SDLCP_DESC, role_sec, "RoleSecondary"),
+    VGA_BIND(VGA_SDLCP_DESC, role_sec_multi_pu, "RoleSecondaryMultiPU"),
+    VGA_BIND(VGA_SDLCP_DESC, encoding_menu, "NRZMenu"),
+    VGA_BIND(VGA_SDLCP_DESC, encoding_menu_pulldown, "NRZMenuPane"),
+    VGA_BIND(VGA_SDLCP_DESC, encoding_nrz, "NRZ"),
+    VGA_BIND(VGA_SDLCP_DESC, encoding_nrzi, "NRZI"),
+    VGA_BIND(VGA_SDLCP_DESC, encoding_label, "NRZLabel"),
+    VGA_BIND(VGA_SDLCP_DESC, duplex_label, "DuplexLabel"),
+    VGA_BIND(VGA_SDLCP_DESC, duplex_menu, "DuplexMenu"),
+    VGA_BIND(VGA_SDLCP_DESC, duplex_menu_pulldown, "DuplexMenuPane"),
+    VGA_BIND(VGA_SDLCP_DESC, duplex_half, "HalfDuplex"),
+    VGA_BIND(VGA_SDLCP_DESC, duplex_full, "FullDuplex"),
+    VGA_BIND(VGA_SDLCP_DESC, line_message_duplex, "LineMessageDuplex"),
+    VGA_BIND(VGA_SDLCP_DESC, line_message_no_duplex, "LineMessageNoDuplex"),
+    VGA_BIND(VGA_SDLCP_DESC, pl_menu, "PhysicalLinkMenu"),
+    VGA_BIND(VGA_SDLCP_DESC, pl_menu_pulldown, "PhysicalLinkPane"),
+    VGA_BIND(VGA_SDLCP_DESC, pl_menu_v25, "PLV25"),
+    VGA_BIND(VGA_SDLCP_DESC, pl_menu_smart, "PLSmartModem"),
+    VGA_BIND(VGA_SDLCP_DESC, pl_menu_x21, "PLX21"),
+    VGA_BIND(VGA_SDLCP_DESC, pl_menu_v35, "PLV35"),
+    VGA_BIND(VGA_SDLCP_DESC, pl_menu_422a, "PLEIA"),
+    VGA_BIND(VGA_SDLCP_DESC, pl_menu_rs232d, "PLRS232"),
+    VGA_BIND(VGA_SDLCP_DESC, dtr_menu, "DTRMenu"),
+    VGA_BIND(VGA_SDLCP_DESC, dtr_menu_pulldown, "DTRMenuPane"),
+    VGA_BIND(VGA_SDLCP_DESC, dtr_without_ri, "DTRWithoutRI"),
+    VGA_BIND(VGA_SDLCP_DESC, dtr_wait_ri, "DTRWaitRI"),
+    VGA_BIND(VGA_SDLCP_DESC, dial_label, "DialLabel"),
+    VGA_BIND(VGA_SDLCP_DESC, dial_string, "DialString"),
+    VGA_BIND(VGA_SDLCP_DESC, dial_message, "DialMessage"),
+};
+
+// The sixteen menu buttons whose callbacks find the descriptor in their user data.
+const char *const kMenuButtons[] = {
+    "*sdlcpRoleNeg",   "*sdlcpRolePrimary", "*sdlcpRolePrimaryMulti", "*sdlcpRoleSecondary",
+    "*sdlcpRoleSecondaryMultiPU", "*sdlcpTypeLeased", "*sdlcpTypeSwitchedIn", "*sdlcpTypeSwitchedOut",
+    "*sdlcpHalfDuplex", "*sdlcpFullDuplex", "*sdlcpPLRS232", "*sdlcpPLV25", "*sdlcpPLV35", "*sdlcpPLX21",
+    "*sdlcpPLSmartModem", "*sdlcpPLEIA"};
+
+VGA_SDLCP_DESC *sdlcp(VGA_DEF_DESC *def) { return vga_def_cast<VGA_SDLCP_DESC>(def, VGA_UID_SDLCP); }
+
+void set_text(Widget w, const char *text) {
+  if (w) XmTextFieldSetString(w, const_cast<char *>(text));
+}
+void focus(Widget w) {
+  if (w) XmProcessTraversal(w, XmTRAVERSE_CURRENT);
+}
+void manage(Widget w, bool on) {
+  if (w == nullptr) return;
+  if (on) {
+    XtManageChild(w);
+  } else {
+    XtUnmanageChild(w);
+  }
+}
+// A label and its field with the row that holds them.
+void manage_row(Widget label, Widget field, bool on) {
+  manage(label, on);
+  manage(field, on);
+  if (label != nullptr) manage(XtParent(label), on);
+}
+Widget history(Widget menu) {
+  Widget h = nullptr;
+  if (menu) XtVaGetValues(menu, XmNmenuHistory, &h, nullptr);
+  return h;
+}
+void choose(Widget menu, Widget button) {
+  if (menu && button) XtVaSetValues(menu, XmNmenuHistory, button, nullptr);
+}
+
+const V0_CARD_TYPE *card_of(const VGA_SDLCP_DESC *desc) { return vga_ptdlg_card(desc->pt.pt_hdr.card_index); }
+// Only implementation type 10 with a card type other than 34 offers the
+// physical link and DTR choices.
+bool offers_pl(const V0_CARD_TYPE *card) { return card != nullptr && card->impl_type == 10 && card->card_type != 34; }
+bool has_dial() { return gvga_platform != kPlatformNoDial; }
+
+std::size_t node_name_length(const VGA_NODE *node) {
+  std::size_t n = 0;
+  while (n < sizeof node->name && node->name[n] != '\0') ++n;
+  return n;
+}
+
+int line_chosen(const VGA_SDLCP_DESC *desc) {
+  Widget h = history(desc->type_menu);
+  if (h == desc->type_switched_in) return VGA_SDLC_SWITCHED_IN;
+  if (h == desc->type_switched_out) return VGA_SDLC_SWITCHED_OUT;
+  return VGA_SDLC_LEASED;
+}
+int role_chosen(const VGA_SDLCP_DESC *desc) {
+  Widget h = history(desc->role_menu);
+  if (h == desc->role_neg) return VGA_SDLC_NEGOTIABLE;
+  if (h == desc->role_pri) return VGA_SDLC_PRIMARY;
+  if (h == desc->role_pri_multi) return VGA_SDLC_PRIMARY_MULTI;
+  if (h == desc->role_sec_multi_pu) return VGA_SDLC_SECONDARY_MULTI_PU;
+  return VGA_SDLC_SECONDARY;
+}
+Widget role_button(const VGA_SDLCP_DESC *desc, int role) {
+  switch (role) {
+    case VGA_SDLC_NEGOTIABLE: return desc->role_neg;
+    case VGA_SDLC_PRIMARY: return desc->role_pri;
+    case VGA_SDLC_PRIMARY_MULTI: return desc->role_pri_multi;
+    case VGA_SDLC_SECONDARY_MULTI_PU: return desc->role_sec_multi_pu;
+    default: return desc->role_sec;
+  }
+}
+Widget line_button(const VGA_SDLCP_DESC *desc, int line) {
+  switch (line) {
+    case VGA_SDLC_SWITCHED_IN: return desc->type_switched_in;
+    case VGA_SDLC_SWITCHED_OUT: return desc->type_switched_out;
+    default: return desc->type_leased;
+  }
+}
+// The poll address row is read only while it is shown: a switched incoming
+// port without the primary role.
+bool poll_shown(int line, int role) { return line == VGA_SDLC_SWITCHED_IN && role != VGA_SDLC_PRIMARY; }
+
+// The six option menus, all choices offered (1) or only the current one (0).
+void enable_menus(VGA_SDLCP_DESC *desc, NB_USHORT enable) {
+  vga_enable_option_menu(desc->type_menu, desc->type_menu_pulldown, enable);
+  vga_enable_option_menu(desc->role_menu, desc->role_menu_pulldown, enable);
+  vga_enable_option_menu(desc->encoding_menu, desc->encoding_menu_pulldown, enable);
+  vga_enable_option_menu(desc->duplex_menu, desc->duplex_menu_pulldown, enable);
+  vga_enable_option_menu(desc->pl_menu, desc->pl_menu_pulldown, enable);
+  vga_enable_option_menu(desc->dtr_menu, desc->dtr_menu_pulldown, enable);
+}
+
+// What the line type and role show: the multipoint roles only on a leased
+// line, the poll address for incoming calls, encoding and duplex but on a
+// switched outgoing line, the dial rows where the platform has them.
+void show_line(VGA_SDLCP_DESC *desc, int line) {
+  const bool leased = line == VGA_SDLC_LEASED;
+  if (!leased) {
+    const int role = role_chosen(desc);
+    if (role == VGA_SDLC_PRIMARY_MULTI) choose(desc->role_menu, desc->role_pri);
+    if (role == VGA_SDLC_SECONDARY_MULTI_PU) choose(desc->role_menu, desc->role_sec);
+  }
+  XtSetSensitive(desc->role_pri_multi, leased ? True : False);
+  XtSetSensitive(desc->role_sec_multi_pu, leased ? True : False);
+  manage(desc->poll_address_rc, poll_shown(line, role_chosen(desc)));
+  const bool outgoing = line == VGA_SDLC_SWITCHED_OUT;
+  manage_row(desc->encoding_label, desc->encoding_menu, !outgoing);
+  manage_row(desc->duplex_label, desc->duplex_menu, !outgoing);
+  if (has_dial()) {
+    manage_row(desc->dial_label, desc->dial_string, line == VGA_SDLC_SWITCHED_IN);
+    manage(desc->dial_message, outgoing);
+  }
+}
+
+// Link-specific offset 68 follows the role: 250 while it is primary
+// multipoint, else 0xFFFF.
+void follow_role(VGA_SDLCP_DESC *desc) {
+  unsigned char *link = desc->spec_data + VGA_SDLCP_PORT_DATA_LEN;
+  const NB_USHORT v = VU16<kLinkMultipoint>::get(link);
+  if (role_chosen(desc) == VGA_SDLC_PRIMARY_MULTI) {
+    if (v == 0xFFFF) VU16<kLinkMultipoint>::set(link, 250);
+  } else if (v == 250) {
+    VU16<kLinkMultipoint>::set(link, 0xFFFF);
+  }
+}
+
+// ---------------------------------------------------------------- the checks
+enum Prepared { PREPARED, REFUSED, NO_MEMORY };
+
+struct Work {
+  unsigned char port_data[VGA_SDLCP_PORT_DATA_LEN];
+  unsigned char link_data[VGA_SDLCP_LINK_DATA_LEN];
+};
+
+// The SDLC fields of an OK or Apply, read once into the kept values.  1, or 0
+// refused (its box shown).
+NB_USHORT read_fields(VGA_SDLCP_DESC *desc) {
+  VGA_SDLCP_VALUES &v = desc->sdlc;
+  VGA_DEF_DESC *def = &desc->pt.def;
+  v.line = line_chosen(desc);
+  v.role = role_chosen(desc);
+  if (v.line != VGA_SDLC_LEASED && (v.role == VGA_SDLC_PRIMARY_MULTI || v.role == VGA_SDLC_SECONDARY_MULTI_PU)) {
+    v0_assert(__FILE__, __LINE__, "type == desc->type_leased");
+    v.role = v.role == VGA_SDLC_PRIMARY_MULTI ? VGA_SDLC_PRIMARY : VGA_SDLC_SECONDARY;
+  }
+  // A hidden poll address row is neither read nor checked: the port keeps
+  // the address it has.
+  v.poll_read = poll_shown(v.line, v.role) ? 1 : 0;
+  if (v.poll_read) {
+    char text[3];
+    vga_kit_get_text(desc->poll_address, text, 2, '\0');
+    text[2] = '\0';
+    char rest[4];
+    if (vga_kit_get_text(desc->poll_address, rest, 3, '\0') > 2 ||
+        !vga_sdlcp_poll_address(text, v.role == VGA_SDLC_PRIMARY, &v.poll)) {
+      vga_display_error_dialog(&def->common, VMSG(1154), "sdlcp", nullptr, 0, "");
+      focus(desc->poll_address);
+      return 0;
+    }
+  }
+  v.nrzi = history(desc->encoding_menu) == desc->encoding_nrzi ? 1 : 0;
+  v.full_duplex = history(desc->duplex_menu) == desc->duplex_full ? 1 : 0;
+  v.pl_read = offers_pl(card_of(desc)) ? 1 : 0;
+  if (v.pl_read) {
+    Widget pl = history(desc->pl_menu);
+    v.physical_link = pl == desc->pl_menu_v25     ? 1
+                      : pl == desc->pl_menu_smart ? 2
+                      : pl == desc->pl_menu_x21   ? 4
+                      : pl == desc->pl_menu_v35   ? 8
+                      : pl == desc->pl_menu_422a  ? 16
+                                                  : 32;
+    v.dtr = history(desc->dtr_menu) == desc->dtr_without_ri ? 0 : 1;
+  }
+  // The dial string (always empty where the platform does not show it).
+  v.dial_length = 0;
+  v.dial_hex = 0;
+  std::memset(v.dial, 0, sizeof v.dial);
+  if (has_dial() && desc->dial_string != nullptr) {
+    char text[401];
+    const std::size_t n = vga_kit_get_text(desc->dial_string, text, 400, '\0');
+    text[n < 400 ? n : 400] = '\0';
+    v.dial_hex = std::strncmp(text, "0x", 2) == 0 ? 1 : 0;
+    NB_USHORT length = 80;
+    const NB_USHORT bad =
+        n == 0 ? 0 : v0_dialstring_text_to_binary(v.dial, &length, text, static_cast<NB_USHORT>(std::strlen(text)));
+    if (bad != 0) {
+      vga_display_error_dialog(&def->common, VMSG(449), "sdlcp", nullptr, 0, "");
+      focus(desc->dial_string);
+      if (bad != 401) XmTextFieldSetInsertionPosition(desc->dial_string, static_cast<XmTextPosition>(bad - 1));
+      return 0;
+    }
+    v.dial_length = n == 0 ? 0 : length;
+  }
+  return 1;
+}
+
+// The checks of the define in their order, building the DEFINE_PORT block
+// from what the checks kept.
+Prepared prepare(VGA_SDLCP_DESC *desc, VGA_PTDLG_STEP *step, Work *w, NB_USHORT *role_changed) {
+  VGA_PTDLG_DESC *pt = &desc->pt;
+  VGA_DEF_DESC *def = &pt->def;
+  VGA_NODE *node = vga_ptdlg_node(pt);
+  if (node == nullptr || card_of(desc) == nullptr) return REFUSED;
+  const VGA_SDLCP_VALUES &v = desc->sdlc;
+  // 3. The adapter and its DLC.
+  if (!vga_ptdlg_check_existing_dlc(pt, step)) return REFUSED;
+  // 4. The line type and role into the define data.
+  const VGA_SDLC_LINE_BYTES lb = vga_sdlcp_line_bytes(v.line, v.role);
+  pt->def_data[data_at(kPortType)] = lb.port_type;
+  VU16<data_at(kTotal)>::set(pt->def_data, lb.total_limit);
+  VU16<data_at(kInbound)>::set(pt->def_data, lb.inbound_limit);
+  VU16<data_at(kOutbound)>::set(pt->def_data, lb.outbound_limit);
+  pt->def_data[data_at(kLinkRole)] = lb.link_role;
+  if (v.poll_read) pt->def_data[data_at(kAddress)] = v.poll;
+  // 5. The block and the working copies of the specific data.
+  step->size = kSpecific + VGA_SDLCP_SPEC_DATA_LEN;
+  step->block = vga_new_verb(NAP_DEFINE_PORT, step->size);
+  if (step->block == nullptr) return NO_MEMORY;
+  unsigned char *b = step->block;
+  std::memcpy(b + VGA_PORT_DEF_OFFSET, pt->def_data, VGA_PORT_DEF_DATA_LEN);
+  std::memcpy(w->port_data, desc->spec_data, VGA_SDLCP_PORT_DATA_LEN);
+  std::memcpy(w->link_data, desc->spec_data + VGA_SDLCP_PORT_DATA_LEN, VGA_SDLCP_LINK_DATA_LEN);
+  auto refused = [&]() {
+    std::free(step->block);
+    step->block = nullptr;
+    return REFUSED;
+  };
+  // 6. The physical link and DTR.
+  if (v.pl_read) {
+    VU16<kPhysicalLink>::set(w->port_data, v.physical_link);
+    w->port_data[kDtr] = v.dtr;
+  }
+  // 7. The line type bytes (the port type and limits are in the define data).
+  VU16<kLineCode>::set(w->port_data, lb.line_code);
+  // 8, 9. Encoding and duplex in both line-flag bytes.
+  for (unsigned char *flags : {w->port_data + kLineFlags, w->link_data + kLinkFlags}) {
+    *flags = static_cast<unsigned char>(v.nrzi ? (*flags | kNrzi) : (*flags & ~kNrzi));
+    *flags = static_cast<unsigned char>(v.full_duplex ? (*flags | kFull) : (*flags & ~kFull));
+  }
+  b[kDuplex] = v.full_duplex;
+  VU16<kFullDuplex1>::set(w->port_data, v.full_duplex);
+  VU16<kFullDuplex2>::set(w->port_data, v.full_duplex);
+  // 10. The dial string.
+  w->port_data[kDialHex] = v.dial_hex;
+  VU16<kDialLength>::set(w->port_data, v.dial_length);
+  std::memcpy(w->port_data + kDial, v.dial, sizeof v.dial);
+  // 11. A port that moves to another DLC goes first.
+  VGA_PORT *port = vga_ptdlg_port(pt);
+  VGA_DLC *dlc = vga_ptdlg_dlc(pt);
+  if (port != nullptr && port->parent != dlc) step->delete_port = 1;
+  // 12. Only a switched incoming port names a DSPU template.
+  if (v.line != VGA_SDLC_SWITCHED_IN && pt->dspu_template.dslu_tree.first != nullptr)
+    vga_ptdlg_build_dspu_template(&pt->dspu_template, nullptr, 0, 0);
+  // 13. The common fields (a rename marks the port for deletion).
+  if (!vga_ptdlg_fill_vcb(pt, step)) return refused();
+  // 14. Negotiable link stations on the DLC.
+  if (dlc != nullptr && b[kLinkRole] == 0 &&
+      (dlc->vcb_size < D::negotiable_ls::end || D::negotiable_ls::get(dlc->vcb) != 1)) {
+    vga_display_error_dialog(&def->common, VMSG(404), "nonegls", nullptr, 0, "");
+    return refused();
+  }
+  // 15. A changed link role redefines the port.
+  *role_changed = 0;
+  if (port != nullptr && port->vcb_size >= P::link_role::end && P::link_role::get(port->vcb) != b[kLinkRole]) {
+    step->delete_port = 1;
+    *role_changed = 1;
+  }
+  // 16. A LEN node.
+  if (VGA_NODE_DATA::node_type::get(node->node_data) == 1) b[kImplicitCpCp] = 0;
+  // 17. A port with link stations that keeps its DLC cannot change its role.
+  if (*role_changed && port->ls_tree.first != nullptr && port->parent == dlc) {
+    vga_display_error_dialog(&def->common, VMSG(1153), "cantchangeporthasls", nullptr, 0, "");
+    return refused();
+  }
+  return PREPARED;
+}
+
+// The steps after the checks: the framework's (link stations, template, port
+// and DLC verbs), then the specific data and the port's define.
+NB_USHORT send_step(VGA_SDLCP_DESC *desc, VGA_PTDLG_STEP *step, const Work &w) {
+  VGA_PTDLG_DESC *pt = &desc->pt;
+  switch (vga_ptdlg_before_define(pt, step, vga_define_sdlc_port_cb)) {
+    case VGA_PTDLG_WAIT: return 1;
+    case VGA_PTDLG_REFUSED:
+      vga_kit_refused(&pt->def);
+      return 1;
+    case VGA_PTDLG_FAILED: return 0;
+    case VGA_PTDLG_DEFINE_PORT: break;
+  }
+  VGA_NODE *node = vga_ptdlg_node(pt);
+  unsigned char *b = step->block;
+  std::memcpy(b + kSpecific, w.port_data, VGA_SDLCP_PORT_DATA_LEN);
+  std::memcpy(b + kLinkSpecific, w.link_data, VGA_SDLCP_LINK_DATA_LEN);
+  return vga_kit_queued(&pt->def,
+                        vga_send_verb(b, node->nof_target, vga_kit_corr(&pt->def), vga_define_sdlc_port_cb));
+}
+
+// The sequence from what the store holds now (a completion's re-entry).
+NB_USHORT step_again(VGA_SDLCP_DESC *desc) {
+  VGA_PTDLG_STEP step{};
+  Work w;
+  NB_USHORT role_changed = 0;
+  switch (prepare(desc, &step, &w, &role_changed)) {
+    case PREPARED: return send_step(desc, &step, w);
+    case NO_MEMORY: return vga_kit_queued(&desc->pt.def, 0);
+    case REFUSED: break;
+  }
+  vga_kit_refused(&desc->pt.def);
+  return 1;
+}
+
+// ---------------------------------------------------------------- after the port's define
+VGA_PORT *defined_port(VGA_SDLCP_DESC *desc, VGA_NODE *node) {
+  return node ? static_cast<VGA_PORT *>(ntl_avl_find(&node->port_tree, desc->pt.want.name)) : nullptr;
+}
+
+void finish(VGA_SDLCP_DESC *desc, const VGA_KIT_ANSWER &a, VGA_PORT *port) {
+  VGA_PTDLG_DESC *pt = &desc->pt;
+  vga_ptdlg_finish(pt, a.node, port);
+  if (pt->def.apply_flag && !pt->def.new_flag && port != nullptr &&
+      port->vcb_size >= VGA_PORT_FIXED_SIZE + VGA_SDLCP_SPEC_DATA_LEN)
+    std::memcpy(desc->spec_data, port->vcb + VGA_PORT_FIXED_SIZE, VGA_SDLCP_SPEC_DATA_LEN);
+  vga_kit_step_done(a);
+}
+
+void ok_cb(Widget w, XtPointer, XtPointer) { VGA_KIT_PRESS(w, VGA_UID_SDLCP, 0, vga_issue_def_sdlc_port); }
+void apply_cb(Widget w, XtPointer, XtPointer) { VGA_KIT_PRESS(w, VGA_UID_SDLCP, 1, vga_issue_def_sdlc_port); }
+
+NB_USHORT open_request(const VGA_NODEW_OPEN_REQUEST &request) {
+  return vga_display_sdlc_port_dialog(request.node, static_cast<VGA_PORT *>(request.record), request.copy,
+                                      request.arg);
+}
+}  // namespace
+
+// ---------------------------------------------------------------- callbacks
+void vga_sdlcp_ok(Widget w, XtPointer client_data, XtPointer call_data) { ok_cb(w, client_data, call_data); }
+void vga_sdlcp_apply(Widget w, XtPointer client_data, XtPointer call_data) { apply_cb(w, client_data, call_data); }
+
+void vga_sdlcp_duplex_cb(Widget w, XtPointer, XtPointer) {
+  VGA_SDLCP_DESC *desc = vga_widget_dialog<VGA_SDLCP_DESC>(w, VGA_UID_SDLCP);
+  if (desc == nullptr) return;
+  choose(desc->duplex_menu, w);
+  const bool full = w == desc->duplex_full;
+  unsigned char *port_data = desc->spec_data;
+  port_data[kLineFlags] = static_cast<unsigned char>(full ? (port_data[kLineFlags] | kRts)
+                                                          : (port_data[kLineFlags] & ~kRts));
+  VU16<kFullDuplex1>::set(port_data, full ? 1 : 0);
+  VU16<kFullDuplex2>::set(port_data, full ? 1 : 0);
+}
+
+void vga_sdlcp_adv_cb(Widget w, XtPointer, XtPointer) {
+  VGA_SDLCP_DESC *desc = vga_widget_dialog<VGA_SDLCP_DESC>(w, VGA_UID_SDLCP);
+  if (desc == nullptr) return;
+  // PLACEHOLDER: the SDLC port advanced dialog is not built yet; its
+  // placeholder row shows that it is not available.
+  VGA_DIALOG_DESC *adv = nullptr;
+  if (vga_get_dialog(VGA_UID_SADVP, &desc->pt.def.common, nullptr, &adv) && adv != nullptr) vga_display_dialog(adv);
+}
+
+void vga_sdlcp_type_role_cb(Widget w, XtPointer, XtPointer) {
+  VGA_SDLCP_DESC *desc = vga_widget_dialog<VGA_SDLCP_DESC>(w, VGA_UID_SDLCP);
+  if (desc == nullptr || desc->pt.def.active_at_open) return;
+  // The chosen entry is the menu's choice from now on.
+  if (XtParent(w) == desc->type_menu_pulldown) choose(desc->type_menu, w);
+  if (XtParent(w) == desc->role_menu_pulldown) choose(desc->role_menu, w);
+  show_line(desc, line_chosen(desc));
+  follow_role(desc);
+}
+
+void vga_sdlcp_physical_link_cb(Widget w, XtPointer, XtPointer) {
+  VGA_SDLCP_DESC *desc = vga_widget_dialog<VGA_SDLCP_DESC>(w, VGA_UID_SDLCP);
+  if (desc == nullptr || desc->pt.def.active_at_open) return;
+  choose(desc->pl_menu, w);
+  const int line = line_chosen(desc);
+  if (has_dial()) {
+    manage_row(desc->dial_label, desc->dial_string, line == VGA_SDLC_SWITCHED_IN);
+    manage(desc->dial_message, line == VGA_SDLC_SWITCHED_OUT);
+  }
+  if (offers_pl(card_of(desc)))
+    manage(XtParent(desc->dtr_menu), line == VGA_SDLC_SWITCHED_IN && w != desc->pl_menu_x21);
+}
+
+unsigned char *vga_sdlcp_spec_data(VGA_DEF_DESC *port_dialog) {
+  VGA_SDLCP_DESC *desc = port_dialog && port_dialog->common.dialog_id == VGA_UID_SDLCP ? sdlcp(port_dialog) : nullptr;
+  return desc ? desc->spec_data : nullptr;
+}
+unsigned char *vga_sdlcp_def_data(VGA_DEF_DESC *port_dialog) {
+  VGA_SDLCP_DESC *desc = port_dialog && port_dialog->common.dialog_id == VGA_UID_SDLCP ? sdlcp(port_dialog) : nullptr;
+  return desc ? desc->pt.def_data : nullptr;
+}
+VGA_DIALOG_DESC **vga_sdlcp_advanced_slot(VGA_DEF_DESC *port_dialog) {
+  VGA_SDLCP_DESC *desc = port_dialog && port_dialog->common.dialog_id == VGA_UID_SDLCP ? sdlcp(port_dialog) : nullptr;
+  return desc ? &desc->advanced_dlg : nullptr;
+}
+int vga_sdlcp_line(VGA_DEF_DESC *port_dialog) {
+  VGA_SDLCP_DESC *desc = port_dialog && port_dialog->common.dialog_id == VGA_UID_SDLCP ? sdlcp(port_dialog) : nullptr;
+  return desc ? line_chosen(desc) : -1;
+}
+
+namespace {
+const VGA_CALLBACK_ROW gvga_sdlcp_callbacks[] = {VGA_CB(vga_sdlcp_ok),           VGA_CB(vga_sdlcp_apply),
+                                                 VGA_CB(vga_sdlcp_duplex_cb),    VGA_CB(vga_sdlcp_adv_cb),
+                                                 VGA_CB(vga_sdlcp_type_role_cb), VGA_CB(vga_sdlcp_physical_link_cb)};
+}  // namespace
+
+// ---------------------------------------------------------------- the tables
+VGA_SDLC_LINE_BYTES vga_sdlcp_line_bytes(int line, int role) {
+  VGA_SDLC_LINE_BYTES b{};
+  const bool multi = role == VGA_SDLC_PRIMARY_MULTI || role == VGA_SDLC_SECONDARY_MULTI_PU;
+  b.link_role = role == VGA_SDLC_NEGOTIABLE                          ? 0
+                : role == VGA_SDLC_PRIMARY || role == VGA_SDLC_PRIMARY_MULTI ? 1
+                                                                             : 2;
+  switch (line) {
+    case VGA_SDLC_SWITCHED_IN:
+      b.port_type = 2, b.total_limit = 1, b.inbound_limit = 1, b.outbound_limit = 0, b.line_code = 2;
+      break;
+    case VGA_SDLC_SWITCHED_OUT:
+      b.port_type = 2, b.total_limit = 1, b.inbound_limit = 0, b.outbound_limit = 1, b.line_code = 1;
+      break;
+    default:
+      b.port_type = 1, b.inbound_limit = 0, b.line_code = 0;
+      b.total_limit = b.outbound_limit = multi ? 254 : 1;
+      break;
+  }
+  return b;
+}
+
+int vga_sdlcp_line_of(const unsigned char *d) {
+  if (d[data_at(kPortType)] != 2) return VGA_SDLC_LEASED;
+  return VU16<data_at(kInbound)>::get(d) != 0 ? VGA_SDLC_SWITCHED_IN : VGA_SDLC_SWITCHED_OUT;
+}
+
+int vga_sdlcp_role_of(const unsigned char *d) {
+  const bool multi = vga_sdlcp_line_of(d) == VGA_SDLC_LEASED && VU16<data_at(kTotal)>::get(d) >= 2;
+  switch (d[data_at(kLinkRole)]) {
+    case 0: return VGA_SDLC_NEGOTIABLE;
+    case 1: return multi ? VGA_SDLC_PRIMARY_MULTI : VGA_SDLC_PRIMARY;
+    default: return multi ? VGA_SDLC_SECONDARY_MULTI_PU : VGA_SDLC_SECONDARY;
+  }
+}
+
+NB_USHORT vga_sdlcp_poll_address(const char *text, NB_USHORT primary, NB_UCHAR *value) {
+  if (text == nullptr || std::strlen(text) != 2 || !vga_kit_hex_digits(text)) return 0;
+  const unsigned long v = std::strtoul(text, nullptr, 16);
+  if (v == 0 || (v == 0xFF && !primary)) return 0;
+  *value = static_cast<NB_UCHAR>(v);
+  return 1;
+}
+
+void vga_sdlcp_new_port_defaults(NB_USHORT impl, NB_ULONG card_type, unsigned char *d, unsigned char *spec) {
+  std::memset(d, 0, VGA_PORT_DEF_DATA_LEN);
+  std::memset(spec, 0, VGA_SDLCP_SPEC_DATA_LEN);
+  d[data_at(52)] = 1;                          // initially active
+  d[data_at(kPortType)] = 1;                   // leased
+  VU16<data_at(88)>::set(d, 265);              // maximum BTU size
+  VU16<data_at(kTotal)>::set(d, 1);            // activation limits
+  VU16<data_at(kOutbound)>::set(d, 1);
+  d[data_at(kLinkRole)] = 2;                   // secondary
+  VU16<data_at(124)>::set(d, 30);
+  VU16<data_at(126)>::set(d, 10);
+  VU16<data_at(128)>::set(d, 10);
+  d[data_at(131)] = 7;                         // I-frame window size
+  VU16<data_at(132)>::set(d, 7);
+  VU16<data_at(134)>::set(d, 265);             // maximum BTU size of implicit link stations
+  VU16<data_at(138)>::set(d, 1);               // the port address: one byte, 0 shown as C1
+  d[data_at(692)] = 1;
+  d[data_at(695)] = 1;                         // implicit HPR link-level error recovery
+  d[data_at(697)] = 0x46;                      // default TG characteristics
+  d[data_at(706)] = 1;                         // security
+  d[data_at(707)] = 0x71;                      // propagation delay
+  d[data_at(709)] = d[data_at(710)] = d[data_at(711)] = 0x80;
+  VU16<data_at(714)>::set(d, VGA_SDLCP_PORT_DATA_LEN);
+  VU16<data_at(716)>::set(d, VGA_SDLCP_LINK_DATA_LEN);
+  unsigned char *p = spec;
+  VU16<0>::set(p, impl);
+  VU32<kIdleUnit>::set(p, 1000);
+  VU16<kIdle>::set(p, 60);
+  VU32<44>::set(p, 1000);
+  VU16<48>::set(p, 60);
+  p[50] = 1;
+  VU32<52>::set(p, 1000);
+  VU16<56>::set(p, 5);
+  VU32<kConnUnit>::set(p, 1000);
+  VU16<kConn>::set(p, 60);
+  VU16<76>::set(p, 256);
+  VU16<78>::set(p, 10);
+  VU16<kPhysicalLink>::set(p, impl == 10 && card_type != 34 ? 32 : 0);
+  VU16<82>::set(p, 364);
+  p[kLineFlags] = kNrzi;
+  VU16<96>::set(p, 8);
+  VU16<98>::set(p, 1);
+  p[437] = 1;
+  VU16<438>::set(p, 300);
+  unsigned char *l = spec + VGA_SDLCP_PORT_DATA_LEN;
+  VU16<0>::set(l, impl);
+  VU32<40>::set(l, 3000);   // contact timer
+  VU16<44>::set(l, 10);     // contact retry limit
+  VU32<48>::set(l, 10000);
+  VU16<52>::set(l, 0xFFFF);
+  VU32<56>::set(l, 10000);
+  VU16<60>::set(l, 2);
+  VU32<64>::set(l, 100);    // NVE timer
+  VU16<kLinkMultipoint>::set(l, 0xFFFF);
+  VU32<72>::set(l, 500);
+  VU16<76>::set(l, 0xFFFF);
+  VU32<80>::set(l, 2000);   // response timer
+  VU16<84>::set(l, 10);     // response retry limit
+  VU32<88>::set(l, 2000);
+  VU16<92>::set(l, 10);
+  l[101] = 0xBF;
+  VU16<102>::set(l, 1);
+  VU16<104>::set(l, 364);
+  VU16<120>::set(l, 8);
+  VU16<122>::set(l, 1);
+  l[461] = 1;
+  VU16<462>::set(l, 300);
+}
+
+// ---------------------------------------------------------------- the dialog
+NB_USHORT vga_display_sdlc_port_dialog(VGA_NODE *node, VGA_PORT *port, NB_USHORT copy, NB_ULONG card_index) {
+  if (node == nullptr) return 0;
+  NB_ULONG card_row = card_index;
+  if (port != nullptr && port->parent != nullptr) {
+    NB_USHORT found = 0;
+    const NB_ULONG of_dlc = vga_ptdlg_card_of_dlc(port->parent, &found);
+    if (found) {
+      if (!copy) V0_ASSERT((port == NULL) || (of_dlc == card_index));
+      card_row = of_dlc;
+    }
+  }
+  const V0_CARD_TYPE *card = vga_ptdlg_card(card_row);
+  if (card == nullptr) {
+    V0_ASSERT(card != NULL);
+    return 0;
+  }
+  const bool modify = port != nullptr && !copy;
+  // 1, 2. Raise the dialog its slot holds, or open one.
+  VGA_DIALOG_DESC **slot = modify ? &port->gui_data.dialog : &node->gui_data.sdlc_port_dialog;
+  VGA_DIALOG_DESC *parent = node->gui_data.node_window ? node->gui_data.node_window : gvga_main_dialog;
+  NB_USHORT found = 0;
+  VGA_DEF_DESC *def = vga_kit_open(VGA_UID_SDLCP, parent, modify ? port : nullptr, copy, slot, node->corr, &found);
+  if (def == nullptr) return 0;
+  if (found) return 1;
+  VGA_SDLCP_DESC *desc = sdlcp(def);
+  VGA_PTDLG_DESC *pt = &desc->pt;
+  VGA_PORT_DESC &hdr = pt->pt_hdr;
+  def->apply_button = hdr.apply_button;
+  hdr.card_index = card_row;
+  hdr.dlc_corr = 0;
+  std::memset(&pt->want, 0, sizeof pt->want);
+  std::memset(&desc->sdlc, 0, sizeof desc->sdlc);
+  const NB_USHORT node_hpr = VGA_NODE_DATA::hpr_support::get(node->node_data) != 0 ? 1 : 0;
+  // 3. The private copy: the port's definition, or the defaults.
+  if (port != nullptr) {
+    std::memcpy(pt->def_data, P::def_data::ptr(port->vcb), VGA_PORT_DEF_DATA_LEN);
+    std::memset(desc->spec_data, 0, sizeof desc->spec_data);
+    if (port->vcb_size > VGA_PORT_FIXED_SIZE) {
+      const std::size_t n = port->vcb_size - VGA_PORT_FIXED_SIZE;
+      std::memcpy(desc->spec_data, port->vcb + VGA_PORT_FIXED_SIZE, n < sizeof desc->spec_data ? n : sizeof desc->spec_data);
+    }
+    VU16<data_at(714)>::set(pt->def_data, VGA_SDLCP_PORT_DATA_LEN);
+    VU16<data_at(716)>::set(pt->def_data, VGA_SDLCP_LINK_DATA_LEN);
+  } else {
+    vga_sdlcp_new_port_defaults(card->impl_type, card->card_type, pt->def_data, desc->spec_data);
+  }
+  // 4. The name and numbers.
+  if (modify) {
+    char name[9];
+    std::memcpy(name, port->name, 8);
+    name[8] = '\0';
+    vga_strip_spaces(name);
+    set_text(hdr.port_name, name);
+    vga_ptdlg_set_dlc(pt, port->parent);
+    char number[16];
+    nb_sprintf(number, sizeof number, "%d", static_cast<int>(vga_ptdlg_dlc_adapter(port->parent)));
+    set_text(hdr.adapter_number, number);
+    nb_sprintf(number, sizeof number, "%d", static_cast<int>(VU32<data_at(84)>::get(pt->def_data)));
+    set_text(hdr.port_number, number);
+  } else {
+    vga_ptdlg_get_default_name(pt);
+    vga_ptdlg_get_numbers(node, pt);
+  }
+  // 5. The card's name.
+  const char *card_name = catgets(gvga_catalog, VGA_CARD_SET, static_cast<int>(card->card_type), "");
+  XmString label = vga_make_string(card_name ? card_name : "");
+  XtVaSetValues(hdr.adapter_number_label, XmNlabelString, label, nullptr);
+  XmStringFree(label);
+  // 6. The title.
+  if (modify) {
+    vga_kit_title(&def->common, VMSG(1156), "cs cs", 8, port->name, static_cast<int>(node_name_length(node)),
+                  node->name);
+  } else {
+    vga_kit_title(&def->common, VMSG(1152), "cs", static_cast<int>(node_name_length(node)), node->name);
+  }
+  // 7. The DSPU template copy.
+  VGA_DSPU_TEMPLATE *stored = port != nullptr && vga_ptdlg_node_has_templates(node) ? port->template_ : nullptr;
+  vga_ptdlg_build_dspu_template(&pt->dspu_template, stored, copy, 0);
+  pt->templates_changed = stored != nullptr && copy ? 1 : 0;
+  // 8. Every choice offered.
+  enable_menus(desc, 1);
+  // 9. The physical link and DTR rows of the one card row that has them.
+  const bool pl = offers_pl(card);
+  manage(XtParent(desc->pl_menu), pl);
+  manage(XtParent(desc->dtr_menu), false);
+  if (pl) {
+    const NB_USHORT v = VU16<kPhysicalLink>::get(desc->spec_data);
+    choose(desc->pl_menu, v == 1   ? desc->pl_menu_v25
+                          : v == 2 ? desc->pl_menu_smart
+                          : v == 4 ? desc->pl_menu_x21
+                          : v == 8 ? desc->pl_menu_v35
+                          : v == 16 ? desc->pl_menu_422a
+                                    : desc->pl_menu_rs232d);
+    choose(desc->dtr_menu, desc->spec_data[kDtr] ? desc->dtr_wait_ri : desc->dtr_without_ri);
+  }
+  // 10. The poll address.
+  char poll[8];
+  const NB_UCHAR address = pt->def_data[data_at(kAddress)];
+  nb_sprintf(poll, sizeof poll, "%2.2X", address == 0 ? 0xC1 : address);
+  set_text(desc->poll_address, poll);
+  // 11, 12. Line type and role.
+  const int line = vga_sdlcp_line_of(pt->def_data);
+  choose(desc->type_menu, line_button(desc, line));
+  choose(desc->role_menu, role_button(desc, vga_sdlcp_role_of(pt->def_data)));
+  manage(desc->role_sec_multi_pu, true);
+  show_line(desc, line);
+  // 13. The dial string.
+  if (!has_dial()) {
+    manage_row(desc->dial_label, desc->dial_string, false);
+    set_text(desc->dial_string, "");
+    manage(desc->dial_message, false);
+    manage(desc->line_message_duplex, false);
+    manage(desc->line_message_no_duplex, false);
+  } else if (line == VGA_SDLC_SWITCHED_IN) {
+    char text[401];
+    NB_USHORT length = sizeof text - 1;
+    const NB_USHORT stored_length = VU16<kDialLength>::get(desc->spec_data);
+    v0_dialstring_binary_to_text(text, &length, desc->spec_data + kDial,
+                                 static_cast<NB_USHORT>(stored_length > 80 ? 80 : stored_length),
+                                 desc->spec_data[kDialHex] != 0);
+    V0_ASSERT(length <= 400);
+    text[length <= 400 ? length : 400] = '\0';
+    set_text(desc->dial_string, text);
+  } else {
+    set_text(desc->dial_string, "");
+  }
+  // 14. Encoding and duplex.
+  const NB_UCHAR flags = desc->spec_data[kLineFlags];
+  choose(desc->encoding_menu, flags & kNrzi ? desc->encoding_nrzi : desc->encoding_nrz);
+  choose(desc->duplex_menu, flags & kFull ? desc->duplex_full : desc->duplex_half);
+  // 15. Activation and HPR.
+  XmToggleButtonSetState(hdr.init_active, pt->def_data[data_at(52)] == 1 ? True : False, False);
+  manage(hdr.implicit_hpr_support, node_hpr != 0);
+  XmToggleButtonSetState(hdr.implicit_hpr_support, node_hpr && pt->def_data[data_at(694)] ? True : False, True);
+  manage(hdr.implicit_hpr_link_lvl_error, false);
+  // 16. The port number only for cards of more than one port.
+  if (card->max_ports < 2) set_text(hdr.port_number, "0");
+  manage_row(hdr.port_number_label, hdr.port_row_col, card->max_ports >= 2);
+  // 17. The description.
+  char description[33];
+  std::memcpy(description, pt->def_data + data_at(20), 32);
+  description[32] = '\0';
+  set_text(hdr.description, description);
+  // 18. An active port keeps what names it and its line.
+  Widget locked[] = {hdr.port_name, hdr.adapter_number, hdr.port_number, desc->poll_address, desc->dial_string};
+  const bool active = modify && vga_ptdlg_port_state(port) != 0;
+  vga_kit_lock_fields(locked, sizeof locked / sizeof locked[0], active ? 1 : 0);
+  if (active) enable_menus(desc, 0);
+  def->active_at_open = active ? 1 : 0;
+  // 19.
+  vga_kit_show(def, vga_sdlcp_ok, active ? hdr.init_active : hdr.port_name);
+  if (active) vga_display_info_dialog(&def->common, node_hpr ? VMSG(412) : VMSG(409), "smconn", nullptr, 0, "");
+  vga_define_tabbing_order(def->common.main_widget, hdr.advanced_button);
+  return 1;
+}
+
+NB_USHORT vga_get_widgets_sdlc_port(VGA_DIALOG_DESC *dialog) {
+  V0_ASSERT(dialog->dialog_id == VGA_UID_SDLC_PORT_DIALOG);
+  VGA_SDLCP_DESC *desc = vga_dialog_cast<VGA_SDLCP_DESC>(dialog, VGA_UID_SDLCP);
+  if (desc == nullptr) return 0;
+  if (!vga_ptdlg_build_desc(&desc->pt.pt_hdr, &desc->pt, "sdlcp")) return 0;
+  for (const char *name : kMenuButtons) vga_put_widget_context(dialog, name);
+  if (!vga_bind_widgets(dialog, kWidgets)) return 0;
+  desc->advanced_dlg = nullptr;
+  return 1;
+}
+
+NB_USHORT vga_sdlcp_close_proc(VGA_DIALOG_DESC *dialog, NB_USHORT forced) {
+  VGA_SDLCP_DESC *desc = vga_dialog_cast<VGA_SDLCP_DESC>(dialog, VGA_UID_SDLCP);
+  if (desc == nullptr) return 1;
+  VGA_PTDLG_DESC *pt = &desc->pt;
+  if (!vga_kit_may_close(&pt->def, forced)) return 0;
+  if (VGA_PORT *port = vga_ptdlg_port(pt)) {
+    vga_kit_clear_slot(&port->gui_data.dialog, dialog);
+  } else if (VGA_NODE *node = vga_ptdlg_node(pt)) {
+    vga_kit_clear_slot(&node->gui_data.sdlc_port_dialog, dialog);
+  }
+  set_text(pt->pt_hdr.adapter_number, "");
+  vga_delete_vga_dspu_template(&pt->dspu_template, nullptr, 0);
+  return 1;
+}
+
+NB_USHORT vga_issue_def_sdlc_port(VGA_DEF_DESC *def, NB_USHORT) {
+  VGA_SDLCP_DESC *desc = sdlcp(def);
+  if (desc == nullptr) return 1;
+  if (def->chain != nullptr) return step_again(desc);
+  VGA_PTDLG_DESC *pt = &desc->pt;
+  if (vga_ptdlg_node(pt) == nullptr) return 1;
+  // 1. A port that became active since the dialog was filled.
+  VGA_PORT *port = vga_ptdlg_port(pt);
+  if (port != nullptr && vga_ptdlg_port_state(port) != 0 && !def->active_at_open) {
+    vga_display_error_dialog(&def->common, VMSG(405), "cantchangeportactive", nullptr, 0, "");
+    return 1;
+  }
+  // 2. (The advanced dialog that would store its fields first is not built yet.)
+  // Every SDLC field is read once here; the checks that follow and every
+  // re-entry use what was kept.
+  if (!read_fields(desc)) return 1;
+  VGA_PTDLG_STEP step{};
+  step.press = 1;
+  Work w;
+  NB_USHORT role_changed = 0;
+  switch (prepare(desc, &step, &w, &role_changed)) {
+    case PREPARED: break;
+    case NO_MEMORY: return 0;
+    case REFUSED: return 1;
+  }
+  if (vga_kit_start(def, 0) == 0) {
+    std::free(step.block);
+    return 0;
+  }
+  step.press = 0;
+  return send_step(desc, &step, w);
+}
+
+void vga_define_sdlc_port_cb(VGA_WORK *work) {
+  VGA_KIT_ANSWER a = vga_kit_answer(work);
+  if (a.chain == nullptr) return;
+  if (!a.ok) {
+    vga_ptdlg_failed(a, work);
+    return;
+  }
+  VGA_SDLCP_DESC *desc = a.desc ? sdlcp(a.desc) : nullptr;
+  const NB_USHORT opcode = vga_vcb(work->vcb)->opcode;
+  if (opcode == NAP_DELETE_PORT) vga_kit_deleted_old(a);
+  if (vga_ptdlg_common_answer(desc ? &desc->pt : nullptr, a.node, work)) {
+    if (desc == nullptr) {
+      vga_kit_end(a.chain);
+      return;
+    }
+    if (!step_again(desc)) VGA_SET_EXIT(VGA_EXIT_FATAL, 0);
+    return;
+  }
+  VGA_PORT *port = nullptr;
+  switch (opcode) {
+    case NAP_DEFINE_PORT:
+      if (a.node) vga_process_def_port(work, a.node, &port);
+      if (desc == nullptr) break;
+      if (port != nullptr && desc->pt.dspu_template.dslu_tree.first != nullptr && desc->pt.templates_changed) {
+        if (!vga_kit_queued(a.desc, vga_issue_def_dspu_template(a.node, &desc->pt, vga_define_sdlc_port_cb)))
+          VGA_SET_EXIT(VGA_EXIT_FATAL, 0);
+        return;
+      }
+      finish(desc, a, port);
+      return;
+    case NAP_DEFINE_DSPU_TEMPLATE:
+      if (a.node) vga_process_def_dspu_template(work, a.node, nullptr);
+      if (desc == nullptr) break;
+      desc->pt.templates_changed = 0;
+      finish(desc, a, defined_port(desc, a.node));
+      return;
+    default:
+      V0_ASSERT(FALSE);
+      break;
+  }
+  vga_kit_end(a.chain);
+}
+
+void vga_install_sdlc_port_dialog() {
+  vga_install_dialog_row(vga_dialog_row<VGA_SDLCP_DESC>(VGA_UID_SDLCP, vga_get_widgets_sdlc_port,
+                                                        vga_sdlcp_close_proc, gvga_sdlcp_callbacks));
+  vga_set_open_proc(VGA_NODEW_OPEN_SDLC_PORT, open_request);
+}
