@@ -298,7 +298,8 @@ void vga_sdlcl_port_changed(VGA_DEF_DESC *def, VGA_PORT *port) {
     // 1. The port's own address serves.
     char hex[4];
     nb_sprintf(hex, sizeof hex, "%2.2X", f.poll_address);
-    vga_kit_label(desc->address_from_port, f.primary ? VMSG(1150) : VMSG(1149), "ca", 2, hex);
+    const NB_USHORT label = f.primary ? VMSG(1150) : VMSG(1149);
+    vga_kit_label(desc->address_from_port, label, "ca", 2, hex);
     manage(poll_row, false);
     manage(desc->address_from_port, true);
   } else {
@@ -390,10 +391,11 @@ NB_USHORT vga_display_sdlc_ls_dialog(VGA_NODE *node, VGA_LS *ls, NB_USHORT copy,
     DD::address::ptr(lsd->def_data)[0] = address;
   }
   // 5. The title.
+  const NB_USHORT title = modify ? VMSG(1151) : VMSG(1144);
   if (modify) {
-    vga_kit_title(&def->common, VMSG(1151), "cs cs", 8, ls->name, static_cast<int>(VGA_NODE_NAME_LENGTH), node->name);
+    vga_kit_title(&def->common, title, "cs cs", 8, ls->name, static_cast<int>(VGA_NODE_NAME_LENGTH), node->name);
   } else {
-    vga_kit_title(&def->common, VMSG(1144), "cs", static_cast<int>(VGA_NODE_NAME_LENGTH), node->name);
+    vga_kit_title(&def->common, title, "cs", static_cast<int>(VGA_NODE_NAME_LENGTH), node->name);
   }
   // 6. The framework's fields.
   vga_ls_display_dialog(lsd, ls, node, copy);
@@ -408,7 +410,8 @@ NB_USHORT vga_display_sdlc_ls_dialog(VGA_NODE *node, VGA_LS *ls, NB_USHORT copy,
   // 9. The line fields.
   manage(desc->duplex_menu, false);
   manage(desc->duplex_label, false);
-  vga_kit_label(desc->line_message, VMSG(1148), "");
+  const NB_USHORT line_label = VMSG(1148);
+  vga_kit_label(desc->line_message, line_label, "");
   // 10, 11. The dial, X.21 and line speed rows.
   if (!has_dial()) {
     manage(XtParent(desc->dial_label), false);

@@ -235,7 +235,7 @@ void show_line(VGA_SDLCP_DESC *desc, int line) {
   manage_row(desc->duplex_label, desc->duplex_menu, !outgoing);
   if (has_dial()) {
     manage_row(desc->dial_label, desc->dial_string, line == VGA_SDLC_SWITCHED_IN);
-    manage(desc->dial_message, outgoing);
+    manage_row(desc->dial_message, nullptr, outgoing);
   }
 }
 
@@ -501,7 +501,7 @@ void vga_sdlcp_physical_link_cb(Widget w, XtPointer, XtPointer) {
   const int line = line_chosen(desc);
   if (has_dial()) {
     manage_row(desc->dial_label, desc->dial_string, line == VGA_SDLC_SWITCHED_IN);
-    manage(desc->dial_message, line == VGA_SDLC_SWITCHED_OUT);
+    manage_row(desc->dial_message, nullptr, line == VGA_SDLC_SWITCHED_OUT);
   }
   if (offers_pl(card_of(desc)))
     manage(XtParent(desc->dtr_menu), line == VGA_SDLC_SWITCHED_IN && w != desc->pl_menu_x21);
@@ -713,11 +713,11 @@ NB_USHORT vga_display_sdlc_port_dialog(VGA_NODE *node, VGA_PORT *port, NB_USHORT
   XtVaSetValues(hdr.adapter_number_label, XmNlabelString, label, nullptr);
   XmStringFree(label);
   // 6. The title.
+  const NB_USHORT title = modify ? VMSG(1156) : VMSG(1152);
   if (modify) {
-    vga_kit_title(&def->common, VMSG(1156), "cs cs", 8, port->name, static_cast<int>(node_name_length(node)),
-                  node->name);
+    vga_kit_title(&def->common, title, "cs cs", 8, port->name, static_cast<int>(node_name_length(node)), node->name);
   } else {
-    vga_kit_title(&def->common, VMSG(1152), "cs", static_cast<int>(node_name_length(node)), node->name);
+    vga_kit_title(&def->common, title, "cs", static_cast<int>(node_name_length(node)), node->name);
   }
   // 7. The DSPU template copy.
   VGA_DSPU_TEMPLATE *stored = port != nullptr && vga_ptdlg_node_has_templates(node) ? port->template_ : nullptr;
@@ -754,9 +754,9 @@ NB_USHORT vga_display_sdlc_port_dialog(VGA_NODE *node, VGA_PORT *port, NB_USHORT
   if (!has_dial()) {
     manage_row(desc->dial_label, desc->dial_string, false);
     set_text(desc->dial_string, "");
-    manage(desc->dial_message, false);
-    manage(desc->line_message_duplex, false);
+    manage_row(desc->dial_message, nullptr, false);
     manage(desc->line_message_no_duplex, false);
+    manage_row(desc->line_message_duplex, nullptr, false);
   } else if (line == VGA_SDLC_SWITCHED_IN) {
     char text[401];
     NB_USHORT length = sizeof text - 1;
