@@ -21,6 +21,7 @@
 #include "vga/frame/vgaview.h"
 #include "vga/lus/vgaremnd.h"
 #include "vga/ports/vgallc2l.h"
+#include "vga/ports/vgaqllcl.h"
 #include "vga/ports/vgaptcb.h"
 #include "vga/store/vgads.h"
 #include "vga/store/vgadsmrk.h"
@@ -1278,4 +1279,7 @@ void vga_ls_close(VGA_LS_DESC *ls) {
   ls->filling = 0;
 }
 
-void vga_install_ls_dialogs() { vga_install_llc2_ls_dialog(); }
+void vga_install_ls_dialogs() {
+  vga_install_llc2_ls_dialog();
+  vga_install_qllc_ls_dialog();
+}

@@ -22,6 +22,9 @@
 #include "vga/ports/vgallc2p.h"
 #include "vga/ports/vgasdlcl.h"
 #include "vga/ports/vgasdlcp.h"
+#include "vga/ports/vgaqadvl.h"
+#include "vga/ports/vgaqadvp.h"
+#include "vga/ports/vgaqllcp.h"
 #include "vga/ports/vgalsrd.h"
 #include "vga/ports/vgainpud.h"
 #include "vga/ports/vgalulid.h"
@@ -903,5 +906,8 @@ void vga_install_ports() {
   vga_install_pu_dialog();
   vga_install_lulid_dialog();
   vga_install_lulia_dialog();
+  vga_install_qllc_port_dialog();
+  vga_install_qadvp_dialog();
+  vga_install_qadvl_dialog();
   vga_add_common_callbacks(port_callbacks, static_cast<NB_USHORT>(sizeof port_callbacks / sizeof port_callbacks[0]));
 }
