@@ -17,6 +17,7 @@
 #include "vga/frame/vgadlg.h"
 #include "vga/frame/vgakit.h"
 #include "vga/services/vgatndfd.h"
+#include "vga/services/vgatnw.h"
 #include "vga/store/vgads.h"
 
 namespace {
@@ -105,6 +106,22 @@ class TnDefaultsDialog : public RunningProgram {
     return m == True;
   }
 };
+
+// The TN server window's settings entry opens this dialog over the node.
+TEST_F(TnDefaultsDialog, TheTnServerWindowsSettingsEntryOpensIt) {
+  ASSERT_NE(open_node_window("central"), nullptr);
+  ASSERT_TRUE(vga_display_tn_window(central()));
+  app_settle();
+  std::vector<VGA_DIALOG_DESC *> windows = displayed_dialogs(VGA_UID_TNW);
+  ASSERT_EQ(windows.size(), 1u);
+  Widget entry = XtNameToWidget(windows[0]->main_widget, "*tnwMenuAdvButton");
+  ASSERT_NE(entry, nullptr);
+  XtCallCallbacks(entry, XmNactivateCallback, nullptr);  // as the menu entry is chosen
+  app_settle();
+  EXPECT_FALSE(box_of(windows[0]).open) << box_of(windows[0]);
+  EXPECT_NE(dialog(), nullptr) << "the defaults dialog opens";
+  vga_close_children(windows[0], 1, 1);
+}
 
 TEST_F(TnDefaultsDialog, AStoredIntervalZeroShowsSixHundredAndNopWithOkSendsIt) {
   store(1, 0, 0);

@@ -68,6 +68,15 @@ std::vector<std::string> help_names_in(const std::string &text) {
   std::vector<std::string> out;
   std::string literal;
   for (std::size_t at = text.find("VMSG("); at != std::string::npos; at = text.find("VMSG(", at + 1)) {
+    // A title or label names its argument kinds after the number, not help.
+    const std::size_t from = at > 200 ? at - 200 : 0;
+    const std::string before = text.substr(from, at - from);
+    bool kinds_follow = false;
+    for (const char *call : {"vga_kit_title(", "vga_kit_label("}) {
+      const std::size_t c = before.rfind(call);
+      if (c != std::string::npos && before.find(';', c) == std::string::npos) kinds_follow = true;
+    }
+    if (kinds_follow) continue;
     std::size_t close = text.find(')', at);
     if (close == std::string::npos) break;
     std::size_t p = skip_space(text, close + 1);
@@ -105,6 +114,8 @@ TEST(HelpNames, AreFoundInEveryFormTheCodeWritesThem) {
       {"VGA_CB(vga_help_cb),\n    VGA_CB(vga_check_ebcdic_cb),", {}},
       {"void vga_help_cb(Widget w, XtPointer client_data, XtPointer) {\n  f(\"no\");", {}},
       {"vga_display_help_topic(w, nullptr, cs ? VGA_HOME_TOPIC : \"tasknode\", 1, VGA_HELP_TOPIC);", {"tasknode"}},
+      {"vga_kit_title(&def->common, VMSG(1052), \"cs\", 8, node->name);", {}},
+      {"vga_kit_label(desc->subnet_label,\n                VMSG(1049), \"\");", {}},
       {"Widget vga_display_help_topic(Widget, const char *volume, const char *location, NB_USHORT full, int kind) "
        "{\n  nb_sprintf(t, n, \"%s\", x);",
        {}},

@@ -24,6 +24,15 @@
 #include "vga/services/vgauserd.h"
 #include "vga/services/vgauserw.h"
 #include "vga/services/vgaustad.h"
+#include "vga/windows/vganodecm.h"
+
+namespace {
+// The TN server window's settings entries open the node-wide dialogs.
+NB_USHORT open_tn_defaults(const VGA_NODEW_OPEN_REQUEST &r) { return vga_display_tn_defaults_dialog(r.node); }
+NB_USHORT open_tn_express_logon(const VGA_NODEW_OPEN_REQUEST &r) { return vga_display_tn_exl_dialog(r.node); }
+NB_USHORT open_tn_ssl(const VGA_NODEW_OPEN_REQUEST &r) { return vga_display_tn_ssl_dialog(r.node); }
+NB_USHORT open_tn_slp(const VGA_NODEW_OPEN_REQUEST &r) { return vga_display_tn_slp_dialog(r.node); }
+}  // namespace
 
 void vga_install_services() {
   // Each dialog of this folder adds its install call here.
@@ -50,4 +59,8 @@ void vga_install_services() {
   vga_install_tn_ssl_dialog();
   vga_install_tn_exl_dialog();
   vga_install_tn_slp_dialog();
+  vga_set_open_proc(VGA_NODEW_OPEN_TN_DEFAULTS, open_tn_defaults);
+  vga_set_open_proc(VGA_NODEW_OPEN_TN_EXPRESS_LOGON, open_tn_express_logon);
+  vga_set_open_proc(VGA_NODEW_OPEN_TN_SSL, open_tn_ssl);
+  vga_set_open_proc(VGA_NODEW_OPEN_TN_SLP, open_tn_slp);
 }
