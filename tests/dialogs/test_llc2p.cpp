@@ -156,7 +156,7 @@ void expect_block(const Bytes &b, const std::vector<Field> &fields, const char *
   }
 }
 
-// The Part's token-ring port of the implementation group of types 5, 6 and
+// A new token-ring port of the implementation group of types 5, 6 and
 // 7, as a new port has it: the common fields and the specific data (from
 // 720 the port-specific, from 872 the link-specific data).
 std::vector<Field> token_ring_defaults(const char *name, const char *dlc, unsigned number, unsigned sap) {

@@ -432,7 +432,7 @@ TEST_F(ModeDialog, AnActiveNodeAsksBeforeTheSessionSettingsChange) {
     EXPECT_EQ(mode_verbs(), std::vector<NB_USHORT>{kDefineMode});
     EXPECT_EQ(dialog(), nullptr);
   }
-  // Both changed: 630 (the field values as the Part's table of texts says).
+  // Both changed: 630 (the field values as the message's table of texts gives them).
   ASSERT_TRUE(vga_display_mode_dialog(central, mode(central, "BULK"), 0));
   app_settle();
   set("SesLimMax", "12");

@@ -316,12 +316,12 @@ TEST_F(X25Dialogs, TheStoredCallUserDataAndSupportLevelSurviveAnAdvancedOk) {
   VGA_DIALOG_DESC *pd = dialog(VGA_UID_QLLCP);
   ASSERT_NE(pd, nullptr);
   // Call user data matching as another program might have stored it.
-  unsigned char *spec = vga_qllcp_port_data(vga_def_desc(pd));
-  ASSERT_NE(spec, nullptr);
-  spec[49] = 3;
-  spec[50] = 2;
-  spec[52] = 0xC0;
-  spec[53] = 0x01;
+  unsigned char *specific = vga_qllcp_port_data(vga_def_desc(pd));
+  ASSERT_NE(specific, nullptr);
+  specific[49] = 3;
+  specific[50] = 2;
+  specific[52] = 0xC0;
+  specific[53] = 0x01;
   *vga_qllcp_support_level(vga_def_desc(pd)) = 1984;
   press(field(VGA_UID_QLLCP, "qllcp", "AdvancedButton"));
   ASSERT_NE(dialog(VGA_UID_QADVP), nullptr);

@@ -90,7 +90,7 @@ void stored_description(const VGA_REM_SYS *sys, char *out32) {
   out32[31] = '\0';
 }
 
-// Reads and checks the fields into desc->want (the Part's validation steps
+// Reads and checks the fields into desc->want (the validation steps
 // 1 to 7); a refusal shows its box and gives false.
 bool check_fields(VGA_REMND_DESC *desc, VGA_NODE *node) {
   VGA_REMND_VALUES v{};

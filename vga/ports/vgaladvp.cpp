@@ -34,7 +34,7 @@ const VGA_LLC2_VALUES kGroups[] = {
 struct VGA_LADVP_DESC {
   VGA_PTADV_DESC adv;  // the framework's part: header, template copy, list widgets
   unsigned char def_data[VGA_PORT_DEF_DATA_LEN];
-  unsigned char spec_data[VGA_LLC2P_SPEC_DATA_LEN];
+  unsigned char specific_data[VGA_LLC2P_SPECIFIC_DATA_LEN];
   Widget btu_size, act_limit, implicit_link_label, implicit_link_up, implicit_link_down, implicit_link_menu,
       lan_type_label, lan_type_menu, lan_type_dix, lan_type_802, lan_type_auto, lan_type_standard, window_size_rc,
       window_size_label, window_size, window_inc_rc, window_inc_label, window_inc_threshold, retry_limit, t1_timer,
@@ -96,7 +96,7 @@ void show_choice(Widget option_menu, Widget button) {
 }
 
 std::size_t port_length(const VGA_LADVP_DESC *desc) { return vga_llc2p_port_data_length(desc->impl_type); }
-unsigned char *link_of(VGA_LADVP_DESC *desc) { return desc->spec_data + port_length(desc); }
+unsigned char *link_of(VGA_LADVP_DESC *desc) { return desc->specific_data + port_length(desc); }
 
 // The port dialog, its LAN part and the rows of its card.
 VGA_PTDLG_DESC *port_dialog(VGA_LADVP_DESC *desc) { return vga_ptadv_port_dialog(&desc->adv); }
@@ -127,7 +127,7 @@ void fill_llc2(VGA_LADVP_DESC *desc) {
   if (v->t2) set_number(desc->t2_timer, vga_llc2_get(link, v->t2) * v->unit);
   set_number(desc->t1_count, vga_llc2_get(link, v->t1_count));
   if (v->group != 1) set_number(desc->window_size, desc->def_data[data_at(kWindow)]);
-  if (v->group == 2) set_number(desc->window_inc_threshold, vga_llc2_get(desc->spec_data, kWindowInc));
+  if (v->group == 2) set_number(desc->window_inc_threshold, vga_llc2_get(desc->specific_data, kWindowInc));
 }
 
 void fill_lan_type(VGA_LADVP_DESC *desc, NB_USHORT lan_type) {
@@ -179,8 +179,8 @@ void vga_llc2_set(unsigned char *link, std::size_t at, NB_ULONG value) {
 // ================================================================ the dialog
 void vga_display_llc2_port_advanced_dialog(VGA_DEF_DESC *port_def) {
   VGA_DIALOG_DESC **slot = vga_llc2p_advanced_slot(port_def);
-  const unsigned char *spec = vga_llc2p_spec_data(port_def);
-  if (slot == nullptr || spec == nullptr) return;
+  const unsigned char *specific = vga_llc2p_specific_data(port_def);
+  if (slot == nullptr || specific == nullptr) return;
   VGA_PTDLG_DESC *pt = reinterpret_cast<VGA_PTDLG_DESC *>(port_def);
   NB_USHORT found = 0;
   VGA_DEF_DESC *def = vga_kit_open(VGA_UID_LADVP, &port_def->common, port_def, 0, slot, port_def->node_corr, &found);
@@ -204,7 +204,7 @@ void vga_display_llc2_port_advanced_dialog(VGA_DEF_DESC *port_def) {
   }
   // 2. The copies of the port dialog's data.
   std::memcpy(desc->def_data, pt->def_data, sizeof desc->def_data);
-  std::memcpy(desc->spec_data, spec, sizeof desc->spec_data);
+  std::memcpy(desc->specific_data, specific, sizeof desc->specific_data);
   // 3. The DSPU template list.
   vga_ptadv_fill_list(&desc->adv);
   // 4. BTU and activation limit.
@@ -252,10 +252,10 @@ NB_USHORT vga_ladvp_validate_fields(VGA_DIALOG_DESC *dialog) {
     return 1;
   }
   unsigned char def_data[VGA_PORT_DEF_DATA_LEN];
-  unsigned char spec[VGA_LLC2P_SPEC_DATA_LEN];
+  unsigned char specific[VGA_LLC2P_SPECIFIC_DATA_LEN];
   std::memcpy(def_data, desc->def_data, sizeof def_data);
-  std::memcpy(spec, desc->spec_data, sizeof spec);
-  unsigned char *link = spec + port_length(desc);
+  std::memcpy(specific, desc->specific_data, sizeof specific);
+  unsigned char *link = specific + port_length(desc);
   const V0_CARD_TYPE *card = vga_ptdlg_card(pt->pt_hdr.card_index);
   const NB_UCHAR protocol = card ? card->protocol : 0;
   // 2. The maximum BTU size, into both BTU fields.
@@ -307,7 +307,7 @@ NB_USHORT vga_ladvp_validate_fields(VGA_DIALOG_DESC *dialog) {
   if (v->group == 2) {
     V0_ASSERT(XtIsManaged(desc->window_inc_rc));
     if (!field(desc, desc->window_inc_threshold, 1, 65535, VMSG(351), VMSG(343), "ladvp", &value)) return 0;
-    vga_llc2_set(spec, kWindowInc, value);
+    vga_llc2_set(specific, kWindowInc, value);
   }
   // 7. The LAN type of an Ethernet adapter; a change on a port with link
   // stations is refused.
@@ -336,13 +336,13 @@ NB_USHORT vga_ladvp_validate_fields(VGA_DIALOG_DESC *dialog) {
     }
   }
   // 8. Every check passed: into the port dialog, then closed.
-  unsigned char *port_spec = vga_llc2p_spec_data(&pt->def);
-  if (port_spec == nullptr) return 1;
+  unsigned char *port_specific = vga_llc2p_specific_data(&pt->def);
+  if (port_specific == nullptr) return 1;
   pt->pt_hdr.lan_type = lan_type;
   std::memcpy(pt->def_data, def_data, sizeof def_data);
-  std::memcpy(port_spec, spec, sizeof spec);
+  std::memcpy(port_specific, specific, sizeof specific);
   std::memcpy(desc->def_data, def_data, sizeof def_data);
-  std::memcpy(desc->spec_data, spec, sizeof spec);
+  std::memcpy(desc->specific_data, specific, sizeof specific);
   vga_ptadv_replace_dslu_tree(pt, &desc->adv);
   vga_close_children(dialog, 1, 0);
   return 1;

@@ -53,7 +53,7 @@ struct VGA_LLC2P_VALUES {
 
 struct VGA_LLC2P_DESC {
   VGA_PTDLG_DESC pt;  // the framework's part (common, template copy, pt_hdr, def_data, want)
-  unsigned char spec_data[VGA_LLC2P_SPEC_DATA_LEN];
+  unsigned char specific_data[VGA_LLC2P_SPECIFIC_DATA_LEN];
   VGA_LLC2P_VALUES lan;  // what the last OK or Apply checked of the LAN fields
   Widget local_name_label, local_name, sap_number, implicit_hpr_frame, cn_frame, cn_button, cn_net_name, cn_name,
       cn_name_rc, dlci_number, dlci_number_label;
@@ -133,8 +133,8 @@ const unsigned char *port_specific(const VGA_PORT *port, std::size_t length) {
 }
 
 bool same_local_name(const VGA_PORT *port, const unsigned char *name) {
-  const unsigned char *spec = port_specific(port, kLocalName + 8);
-  return spec != nullptr && std::memcmp(spec + kLocalName, name, 8) == 0;
+  const unsigned char *specific = port_specific(port, kLocalName + 8);
+  return specific != nullptr && std::memcmp(specific + kLocalName, name, 8) == 0;
 }
 
 bool blank_ebcdic(const unsigned char *name) {
@@ -221,7 +221,7 @@ Prepared prepare(VGA_LLC2P_DESC *desc, VGA_PTDLG_STEP *step, NB_USHORT ask_flags
       text[8] = '\0';
       vga_kit_copy_text(reinterpret_cast<char *>(lan.local_name), 8, text, ' ');
       nba_local_to_ebcdic(lan.local_name, 8);
-      std::memcpy(desc->spec_data + kLocalName, lan.local_name, 8);
+      std::memcpy(desc->specific_data + kLocalName, lan.local_name, 8);
     }
     if (!blank_ebcdic(lan.local_name) && dlc != nullptr) {
       for (VGA_PORT *p = first<VGA_PORT>(dlc->port_tree); p; p = next<VGA_PORT>(p->leaf)) {
@@ -334,7 +334,7 @@ NB_USHORT send_step(VGA_LLC2P_DESC *desc, VGA_PTDLG_STEP *step) {
   // 17, 18: the address and the specific data.
   b[kAddress + 6] = desc->lan.sap;
   std::memcpy(b + kAddress, pt->def_data + data_at(kAddress), 6);
-  std::memcpy(b + kSpecific, desc->spec_data, port_length + link_length);
+  std::memcpy(b + kSpecific, desc->specific_data, port_length + link_length);
   unsigned char *port_data = b + kSpecific;
   unsigned char *link_data = port_data + port_length;
   if (vga_llc2p_group(impl) == 2) {
@@ -379,7 +379,7 @@ void finish(VGA_LLC2P_DESC *desc, const VGA_KIT_ANSWER &a, VGA_PORT *port) {
       set_text(desc->sap_number, text);
     } else if (port != nullptr) {
       const std::size_t n = vga_llc2p_port_data_length(impl_of(desc)) + vga_llc2p_link_data_length(impl_of(desc));
-      if (port->vcb_size >= VGA_PORT_FIXED_SIZE + n) std::memcpy(desc->spec_data, port->vcb + VGA_PORT_FIXED_SIZE, n);
+      if (port->vcb_size >= VGA_PORT_FIXED_SIZE + n) std::memcpy(desc->specific_data, port->vcb + VGA_PORT_FIXED_SIZE, n);
     }
   }
   vga_kit_step_done(a);
@@ -436,9 +436,9 @@ void vga_llc2p_adv_cb(Widget w, XtPointer, XtPointer) {
   vga_display_llc2_port_advanced_dialog(&desc->pt.def);
 }
 
-unsigned char *vga_llc2p_spec_data(VGA_DEF_DESC *port_dialog) {
+unsigned char *vga_llc2p_specific_data(VGA_DEF_DESC *port_dialog) {
   VGA_LLC2P_DESC *desc = port_dialog && port_dialog->common.dialog_id == VGA_UID_LLC2P ? llc2p(port_dialog) : nullptr;
-  return desc ? desc->spec_data : nullptr;
+  return desc ? desc->specific_data : nullptr;
 }
 
 VGA_DIALOG_DESC **vga_llc2p_advanced_slot(VGA_DEF_DESC *port_dialog) {
@@ -517,9 +517,9 @@ int vga_llc2p_medium_of_kind(NB_UCHAR kind) {
   }
 }
 
-NB_USHORT vga_llc2p_new_port_defaults(NB_USHORT impl, NB_USHORT node_hpr, unsigned char *d, unsigned char *spec) {
+NB_USHORT vga_llc2p_new_port_defaults(NB_USHORT impl, NB_USHORT node_hpr, unsigned char *d, unsigned char *specific) {
   std::memset(d, 0, VGA_PORT_DEF_DATA_LEN);
-  std::memset(spec, 0, VGA_LLC2P_SPEC_DATA_LEN);
+  std::memset(specific, 0, VGA_LLC2P_SPECIFIC_DATA_LEN);
   const int group = vga_llc2p_group(impl);
   if (group == 0) return 0;
   const int medium = vga_llc2p_medium_of_impl(impl);
@@ -547,8 +547,8 @@ NB_USHORT vga_llc2p_new_port_defaults(NB_USHORT impl, NB_USHORT node_hpr, unsign
   const std::size_t port_length = vga_llc2p_port_data_length(impl);
   VU16<data_at(714)>::set(d, static_cast<NB_USHORT>(port_length));
   VU16<data_at(716)>::set(d, static_cast<NB_USHORT>(vga_llc2p_link_data_length(impl)));
-  unsigned char *port_data = spec;
-  unsigned char *link = spec + port_length;
+  unsigned char *port_data = specific;
+  unsigned char *link = specific + port_length;
   VU16<0>::set(port_data, impl);
   VU16<0>::set(link, impl);
   switch (group) {
@@ -683,17 +683,17 @@ NB_USHORT vga_display_llc2_port_dialog(VGA_NODE *node, VGA_PORT *port, NB_USHORT
   std::memset(&pt->want, 0, sizeof pt->want);
   std::memset(&desc->lan, 0, sizeof desc->lan);
   const int group = vga_llc2p_group(card->impl_type);
-  const std::size_t spec_length = vga_llc2p_port_data_length(card->impl_type) +
+  const std::size_t specific_length = vga_llc2p_port_data_length(card->impl_type) +
                                   vga_llc2p_link_data_length(card->impl_type);
   const NB_USHORT node_hpr = VGA_NODE_DATA::hpr_support::get(node->node_data) != 0 ? 1 : 0;
   // 4. The private copy: the port's definition, or the defaults.
   if (port != nullptr) {
     std::memcpy(pt->def_data, P::def_data::ptr(port->vcb), VGA_PORT_DEF_DATA_LEN);
-    std::memset(desc->spec_data, 0, sizeof desc->spec_data);
-    if (port->vcb_size >= VGA_PORT_FIXED_SIZE + spec_length)
-      std::memcpy(desc->spec_data, port->vcb + VGA_PORT_FIXED_SIZE, spec_length);
-    if (copy && group == 3) std::memset(desc->spec_data + kLocalName, 0x40, 8);
-  } else if (!vga_llc2p_new_port_defaults(card->impl_type, node_hpr, pt->def_data, desc->spec_data)) {
+    std::memset(desc->specific_data, 0, sizeof desc->specific_data);
+    if (port->vcb_size >= VGA_PORT_FIXED_SIZE + specific_length)
+      std::memcpy(desc->specific_data, port->vcb + VGA_PORT_FIXED_SIZE, specific_length);
+    if (copy && group == 3) std::memset(desc->specific_data + kLocalName, 0x40, 8);
+  } else if (!vga_llc2p_new_port_defaults(card->impl_type, node_hpr, pt->def_data, desc->specific_data)) {
     V0_ASSERT(FALSE);
   }
   // 16. (Before the numbers, which it decides.) The LAN type an Ethernet DLC must have.
@@ -748,7 +748,7 @@ NB_USHORT vga_display_llc2_port_dialog(VGA_NODE *node, VGA_PORT *port, NB_USHORT
   manage_row(desc->local_name_label, desc->local_name, group == 3);
   if (group == 3) {
     char text[9];
-    std::memcpy(text, desc->spec_data + kLocalName, 8);
+    std::memcpy(text, desc->specific_data + kLocalName, 8);
     nba_ebcdic_to_local(text, 8);
     text[8] = '\0';
     vga_strip_spaces(text);

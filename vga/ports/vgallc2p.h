@@ -23,7 +23,7 @@ struct VGA_WORK;
 
 // The port-specific data followed by the link-specific data, as they follow
 // offset 720 of NAP_DEFINE_PORT (at most 152 + 64 bytes).
-#define VGA_LLC2P_SPEC_DATA_LEN 216
+#define VGA_LLC2P_SPECIFIC_DATA_LEN 216
 
 // The three implementation groups of the LAN card rows: 2, 3, 13, 14 (36
 // bytes of port-specific and 52 of link-specific data); 5, 6, 7 (152 and
@@ -49,7 +49,7 @@ extern const char *const vga_fr_port_ident;
 // node with HPR or without (the local SAP is the caller's).  0 for a type
 // outside the ten (the data are then zero).
 NB_USHORT vga_llc2p_new_port_defaults(NB_USHORT impl_type, NB_USHORT node_hpr, unsigned char *def_data,
-                                      unsigned char *spec_data);
+                                      unsigned char *specific_data);
 
 // The default local SAP of a new port on a DLC: 4 without a DLC and for
 // frame relay (type 14), else the first multiple of 4 from 4 that no port
@@ -82,9 +82,9 @@ NB_USHORT vga_issue_def_llc2_port(VGA_DEF_DESC *desc, NB_USHORT ask_flags);
 // The completion of every verb of the sequence.
 void vga_define_llc2_port_cb(VGA_WORK *work);
 // What the LAN port advanced dialog (vgaladvp.h) edits of its port dialog:
-// the port- and link-specific data (VGA_LLC2P_SPEC_DATA_LEN bytes) and the
+// the port- and link-specific data (VGA_LLC2P_SPECIFIC_DATA_LEN bytes) and the
 // slot of the open advanced dialog; null for another dialog.
-unsigned char *vga_llc2p_spec_data(VGA_DEF_DESC *port_dialog);
+unsigned char *vga_llc2p_specific_data(VGA_DEF_DESC *port_dialog);
 VGA_DIALOG_DESC **vga_llc2p_advanced_slot(VGA_DEF_DESC *port_dialog);
 // The dialog's row, callbacks and open request: at start-up.
 void vga_install_llc2_port_dialog();

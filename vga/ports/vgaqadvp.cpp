@@ -26,7 +26,7 @@ constexpr std::size_t kImplicitLink = 81, kMaxBtu = 88, kActLimit = 90, kImplici
 struct VGA_QADVP_DESC {
   VGA_PTADV_DESC adv;  // the framework's part: header, template copy, list widgets
   unsigned char def_data[VGA_PORT_DEF_DATA_LEN];
-  unsigned char port_spec_data[VGA_QLLC_PORT_DATA_LEN];
+  unsigned char port_specific_data[VGA_QLLC_PORT_DATA_LEN];
   Widget btu_size, act_limit, implicit_link_label, implicit_link_up, implicit_link_down, implicit_link_menu,
       support_level, support_level_label, support_level_1980, support_level_1984, support_level_1988, cud_frame,
       cud_no_match, cud_match_start, cud_match, cud_match_length, cud;
@@ -98,8 +98,8 @@ void ok_cb(Widget w, XtPointer, XtPointer) {
 
 void vga_display_qllc_port_advanced_dialog(VGA_DEF_DESC *port_def) {
   VGA_DIALOG_DESC **slot = vga_qllcp_advanced_slot(port_def);
-  const unsigned char *spec = vga_qllcp_port_data(port_def);
-  if (slot == nullptr || spec == nullptr) return;
+  const unsigned char *specific = vga_qllcp_port_data(port_def);
+  if (slot == nullptr || specific == nullptr) return;
   VGA_PTDLG_DESC *pt = reinterpret_cast<VGA_PTDLG_DESC *>(port_def);
   NB_USHORT found = 0;
   VGA_DEF_DESC *def = vga_kit_open(VGA_UID_QADVP, &port_def->common, port_def, 0, slot, port_def->node_corr, &found);
@@ -119,7 +119,7 @@ void vga_display_qllc_port_advanced_dialog(VGA_DEF_DESC *port_def) {
   }
   // 2. The copies of the port dialog's data.
   std::memcpy(desc->def_data, pt->def_data, sizeof desc->def_data);
-  std::memcpy(desc->port_spec_data, spec, sizeof desc->port_spec_data);
+  std::memcpy(desc->port_specific_data, specific, sizeof desc->port_specific_data);
   // 3. The DSPU template list.
   vga_ptadv_fill_list(&desc->adv);
   // 4. BTU and activation limit.
@@ -187,10 +187,10 @@ NB_USHORT vga_qadvp_validate_fields(VGA_DIALOG_DESC *dialog) {
   // 5, 6. The support level and the call user data are hidden and unfilled
   // here: the copy keeps their stored values.
   // 7. Every check passed: into the port dialog, then closed.
-  unsigned char *port_spec = vga_qllcp_port_data(&pt->def);
-  if (port_spec == nullptr) return 1;
+  unsigned char *port_specific = vga_qllcp_port_data(&pt->def);
+  if (port_specific == nullptr) return 1;
   std::memcpy(pt->def_data, def_data, sizeof def_data);
-  std::memcpy(port_spec, desc->port_spec_data, sizeof desc->port_spec_data);
+  std::memcpy(port_specific, desc->port_specific_data, sizeof desc->port_specific_data);
   std::memcpy(desc->def_data, def_data, sizeof def_data);
   vga_ptadv_replace_dslu_tree(pt, &desc->adv);
   vga_close_children(dialog, 1, 0);

@@ -34,8 +34,8 @@ constexpr NB_ULONG kX25Card = 49;
 
 struct VGA_QLLCP_DESC {
   VGA_PTDLG_DESC pt;  // the framework's part (common, template copy, pt_hdr, def_data, want)
-  unsigned char port_spec_data[VGA_QLLC_PORT_DATA_LEN];
-  unsigned char link_spec_data[VGA_QLLC_LINK_DATA_LEN];
+  unsigned char port_specific_data[VGA_QLLC_PORT_DATA_LEN];
+  unsigned char link_specific_data[VGA_QLLC_LINK_DATA_LEN];
   NB_USHORT support_level;  // the X.25 support level (implementation type 9 only)
   Widget address, address_label, device, device_label, device_row;
   VGA_DIALOG_DESC *advanced_dlg;  // the open advanced dialog, or none
@@ -122,8 +122,8 @@ NB_USHORT send_step(VGA_QLLCP_DESC *desc, VGA_PTDLG_STEP *step) {
   }
   VGA_NODE *node = vga_ptdlg_node(pt);
   unsigned char *b = step->block;
-  std::memcpy(b + kPortData, desc->port_spec_data, VGA_QLLC_PORT_DATA_LEN);
-  std::memcpy(b + kLinkData, desc->link_spec_data, VGA_QLLC_LINK_DATA_LEN);
+  std::memcpy(b + kPortData, desc->port_specific_data, VGA_QLLC_PORT_DATA_LEN);
+  std::memcpy(b + kLinkData, desc->link_specific_data, VGA_QLLC_LINK_DATA_LEN);
   return vga_kit_queued(&pt->def,
                         vga_send_verb(b, node->nof_target, vga_kit_corr(&pt->def), vga_define_qllc_port_cb));
 }
@@ -142,13 +142,13 @@ NB_USHORT step_again(VGA_QLLCP_DESC *desc) {
 
 // The stored port's specific data into the dialog's copies.
 void copy_stored(VGA_QLLCP_DESC *desc, const VGA_PORT *port) {
-  std::memset(desc->port_spec_data, 0, sizeof desc->port_spec_data);
-  std::memset(desc->link_spec_data, 0, sizeof desc->link_spec_data);
+  std::memset(desc->port_specific_data, 0, sizeof desc->port_specific_data);
+  std::memset(desc->link_specific_data, 0, sizeof desc->link_specific_data);
   const std::size_t from = VGA_PORT_FIXED_SIZE;
   if (port->vcb_size >= from + VGA_QLLC_PORT_DATA_LEN)
-    std::memcpy(desc->port_spec_data, port->vcb + from, VGA_QLLC_PORT_DATA_LEN);
+    std::memcpy(desc->port_specific_data, port->vcb + from, VGA_QLLC_PORT_DATA_LEN);
   if (port->vcb_size >= from + VGA_QLLC_PORT_DATA_LEN + VGA_QLLC_LINK_DATA_LEN)
-    std::memcpy(desc->link_spec_data, port->vcb + from + VGA_QLLC_PORT_DATA_LEN, VGA_QLLC_LINK_DATA_LEN);
+    std::memcpy(desc->link_specific_data, port->vcb + from + VGA_QLLC_PORT_DATA_LEN, VGA_QLLC_LINK_DATA_LEN);
 }
 
 // The port defined now, by the name the checks kept; none when it has gone.
@@ -182,7 +182,7 @@ void vga_qllcp_adv_cb(Widget w, XtPointer, XtPointer) {
 
 unsigned char *vga_qllcp_port_data(VGA_DEF_DESC *port_dialog) {
   VGA_QLLCP_DESC *desc = qllcp_of(port_dialog);
-  return desc ? desc->port_spec_data : nullptr;
+  return desc ? desc->port_specific_data : nullptr;
 }
 
 NB_USHORT *vga_qllcp_support_level(VGA_DEF_DESC *port_dialog) {
@@ -287,7 +287,7 @@ NB_USHORT vga_display_qllc_port_dialog(VGA_NODE *node, VGA_PORT *port, NB_USHORT
     std::memcpy(pt->def_data, P::def_data::ptr(port->vcb), VGA_PORT_DEF_DATA_LEN);
     copy_stored(desc, port);
   } else {
-    vga_qllcp_new_port_defaults(card->impl_type, pt->def_data, desc->port_spec_data, desc->link_spec_data);
+    vga_qllcp_new_port_defaults(card->impl_type, pt->def_data, desc->port_specific_data, desc->link_specific_data);
   }
   // 4. The name and numbers.
   if (modify) {

@@ -38,13 +38,13 @@ using P = VGA_PORT_ENTRY;
 // and its hexadecimal flag.
 constexpr std::size_t kMultipoint = 68, kLineFlags = 112, kDialLength = 124, kDial = 126, kDialHex = 467;
 constexpr NB_UCHAR kRts = 0x80, kNrzi = 0x40, kFull = 0x10;
-constexpr std::size_t kAddressLength = 96, kAddress = 98, kSpecData = 508;
+constexpr std::size_t kAddressLength = 96, kAddress = 98, kSpecificData = 508;
 constexpr NB_USHORT kPlatformNoDial = 14;
 
 struct VGA_SDLCL_DESC {
   VGA_DEF_DESC def;
   VGA_LS_DESC ls_desc;
-  unsigned char spec_data[VGA_SDLCL_SPEC_DATA_LEN];
+  unsigned char specific_data[VGA_SDLCL_SPECIFIC_DATA_LEN];
   VGA_DIALOG_DESC *advanced_dlg;  // the open advanced dialog, or none
   NB_USHORT line_fields_shown;
   Widget poll_address, address_from_port, line_message, poll_label, line_form, encoding_menu, encoding_nrz,
@@ -118,10 +118,10 @@ void error(VGA_SDLCL_DESC *desc, NB_USHORT message, const char *help_key, Widget
 NB_ULONG build(VGA_DEF_DESC *def, unsigned char *b, NB_ULONG capacity, NB_USHORT) {
   VGA_SDLCL_DESC *desc = sdlcl(def);
   if (desc == nullptr) return 0;
-  const NB_ULONG size = kSpecData + VGA_SDLCL_SPEC_DATA_LEN;
+  const NB_ULONG size = kSpecificData + VGA_SDLCL_SPECIFIC_DATA_LEN;
   if (size > capacity) return 0;
-  unsigned char work[VGA_SDLCL_SPEC_DATA_LEN];
-  std::memcpy(work, desc->spec_data, sizeof work);
+  unsigned char work[VGA_SDLCL_SPECIFIC_DATA_LEN];
+  std::memcpy(work, desc->specific_data, sizeof work);
   // 3. The address: two hexadecimal digits, not 00, while its row is shown;
   // 0 on a switched incoming port (the port's own address serves).
   VU16<kAddressLength>::set(b, 1);
@@ -173,8 +173,8 @@ NB_ULONG build(VGA_DEF_DESC *def, unsigned char *b, NB_ULONG capacity, NB_USHORT
     }
   }
   // 6. The SDLC data.
-  B::var_length::set(b, VGA_SDLCL_SPEC_DATA_LEN);
-  std::memcpy(b + kSpecData, work, sizeof work);
+  B::var_length::set(b, VGA_SDLCL_SPECIFIC_DATA_LEN);
+  std::memcpy(b + kSpecificData, work, sizeof work);
   return size;
 }
 
@@ -246,7 +246,7 @@ void vga_sdlcl_duplex_cb(Widget w, XtPointer, XtPointer) {
   VGA_SDLCL_DESC *desc = vga_widget_dialog<VGA_SDLCL_DESC>(w, VGA_UID_SDLCL);
   if (desc == nullptr) return;
   choose(desc->duplex_menu, w);
-  unsigned char &flags = desc->spec_data[kLineFlags];
+  unsigned char &flags = desc->specific_data[kLineFlags];
   flags = static_cast<unsigned char>(w == desc->duplex_full ? (flags | kRts) : (flags & ~kRts));
 }
 
@@ -266,9 +266,9 @@ VGA_LS_DESC *vga_sdlcl_ls_desc(VGA_DEF_DESC *def) {
   VGA_SDLCL_DESC *desc = sdlcl_of(def);
   return desc ? &desc->ls_desc : nullptr;
 }
-unsigned char *vga_sdlcl_spec_data(VGA_DEF_DESC *def) {
+unsigned char *vga_sdlcl_specific_data(VGA_DEF_DESC *def) {
   VGA_SDLCL_DESC *desc = sdlcl_of(def);
-  return desc ? desc->spec_data : nullptr;
+  return desc ? desc->specific_data : nullptr;
 }
 NB_USHORT vga_sdlcl_editable(VGA_DEF_DESC *def) {
   VGA_SDLCL_DESC *desc = sdlcl_of(def);
@@ -317,11 +317,11 @@ void vga_sdlcl_port_changed(VGA_DEF_DESC *def, VGA_PORT *port) {
     manage(desc->address_from_port, false);
   }
   // 3. The multipoint value of the SDLC data.
-  const NB_USHORT v = VU16<kMultipoint>::get(desc->spec_data);
+  const NB_USHORT v = VU16<kMultipoint>::get(desc->specific_data);
   if (f.primary && f.total_limit >= 2) {
-    if (v == 0xFFFF) VU16<kMultipoint>::set(desc->spec_data, 250);
+    if (v == 0xFFFF) VU16<kMultipoint>::set(desc->specific_data, 250);
   } else if (v == 250) {
-    VU16<kMultipoint>::set(desc->spec_data, 0xFFFF);
+    VU16<kMultipoint>::set(desc->specific_data, 0xFFFF);
   }
   // 4. The line fields.
   desc->line_fields_shown = has_dial() && f.switched_out && !f.switched_in ? 1 : 0;
@@ -357,13 +357,13 @@ NB_USHORT vga_display_sdlc_ls_dialog(VGA_NODE *node, VGA_LS *ls, NB_USHORT copy,
   lsd->dlc_type = VGA_DLC_SDLC;
   lsd->remote_answer = 0;
   std::memset(&lsd->want, 0, sizeof lsd->want);
-  std::memset(desc->spec_data, 0, sizeof desc->spec_data);
+  std::memset(desc->specific_data, 0, sizeof desc->specific_data);
   NB_UCHAR address = 0;
   if (ls != nullptr) {
     // 4. The stored definition and SDLC data.
     std::memcpy(lsd->def_data, E::def_data::ptr(ls->vcb), VGA_LS_DEF_DATA_LEN);
-    if (E::size + VGA_SDLCL_SPEC_DATA_LEN <= ls->vcb_size)
-      std::memcpy(desc->spec_data, ls->vcb + E::size, VGA_SDLCL_SPEC_DATA_LEN);
+    if (E::size + VGA_SDLCL_SPECIFIC_DATA_LEN <= ls->vcb_size)
+      std::memcpy(desc->specific_data, ls->vcb + E::size, VGA_SDLCL_SPECIFIC_DATA_LEN);
     if (copy && E::dynamic::get(ls->vcb) == 1) {
       DD::initially_active::set(lsd->def_data, 0);
       DD::activation_delay::set(lsd->def_data, 30);
@@ -381,8 +381,8 @@ NB_USHORT vga_display_sdlc_ls_dialog(VGA_NODE *node, VGA_LS *ls, NB_USHORT copy,
     if (parent_port->vcb != nullptr && parent_port->vcb_size >= P::size) {
       const std::size_t from = P::size + P::port_data_length::get(parent_port->vcb);
       const std::size_t have = P::link_data_length::get(parent_port->vcb);
-      const std::size_t n = have < VGA_SDLCL_SPEC_DATA_LEN ? have : VGA_SDLCL_SPEC_DATA_LEN;
-      if (from + n <= parent_port->vcb_size) std::memcpy(desc->spec_data, parent_port->vcb + from, n);
+      const std::size_t n = have < VGA_SDLCL_SPECIFIC_DATA_LEN ? have : VGA_SDLCL_SPECIFIC_DATA_LEN;
+      if (from + n <= parent_port->vcb_size) std::memcpy(desc->specific_data, parent_port->vcb + from, n);
       const NB_USHORT btu = P::max_btu::get(parent_port->vcb), implicit = P::implicit_max_btu::get(parent_port->vcb);
       DD::max_btu::set(lsd->def_data, btu < implicit ? btu : implicit);
       DD::tg_chars::set(lsd->def_data, P::default_tg_chars::ptr(parent_port->vcb));
@@ -404,7 +404,7 @@ NB_USHORT vga_display_sdlc_ls_dialog(VGA_NODE *node, VGA_LS *ls, NB_USHORT copy,
   nb_sprintf(text, sizeof text, "%2.2X", address == 0 ? 0xC1 : address);
   set_text(desc->poll_address, text);
   // 8. Encoding and duplex.
-  const NB_UCHAR flags = desc->spec_data[kLineFlags];
+  const NB_UCHAR flags = desc->specific_data[kLineFlags];
   choose(desc->encoding_menu, flags & kNrzi ? desc->encoding_nrzi : desc->encoding_nrz);
   choose(desc->duplex_menu, flags & kFull ? desc->duplex_full : desc->duplex_half);
   // 9. The line fields.

@@ -20,7 +20,7 @@ struct VGA_LS_DESC;
 #define VGA_UID_SDLC_LS_DIALOG VGA_UID_SDLCL
 
 // The link station's SDLC data: NAP_DEFINE_LS from offset 508.
-#define VGA_SDLCL_SPEC_DATA_LEN 472
+#define VGA_SDLCL_SPECIFIC_DATA_LEN 472
 
 // What a port's stored definition says of its line (entry fields).
 struct VGA_SDLC_PORT_FACTS {
@@ -55,7 +55,7 @@ void vga_sdlcl_port_changed(VGA_DEF_DESC *desc, VGA_PORT *port);
 // the line fields are shown and the slot of the open advanced dialog; null
 // (or 0) for another dialog.
 VGA_LS_DESC *vga_sdlcl_ls_desc(VGA_DEF_DESC *ls_dialog);
-unsigned char *vga_sdlcl_spec_data(VGA_DEF_DESC *ls_dialog);
+unsigned char *vga_sdlcl_specific_data(VGA_DEF_DESC *ls_dialog);
 NB_USHORT vga_sdlcl_editable(VGA_DEF_DESC *ls_dialog);
 VGA_DIALOG_DESC **vga_sdlcl_advanced_slot(VGA_DEF_DESC *ls_dialog);
 // The dialog's row, callbacks and open request: at start-up.

@@ -67,7 +67,7 @@ struct VGA_SDLCP_VALUES {
 
 struct VGA_SDLCP_DESC {
   VGA_PTDLG_DESC pt;  // the framework's part (common, template copy, pt_hdr, def_data, want)
-  unsigned char spec_data[VGA_SDLCP_SPEC_DATA_LEN];
+  unsigned char specific_data[VGA_SDLCP_SPECIFIC_DATA_LEN];
   VGA_SDLCP_VALUES sdlc;
   Widget type_menu, type_menu_pulldown, type_leased, type_switched_in, type_switched_out, poll_address,
       poll_address_rc, role_menu, role_menu_pulldown, role_neg, role_pri, role_pri_multi, role_sec,
@@ -242,7 +242,7 @@ void show_line(VGA_SDLCP_DESC *desc, int line) {
 // Link-specific offset 68 follows the role: 250 while it is primary
 // multipoint, else 0xFFFF.
 void follow_role(VGA_SDLCP_DESC *desc) {
-  unsigned char *link = desc->spec_data + VGA_SDLCP_PORT_DATA_LEN;
+  unsigned char *link = desc->specific_data + VGA_SDLCP_PORT_DATA_LEN;
   const NB_USHORT v = VU16<kLinkMultipoint>::get(link);
   if (role_chosen(desc) == VGA_SDLC_PRIMARY_MULTI) {
     if (v == 0xFFFF) VU16<kLinkMultipoint>::set(link, 250);
@@ -340,13 +340,13 @@ Prepared prepare(VGA_SDLCP_DESC *desc, VGA_PTDLG_STEP *step, Work *w, NB_USHORT 
   pt->def_data[data_at(kLinkRole)] = lb.link_role;
   if (v.poll_read) pt->def_data[data_at(kAddress)] = v.poll;
   // 5. The block and the working copies of the specific data.
-  step->size = kSpecific + VGA_SDLCP_SPEC_DATA_LEN;
+  step->size = kSpecific + VGA_SDLCP_SPECIFIC_DATA_LEN;
   step->block = vga_new_verb(NAP_DEFINE_PORT, step->size);
   if (step->block == nullptr) return NO_MEMORY;
   unsigned char *b = step->block;
   std::memcpy(b + VGA_PORT_DEF_OFFSET, pt->def_data, VGA_PORT_DEF_DATA_LEN);
-  std::memcpy(w->port_data, desc->spec_data, VGA_SDLCP_PORT_DATA_LEN);
-  std::memcpy(w->link_data, desc->spec_data + VGA_SDLCP_PORT_DATA_LEN, VGA_SDLCP_LINK_DATA_LEN);
+  std::memcpy(w->port_data, desc->specific_data, VGA_SDLCP_PORT_DATA_LEN);
+  std::memcpy(w->link_data, desc->specific_data + VGA_SDLCP_PORT_DATA_LEN, VGA_SDLCP_LINK_DATA_LEN);
   auto refused = [&]() {
     std::free(step->block);
     step->block = nullptr;
@@ -445,8 +445,8 @@ void finish(VGA_SDLCP_DESC *desc, const VGA_KIT_ANSWER &a, VGA_PORT *port) {
   VGA_PTDLG_DESC *pt = &desc->pt;
   vga_ptdlg_finish(pt, a.node, port);
   if (pt->def.apply_flag && !pt->def.new_flag && port != nullptr &&
-      port->vcb_size >= VGA_PORT_FIXED_SIZE + VGA_SDLCP_SPEC_DATA_LEN)
-    std::memcpy(desc->spec_data, port->vcb + VGA_PORT_FIXED_SIZE, VGA_SDLCP_SPEC_DATA_LEN);
+      port->vcb_size >= VGA_PORT_FIXED_SIZE + VGA_SDLCP_SPECIFIC_DATA_LEN)
+    std::memcpy(desc->specific_data, port->vcb + VGA_PORT_FIXED_SIZE, VGA_SDLCP_SPECIFIC_DATA_LEN);
   vga_kit_step_done(a);
 }
 
@@ -468,7 +468,7 @@ void vga_sdlcp_duplex_cb(Widget w, XtPointer, XtPointer) {
   if (desc == nullptr) return;
   choose(desc->duplex_menu, w);
   const bool full = w == desc->duplex_full;
-  unsigned char *port_data = desc->spec_data;
+  unsigned char *port_data = desc->specific_data;
   port_data[kLineFlags] = static_cast<unsigned char>(full ? (port_data[kLineFlags] | kRts)
                                                           : (port_data[kLineFlags] & ~kRts));
   VU16<kFullDuplex1>::set(port_data, full ? 1 : 0);
@@ -507,9 +507,9 @@ void vga_sdlcp_physical_link_cb(Widget w, XtPointer, XtPointer) {
     manage(XtParent(desc->dtr_menu), line == VGA_SDLC_SWITCHED_IN && w != desc->pl_menu_x21);
 }
 
-unsigned char *vga_sdlcp_spec_data(VGA_DEF_DESC *port_dialog) {
+unsigned char *vga_sdlcp_specific_data(VGA_DEF_DESC *port_dialog) {
   VGA_SDLCP_DESC *desc = port_dialog && port_dialog->common.dialog_id == VGA_UID_SDLCP ? sdlcp(port_dialog) : nullptr;
-  return desc ? desc->spec_data : nullptr;
+  return desc ? desc->specific_data : nullptr;
 }
 unsigned char *vga_sdlcp_def_data(VGA_DEF_DESC *port_dialog) {
   VGA_SDLCP_DESC *desc = port_dialog && port_dialog->common.dialog_id == VGA_UID_SDLCP ? sdlcp(port_dialog) : nullptr;
@@ -574,9 +574,9 @@ NB_USHORT vga_sdlcp_poll_address(const char *text, NB_USHORT primary, NB_UCHAR *
   return 1;
 }
 
-void vga_sdlcp_new_port_defaults(NB_USHORT impl, NB_ULONG card_type, unsigned char *d, unsigned char *spec) {
+void vga_sdlcp_new_port_defaults(NB_USHORT impl, NB_ULONG card_type, unsigned char *d, unsigned char *specific) {
   std::memset(d, 0, VGA_PORT_DEF_DATA_LEN);
-  std::memset(spec, 0, VGA_SDLCP_SPEC_DATA_LEN);
+  std::memset(specific, 0, VGA_SDLCP_SPECIFIC_DATA_LEN);
   d[data_at(52)] = 1;                          // initially active
   d[data_at(kPortType)] = 1;                   // leased
   VU16<data_at(88)>::set(d, 265);              // maximum BTU size
@@ -598,7 +598,7 @@ void vga_sdlcp_new_port_defaults(NB_USHORT impl, NB_ULONG card_type, unsigned ch
   d[data_at(709)] = d[data_at(710)] = d[data_at(711)] = 0x80;
   VU16<data_at(714)>::set(d, VGA_SDLCP_PORT_DATA_LEN);
   VU16<data_at(716)>::set(d, VGA_SDLCP_LINK_DATA_LEN);
-  unsigned char *p = spec;
+  unsigned char *p = specific;
   VU16<0>::set(p, impl);
   VU32<kIdleUnit>::set(p, 1000);
   VU16<kIdle>::set(p, 60);
@@ -618,7 +618,7 @@ void vga_sdlcp_new_port_defaults(NB_USHORT impl, NB_ULONG card_type, unsigned ch
   VU16<98>::set(p, 1);
   p[437] = 1;
   VU16<438>::set(p, 300);
-  unsigned char *l = spec + VGA_SDLCP_PORT_DATA_LEN;
+  unsigned char *l = specific + VGA_SDLCP_PORT_DATA_LEN;
   VU16<0>::set(l, impl);
   VU32<40>::set(l, 3000);   // contact timer
   VU16<44>::set(l, 10);     // contact retry limit
@@ -680,15 +680,15 @@ NB_USHORT vga_display_sdlc_port_dialog(VGA_NODE *node, VGA_PORT *port, NB_USHORT
   // 3. The private copy: the port's definition, or the defaults.
   if (port != nullptr) {
     std::memcpy(pt->def_data, P::def_data::ptr(port->vcb), VGA_PORT_DEF_DATA_LEN);
-    std::memset(desc->spec_data, 0, sizeof desc->spec_data);
+    std::memset(desc->specific_data, 0, sizeof desc->specific_data);
     if (port->vcb_size > VGA_PORT_FIXED_SIZE) {
       const std::size_t n = port->vcb_size - VGA_PORT_FIXED_SIZE;
-      std::memcpy(desc->spec_data, port->vcb + VGA_PORT_FIXED_SIZE, n < sizeof desc->spec_data ? n : sizeof desc->spec_data);
+      std::memcpy(desc->specific_data, port->vcb + VGA_PORT_FIXED_SIZE, n < sizeof desc->specific_data ? n : sizeof desc->specific_data);
     }
     VU16<data_at(714)>::set(pt->def_data, VGA_SDLCP_PORT_DATA_LEN);
     VU16<data_at(716)>::set(pt->def_data, VGA_SDLCP_LINK_DATA_LEN);
   } else {
-    vga_sdlcp_new_port_defaults(card->impl_type, card->card_type, pt->def_data, desc->spec_data);
+    vga_sdlcp_new_port_defaults(card->impl_type, card->card_type, pt->def_data, desc->specific_data);
   }
   // 4. The name and numbers.
   if (modify) {
@@ -730,14 +730,14 @@ NB_USHORT vga_display_sdlc_port_dialog(VGA_NODE *node, VGA_PORT *port, NB_USHORT
   manage(XtParent(desc->pl_menu), pl);
   manage(XtParent(desc->dtr_menu), false);
   if (pl) {
-    const NB_USHORT v = VU16<kPhysicalLink>::get(desc->spec_data);
+    const NB_USHORT v = VU16<kPhysicalLink>::get(desc->specific_data);
     choose(desc->pl_menu, v == 1   ? desc->pl_menu_v25
                           : v == 2 ? desc->pl_menu_smart
                           : v == 4 ? desc->pl_menu_x21
                           : v == 8 ? desc->pl_menu_v35
                           : v == 16 ? desc->pl_menu_422a
                                     : desc->pl_menu_rs232d);
-    choose(desc->dtr_menu, desc->spec_data[kDtr] ? desc->dtr_wait_ri : desc->dtr_without_ri);
+    choose(desc->dtr_menu, desc->specific_data[kDtr] ? desc->dtr_wait_ri : desc->dtr_without_ri);
   }
   // 10. The poll address.
   char poll[8];
@@ -760,10 +760,10 @@ NB_USHORT vga_display_sdlc_port_dialog(VGA_NODE *node, VGA_PORT *port, NB_USHORT
   } else if (line == VGA_SDLC_SWITCHED_IN) {
     char text[401];
     NB_USHORT length = sizeof text - 1;
-    const NB_USHORT stored_length = VU16<kDialLength>::get(desc->spec_data);
-    v0_dialstring_binary_to_text(text, &length, desc->spec_data + kDial,
+    const NB_USHORT stored_length = VU16<kDialLength>::get(desc->specific_data);
+    v0_dialstring_binary_to_text(text, &length, desc->specific_data + kDial,
                                  static_cast<NB_USHORT>(stored_length > 80 ? 80 : stored_length),
-                                 desc->spec_data[kDialHex] != 0);
+                                 desc->specific_data[kDialHex] != 0);
     V0_ASSERT(length <= 400);
     text[length <= 400 ? length : 400] = '\0';
     set_text(desc->dial_string, text);
@@ -771,7 +771,7 @@ NB_USHORT vga_display_sdlc_port_dialog(VGA_NODE *node, VGA_PORT *port, NB_USHORT
     set_text(desc->dial_string, "");
   }
   // 14. Encoding and duplex.
-  const NB_UCHAR flags = desc->spec_data[kLineFlags];
+  const NB_UCHAR flags = desc->specific_data[kLineFlags];
   choose(desc->encoding_menu, flags & kNrzi ? desc->encoding_nrzi : desc->encoding_nrz);
   choose(desc->duplex_menu, flags & kFull ? desc->duplex_full : desc->duplex_half);
   // 15. Activation and HPR.

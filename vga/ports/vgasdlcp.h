@@ -24,7 +24,7 @@ struct VGA_WORK;
 // bytes), as they follow offset 720 of NAP_DEFINE_PORT.
 #define VGA_SDLCP_PORT_DATA_LEN 448
 #define VGA_SDLCP_LINK_DATA_LEN 472
-#define VGA_SDLCP_SPEC_DATA_LEN (VGA_SDLCP_PORT_DATA_LEN + VGA_SDLCP_LINK_DATA_LEN)
+#define VGA_SDLCP_SPECIFIC_DATA_LEN (VGA_SDLCP_PORT_DATA_LEN + VGA_SDLCP_LINK_DATA_LEN)
 
 // The line types and link roles the dialog offers.
 enum VGA_SDLC_LINE : int { VGA_SDLC_LEASED = 0, VGA_SDLC_SWITCHED_IN = 1, VGA_SDLC_SWITCHED_OUT = 2 };
@@ -55,7 +55,7 @@ int vga_sdlcp_role_of(const unsigned char *def_data);
 // and link-specific data of a new SDLC port of an implementation and card
 // type.
 void vga_sdlcp_new_port_defaults(NB_USHORT impl_type, NB_ULONG card_type, unsigned char *def_data,
-                                 unsigned char *spec_data);
+                                 unsigned char *specific_data);
 // The poll address field of a switched incoming port: exactly two
 // hexadecimal digits, neither 00 nor FF, except FF with the primary role.  1
 // with *value set, or 0.
@@ -74,10 +74,10 @@ NB_USHORT vga_issue_def_sdlc_port(VGA_DEF_DESC *desc, NB_USHORT ask_flags);
 // The completion of every verb of the sequence.
 void vga_define_sdlc_port_cb(VGA_WORK *work);
 // What the SDLC port advanced dialog edits of its port dialog: the port- and
-// link-specific data (VGA_SDLCP_SPEC_DATA_LEN bytes), the define data, the
+// link-specific data (VGA_SDLCP_SPECIFIC_DATA_LEN bytes), the define data, the
 // slot of the open advanced dialog, its line type and whether it shows an
 // active port; null (or -1, 0) for another dialog.
-unsigned char *vga_sdlcp_spec_data(VGA_DEF_DESC *port_dialog);
+unsigned char *vga_sdlcp_specific_data(VGA_DEF_DESC *port_dialog);
 unsigned char *vga_sdlcp_def_data(VGA_DEF_DESC *port_dialog);
 VGA_DIALOG_DESC **vga_sdlcp_advanced_slot(VGA_DEF_DESC *port_dialog);
 int vga_sdlcp_line(VGA_DEF_DESC *port_dialog);
