@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "platform/base/nba.h"
+#include "tests/harness/leakcheck.h"
 #include "tests/harness/xombtest.h"
 
 namespace {
@@ -90,8 +91,17 @@ std::vector<unsigned char> ebcdic(const char *text, std::size_t width) {
 std::string source_path(const std::string &relative) { return std::string(XOMB_SOURCE_DIR) + "/" + relative; }
 std::string build_path(const std::string &relative) { return std::string(XOMB_BINARY_DIR) + "/" + relative; }
 
+#if defined(__SANITIZE_ADDRESS__)
+// The test program checks for leaks itself at the end of main (see
+// tests/harness/leakcheck.h), not LeakSanitizer at exit.
+extern "C" const char *__asan_default_options() { return "leak_check_at_exit=0"; }
+#endif
+
 int main(int argc, char **argv) {
   std::setlocale(LC_ALL, "C.UTF-8");
+  // The programs a test starts keep LeakSanitizer's check at their exit, with
+  // the suppressions meant for them.
+  if (const char *child = std::getenv("XOMB_PROGRAM_LSAN_OPTIONS")) ::setenv("LSAN_OPTIONS", child, 1);
   ::testing::InitGoogleTest(&argc, argv);
   ::testing::TestEventListeners &listeners = ::testing::UnitTest::GetInstance()->listeners();
   // Our check runs before the printer so that its failures are reported with the test.
@@ -99,5 +109,7 @@ int main(int argc, char **argv) {
   listeners.Append(new UnexpectedRecords);
   if (printer) listeners.Append(printer);
   nba_hm_initialise();
-  return RUN_ALL_TESTS();
+  int status = RUN_ALL_TESTS();
+  if (leak_check_now(source_path("tests/lsan.supp")) > 0 && status == 0) status = 23;
+  return status;
 }
