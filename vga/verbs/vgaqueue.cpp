@@ -11,6 +11,7 @@
 #include "platform/nof/nof.h"
 #include "nof/vganap.h"
 #include "nof/vgavcbds.h"
+#include "nof/vgavcbqs.h"
 #include "vga/frame/vgafrm.h"
 #include "vga/frame/vgafrmx.h"
 #include "vga/verbs/vganof.h"
@@ -201,9 +202,12 @@ void vga_free_querybuf(void *vcb) {
   }
   if ((verbtab->bytes[10] & VNV_FLAG_BUFFER) && head->opcode != VGA_OPC_2060) {
     NAP_LIST_HEAD *list = static_cast<NAP_LIST_HEAD *>(vcb);
-    if ((head->opcode == NAP_QUERY_USERID_PASSWORD || head->opcode == NAP_QUERY_LU_LU_PASSWORD) && list->buf_ptr) {
-      // Their entries carry the stored passwords: nothing of them stays in
-      // the freed buffer.
+    if ((head->opcode == NAP_QUERY_USERID_PASSWORD || head->opcode == NAP_QUERY_LU_LU_PASSWORD ||
+         head->opcode == NAP_QUERY_TN3270_SSL_LDAP) &&
+        list->buf_ptr) {
+      // Their entries carry the stored passwords (the LDAP password of the
+      // SSL and LDAP settings too): nothing of them stays in the freed
+      // buffer.
       volatile unsigned char *p = list->buf_ptr;
       for (NB_ULONG i = 0; i < list->buf_size; ++i) p[i] = 0;
     }
@@ -241,6 +245,11 @@ void wipe_secrets(void *vcb) {
     case NAP_DEFINE_LU_LU_PASSWORD:
       off = VGA_DEF_LU_LU_PASSWORD_LAYOUT::part_102::off;
       len = VGA_DEF_LU_LU_PASSWORD_LAYOUT::part_102::width;
+      break;
+    case NAP_DEFINE_TN3270_SSL_LDAP:
+      // The settings at 12 carry the LDAP password at their offset 1286.
+      off = VGA_DEF_TN_SSL_LDAP_LAYOUT::data::off + VGA_TN_SSL_LDAP_ENTRY::ldap_password::off;
+      len = VGA_TN_SSL_LDAP_ENTRY::ldap_password::width;
       break;
     default: return;
   }
