@@ -582,7 +582,7 @@ void apply_node_verb(Ctx &c, NB_USHORT opcode) {
       tn_settings_fields(define(c, kind, ""), opcode, c.b, c.size);
       return;
     }
-    case NAP_DEFINE_MISTRA_APPCIP_DEFAULTS: define(c, "mistra_defaults", ""); return;
+    case NAP_DEFINE_MISTRA_APPCIP_DEFAULTS: tn_settings_fields(define(c, "mistra_defaults", ""), opcode, c.b, c.size); return;
     case NAP_DELETE_MISTRA_APPCIP_DEFAULTS: remove(c, "mistra_defaults", ""); return;
 
     // Traces: the trace object's own fields.

@@ -1,4 +1,4 @@
-// The node-wide TN3270 settings (simdef_tnset.h).
+// The node-wide TN3270 settings and APPC-over-IP defaults (simdef_tnset.h).
 #include "platform/nof/simdef_tnset.h"
 
 #include <cstdio>
@@ -93,6 +93,19 @@ void tn_settings_fields(SimObject &o, NB_USHORT opcode, const unsigned char *blo
         scopes += s;
       }
       o.set("scopes", scopes);
+      break;
+    }
+    case NAP_DEFINE_MISTRA_APPCIP_DEFAULTS: {
+      if (size < VGA_DEF_MISTRA_DEFAULTS_LAYOUT::size) break;
+      using L = VGA_QUERY_MISTRA_DEFAULTS_LAYOUT;
+      // The block's fields at their offsets in the define (the query's less 32).
+      const unsigned char *d = VGA_DEF_MISTRA_DEFAULTS_LAYOUT::data::ptr(block);
+      static const char *const kRouting[] = {"sna", "tcpip", "sna_then_tcpip", "tcpip_then_sna"};
+      const unsigned routing = d[L::routing_preference::off - L::defaults::off];
+      o.set("routing", routing < 4 ? kRouting[routing] : "sna");
+      o.set("domain_suffix", text(d + (L::domain_suffix::off - L::defaults::off), L::domain_suffix::width));
+      o.set("port", std::to_string(u16(d + (L::port::off - L::defaults::off))));
+      o.set("description", text(d + (L::description::off - L::defaults::off), L::description::width));
       break;
     }
     default:

@@ -1,6 +1,7 @@
 // The node-wide TN3270 settings a node keeps (defaults, express logon, SSL
-// and LDAP, SLP): the readable fields of each settings object, written from
-// the define that set them, which the queries answer from.
+// and LDAP, SLP) and its Mistra APPC-over-IP defaults: the readable fields
+// of each settings object, written from the define that set them, which the
+// queries answer from.
 #ifndef SIMDEF_TNSET_H
 #define SIMDEF_TNSET_H
 

@@ -377,9 +377,15 @@ void query_mistra_defaults(Engine &e, Request &r) {
     return;
   }
   L::defaults::fill(r.vcb, 0);
+  // The defaults the node was given are shown as given (the settings no
+  // field names among them), under the file's fields.
+  overlay_definition(*o, NAP_DEFINE_MISTRA_APPCIP_DEFAULTS, static_cast<unsigned char *>(r.vcb), L::defaults::off,
+                     VGA_DEF_MISTRA_DEFAULTS_LAYOUT::data::off, L::defaults::width);
   L::routing_preference::set(r.vcb, static_cast<NB_UCHAR>(field_word(*o, "routing", kRouting, 0)));
+  L::domain_suffix::fill(r.vcb, 0);
   set_cstr<L::domain_suffix>(r.vcb, o->get("domain_suffix"));
   L::port::set(r.vcb, static_cast<NB_USHORT>(field_num(*o, "port", 397)));
+  L::description::fill(r.vcb, 0);
   set_cstr<L::description>(r.vcb, o->get("description"));
 }
 
