@@ -2,6 +2,7 @@
 // the requests that open them, installed at start-up.
 #include "vga/services/vgasvinst.h"
 
+#include "vga/services/vgaapdfd.h"
 #include "vga/services/vgaclscd.h"
 #include "vga/services/vgaclscw.h"
 #include "vga/services/vgacpicd.h"
@@ -32,6 +33,8 @@ NB_USHORT open_tn_defaults(const VGA_NODEW_OPEN_REQUEST &r) { return vga_display
 NB_USHORT open_tn_express_logon(const VGA_NODEW_OPEN_REQUEST &r) { return vga_display_tn_exl_dialog(r.node); }
 NB_USHORT open_tn_ssl(const VGA_NODEW_OPEN_REQUEST &r) { return vga_display_tn_ssl_dialog(r.node); }
 NB_USHORT open_tn_slp(const VGA_NODEW_OPEN_REQUEST &r) { return vga_display_tn_slp_dialog(r.node); }
+// The Mistra window opens the node's APPC-over-IP defaults.
+NB_USHORT open_appcip_defaults(const VGA_NODEW_OPEN_REQUEST &r) { return vga_display_mistra_appcip_dialog(r.node); }
 }  // namespace
 
 void vga_install_services() {
@@ -55,6 +58,7 @@ void vga_install_services() {
   vga_install_cl_security_dialog();
   vga_install_access_list_dialog();
   vga_install_sl_security_window();
+  vga_install_mistra_appcip_dialog();
   vga_install_tn_defaults_dialog();
   vga_install_tn_ssl_dialog();
   vga_install_tn_exl_dialog();
@@ -63,4 +67,5 @@ void vga_install_services() {
   vga_set_open_proc(VGA_NODEW_OPEN_TN_EXPRESS_LOGON, open_tn_express_logon);
   vga_set_open_proc(VGA_NODEW_OPEN_TN_SSL, open_tn_ssl);
   vga_set_open_proc(VGA_NODEW_OPEN_TN_SLP, open_tn_slp);
+  vga_set_open_proc(VGA_NODEW_OPEN_MISTRA_APPCIP_DEFAULTS, open_appcip_defaults);
 }
