@@ -334,6 +334,9 @@ constexpr DefField kPortFields[] = {
      kPortTypeValues},
     {"link_role", -1, DefCode::word, 1, kDefNone, kDefNone, kDefNone, 0, nullptr, nullptr,
      "negotiable primary secondary"},
+    // An SDLC port's inbound activation limit: 1 makes a switched port one
+    // for incoming calls.
+    {"inbound_limit", -1, DefCode::num, 2, kDefNone, kDefNone, kDefNone, 0, nullptr, nullptr},
     {"ip_address", -1, DefCode::ipv4, 4, kDefNone, kDefNone, kDefNone, 0, nullptr, nullptr},
     // What the node keeps: its state and the XIDs it counted.
     {"state", -1, DefCode::word, 1, kDefNone, kDefNone, kDefNone, 0, nullptr, nullptr, kStateWords},
@@ -414,6 +417,7 @@ void port_after(SimFile &file, const NodeCtx *node, NB_USHORT opcode, const unsi
   if (SimObject *o = file.find("port", name)) {
     for (const char *f : {"port_type", "link_role", "ip_address"}) o->remove_field(f);
   }
+  if (SimObject *o = file.find("port", name)) o->remove_field("inbound_limit");
 }
 
 const WordValue kPortTypes[] = {{"non_switched", 1}, {"switched", 2}};
@@ -482,6 +486,7 @@ void serve_port(Engine &e, Request &r) {
     if (o->field("activation_limit")) E::total_limit::set(b, static_cast<NB_USHORT>(field_num(*o, "activation_limit")));
     if (o->field("port_type")) E::port_type::set(b, static_cast<NB_UCHAR>(field_word(*o, "port_type", kPortTypes, 2)));
     if (o->field("link_role")) E::link_role::set(b, static_cast<NB_UCHAR>(field_word(*o, "link_role", kLinkRoles, 0)));
+    if (o->field("inbound_limit")) E::inbound_limit::set(b, static_cast<NB_USHORT>(field_num(*o, "inbound_limit")));
     if (o->field("template")) {
       set_name<E::dspu_template>(b, o->get("template"));
       E::dspu_template_named::set(b, 1);
