@@ -224,6 +224,8 @@ TEST_F(NodeBuildTest, SampleDomainStoreHoldsWhatTheSampleDefines) {
     ls DLURLS port ETHP0 adjacent 9 state 1 dynamic 0 pu DLPU1
     ls HOSTLS port ETHP0 adjacent 6 state 1 dynamic 0 pu HOSTPU
 dlc SDLC0 state 0
+  port SDLCIN dlc SDLC0 type 0 state 0 template  cn -
+  port SDLCOUT dlc SDLC0 type 0 state 0 template  cn -
   port SDLCP0 dlc SDLC0 type 0 state 0 template  cn -
     ls OLDLS port SDLCP0 adjacent 7 state 0 dynamic 0 pu OLDPU
 dlc TR0 state 1
