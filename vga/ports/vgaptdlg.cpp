@@ -25,6 +25,8 @@
 #include "vga/ports/vgaqadvl.h"
 #include "vga/ports/vgaqadvp.h"
 #include "vga/ports/vgaqllcp.h"
+#include "vga/ports/vgasadvl.h"
+#include "vga/ports/vgasadvp.h"
 #include "vga/ports/vgalsrd.h"
 #include "vga/ports/vgainpud.h"
 #include "vga/ports/vgalulid.h"
@@ -909,5 +911,7 @@ void vga_install_ports() {
   vga_install_qllc_port_dialog();
   vga_install_qadvp_dialog();
   vga_install_qadvl_dialog();
+  vga_install_sadvp_dialog();
+  vga_install_sadvl_dialog();
   vga_add_common_callbacks(port_callbacks, static_cast<NB_USHORT>(sizeof port_callbacks / sizeof port_callbacks[0]));
 }

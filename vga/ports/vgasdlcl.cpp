@@ -19,6 +19,7 @@
 #include "vga/frame/vgakit.h"
 #include "vga/frame/vgautil.h"
 #include "vga/ports/vgalsdlg.h"
+#include "vga/ports/vgasadvl.h"
 #include "vga/store/vgads.h"
 #include "vga/windows/vganodecm.h"
 
@@ -236,10 +237,7 @@ void vga_sdlcl_apply(Widget w, XtPointer client_data, XtPointer call_data) { app
 void vga_sdlcl_adv(Widget w, XtPointer, XtPointer) {
   VGA_SDLCL_DESC *desc = vga_widget_dialog<VGA_SDLCL_DESC>(w, VGA_UID_SDLCL);
   if (desc == nullptr) return;
-  // PLACEHOLDER: the SDLC link station advanced dialog is not built yet;
-  // its placeholder row shows that it is not available.
-  VGA_DIALOG_DESC *adv = nullptr;
-  if (vga_get_dialog(VGA_UID_SADVL, &desc->def.common, nullptr, &adv) && adv != nullptr) vga_display_dialog(adv);
+  vga_display_sdlc_ls_adv(&desc->def, desc->line_fields_shown);
 }
 
 void vga_sdlcl_duplex_cb(Widget w, XtPointer, XtPointer) {

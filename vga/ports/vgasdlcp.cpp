@@ -19,6 +19,7 @@
 #include "vga/frame/vgakit.h"
 #include "vga/frame/vgautil.h"
 #include "vga/ports/vgaptdlg.h"
+#include "vga/ports/vgasadvp.h"
 #include "vga/store/vgads.h"
 #include "vga/store/vgadsent.h"
 #include "vga/verbs/vganofcf.h"
@@ -478,10 +479,14 @@ void vga_sdlcp_duplex_cb(Widget w, XtPointer, XtPointer) {
 void vga_sdlcp_adv_cb(Widget w, XtPointer, XtPointer) {
   VGA_SDLCP_DESC *desc = vga_widget_dialog<VGA_SDLCP_DESC>(w, VGA_UID_SDLCP);
   if (desc == nullptr) return;
-  // PLACEHOLDER: the SDLC port advanced dialog is not built yet; its
-  // placeholder row shows that it is not available.
-  VGA_DIALOG_DESC *adv = nullptr;
-  if (vga_get_dialog(VGA_UID_SADVP, &desc->pt.def.common, nullptr, &adv) && adv != nullptr) vga_display_dialog(adv);
+  // Constant RTS for a leased or switched incoming line; the DSPU
+  // templates for a switched incoming one only.
+  const int line = line_chosen(desc);
+  if (line == VGA_SDLC_SWITCHED_IN) {
+    vga_display_sdlc_port_advanced_dialog(&desc->pt.def, 1, 1);
+  } else {
+    vga_display_sdlc_port_advanced_dialog(&desc->pt.def, line == VGA_SDLC_LEASED ? 1 : 0, 0);
+  }
 }
 
 void vga_sdlcp_type_role_cb(Widget w, XtPointer, XtPointer) {
@@ -838,7 +843,9 @@ NB_USHORT vga_issue_def_sdlc_port(VGA_DEF_DESC *def, NB_USHORT) {
     vga_display_error_dialog(&def->common, VMSG(405), "cantchangeportactive", nullptr, 0, "");
     return 1;
   }
-  // 2. (The advanced dialog that would store its fields first is not built yet.)
+  // 2. An open advanced dialog stores its fields first (and closes); a
+  // refusal there stops.
+  if (desc->advanced_dlg != nullptr && !vga_sadvp_validate_fields(desc->advanced_dlg)) return 1;
   // Every SDLC field is read once here; the checks that follow and every
   // re-entry use what was kept.
   if (!read_fields(desc)) return 1;
