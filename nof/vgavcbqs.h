@@ -335,6 +335,7 @@ struct VGA_QUERY_TN_SLP_LAYOUT {
   using load_factor = VField<std::int16_t, 18>;
   using num_scopes = VU8<20>;
   using scopes = VBytes<21, 320>;        // 10 slots of 32
+  using current_load = VU16<406>;        // the server's load now
 };
 VGA_LAYOUT_CHECK(VGA_QUERY_TN_SLP_LAYOUT, settings);
 VGA_LAYOUT_CHECK(VGA_QUERY_TN_SLP_LAYOUT, scopes);
@@ -369,7 +370,13 @@ struct VGA_MISTRA_SESS_ENTRY {
   using session_data = VBytes<4, 110>;
   using local_lu_name = VBytes<9, 17>;
   using partner_lu_name = VBytes<26, 17>;
+  using state = VU8<8>;                  // 0..14
+  using local_address = VBytes<44, 5>;   // family byte (2: IPv4), then the 4 address bytes
+  using local_port = VU16<50>;
+  using remote_address = VBytes<52, 5>;
+  using remote_port = VU16<58>;
 };
+#define VGA_MISTRA_FAMILY_IPV4 2
 VGA_LAYOUT_CHECK(VGA_MISTRA_SESS_ENTRY, session_data);
 
 // ---------------------------------------------------------------- node defaults and limits

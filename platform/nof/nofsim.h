@@ -106,6 +106,21 @@ bool rtp_connection(const std::string &node, const std::string &name,
                     const std::vector<std::pair<std::string, std::string>> &fields);
 bool rtp_connection_ends(const std::string &node, const std::string &name);
 
+// The load the TN3270 server of a node reports to SLP (NAP_QUERY_TN3270_SLP
+// at 406) while the node runs; 0 until set.  False for an unknown node.
+bool tn_slp_load(const std::string &node, NB_USHORT load);
+
+// Mistra APPC-over-IP sessions come and go on a node (in memory, as the node
+// reports them): mistra_session adds the session of that number or changes
+// it, with fields of its file form (local_lu, partner_lu, state 0..14,
+// local_address, local_port, remote_address, remote_port); false for an
+// unknown node or field, with nothing changed.  mistra_session_ends removes
+// it; false when there is none.  A query shows them while the node runs and
+// has APPC-over-IP defaults.
+bool mistra_session(const std::string &node, NB_ULONG number,
+                    const std::vector<std::pair<std::string, std::string>> &fields);
+bool mistra_session_ends(const std::string &node, NB_ULONG number);
+
 // The handle of the open target of a node (file_role 0) or a file, 0 when none.
 NB_ULONG target_of(const std::string &name, int file_role = 0);
 // Number of registered sinks.

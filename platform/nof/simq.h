@@ -31,6 +31,9 @@ struct NodeCtx {
 // not configured (0x0200/0x555A, and empty counts for a list query).
 bool node_of(Engine &e, Request &r, NodeCtx *ctx, bool allow_unconfigured = false);
 
+// The load a node's TN3270 server reports (nofsim::tn_slp_load), 0 until set.
+NB_USHORT tn_slp_load_of(const std::string &node);
+
 // The node's running state: in memory once init or stop node changed it,
 // else its file's "state" (active: running).
 bool node_running(Engine &e, const std::string &node);

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <map>
+#include <string>
 
 #include "platform/nof/simq.h"
 #include "nof/vgavcbdl.h"
@@ -362,6 +364,8 @@ void query_tn_slp(Engine &e, Request &r) {
   for (std::size_t i = 0; i < ns; ++i) {
     put_text(L::scopes::ptr(r.vcb) + VGA_SLP_SCOPE_LEN * i, VGA_SLP_SCOPE_LEN, scopes[i], 0);
   }
+  // The load is the running server's own: none while the node is stopped.
+  L::current_load::set(r.vcb, n.running ? nofsim::tn_slp_load_of(n.name) : 0);
 }
 
 // ---------------------------------------------------------------- Mistra APPC over IP
@@ -418,6 +422,16 @@ void query_mistra_sessions(Engine &e, Request &r) {
     E::session_id::set(b, id);
     set_fq<E::local_lu_name>(b, o->get("local_lu"));
     set_fq<E::partner_lu_name>(b, o->get("partner_lu"));
+    E::state::set(b, static_cast<NB_UCHAR>(field_num(*o, "state", 0)));
+    // An address never given stays 0.0.0.0 (no family either).
+    for (const auto &a : {std::make_pair("local_address", E::local_address::off),
+                          std::make_pair("remote_address", E::remote_address::off)}) {
+      if (!o->field(a.first)) continue;
+      b[a.second] = VGA_MISTRA_FAMILY_IPV4;
+      put_ipv4(b + a.second + 1, o->get(a.first));
+    }
+    E::local_port::set(b, static_cast<NB_USHORT>(field_num(*o, "local_port", 0)));
+    E::remote_port::set(b, static_cast<NB_USHORT>(field_num(*o, "remote_port", 0)));
     en.key = session_id_key(id);
     list.push_back(en);
   }
@@ -484,6 +498,52 @@ void query_slp_trace(Engine &e, Request &r) {
   VGA_QUERY_TN3270_SLP_TRACE_LAYOUT::trace_level::set(r.vcb, static_cast<NB_USHORT>(trace_value(n, "slp_trace")));
 }
 }  // namespace
+
+namespace {
+std::map<std::string, NB_USHORT> &slp_loads() {
+  static std::map<std::string, NB_USHORT> loads;
+  return loads;
+}
+const char *const kMistraSessionFields[] = {"local_lu",   "partner_lu",     "state",      "local_address",
+                                            "local_port", "remote_address", "remote_port"};
+}  // namespace
+
+NB_USHORT tn_slp_load_of(const std::string &node) {
+  auto it = slp_loads().find(node);
+  return it == slp_loads().end() ? 0 : it->second;
+}
+
+bool tn_slp_load(const std::string &node, NB_USHORT load) {
+  Engine &e = loaded_engine();
+  if (e.domain.node_file(node) == nullptr) return false;
+  slp_loads()[node] = load;
+  return true;
+}
+
+bool mistra_session(const std::string &node, NB_ULONG number,
+                    const std::vector<std::pair<std::string, std::string>> &fields) {
+  Engine &e = loaded_engine();
+  SimFile *file = e.domain.node_file(node);
+  if (file == nullptr) return false;
+  for (const auto &kv : fields) {
+    if (std::find(std::begin(kMistraSessionFields), std::end(kMistraSessionFields), kv.first) ==
+        std::end(kMistraSessionFields))
+      return false;
+  }
+  const std::string key = std::to_string(number);
+  SimObject *o = file->find("mistra_session", key);
+  if (o == nullptr) o = &file->add("mistra_session", key);
+  for (const auto &kv : fields) o->set(kv.first, kv.second);
+  return true;
+}
+
+bool mistra_session_ends(const std::string &node, NB_ULONG number) {
+  Engine &e = loaded_engine();
+  SimFile *file = e.domain.node_file(node);
+  const std::string key = std::to_string(number);
+  if (file == nullptr || file->find("mistra_session", key) == nullptr) return false;
+  return file->remove("mistra_session", key);
+}
 
 void register_service_queries() {
   register_verb(NAP_QUERY_TP_DEFINITION, VGA_QUERY_TP_DEF_LAYOUT::size, query_tp_def);
