@@ -12,12 +12,14 @@
 #include "vga/services/vgasald.h"
 #include "vga/services/vgaslscw.h"
 #include "vga/services/vgass52d.h"
+#include "vga/services/vgamisw.h"
 #include "vga/services/vgatnasd.h"
 #include "vga/services/vgatnd.h"
 #include "vga/services/vgatnw.h"
 #include "vga/services/vgatndfd.h"
 #include "vga/services/vgatnexl.h"
 #include "vga/services/vgatnslp.h"
+#include "vga/services/vgatnsls.h"
 #include "vga/services/vgatnssl.h"
 #include "vga/services/vgatpd.h"
 #include "vga/services/vgatpld.h"
@@ -63,6 +65,8 @@ void vga_install_services() {
   vga_install_tn_ssl_dialog();
   vga_install_tn_exl_dialog();
   vga_install_tn_slp_dialog();
+  vga_install_tnsls_dialog();
+  vga_install_mistra_window();
   vga_set_open_proc(VGA_NODEW_OPEN_TN_DEFAULTS, open_tn_defaults);
   vga_set_open_proc(VGA_NODEW_OPEN_TN_EXPRESS_LOGON, open_tn_express_logon);
   vga_set_open_proc(VGA_NODEW_OPEN_TN_SSL, open_tn_ssl);

@@ -1,5 +1,6 @@
 // The TN3270 SLP dialog (vgatnslp.h), on the definition dialog kit.
 #include "vga/services/vgatnslp.h"
+#include "vga/services/vgatnsls.h"
 
 #include <Xm/List.h>
 #include <Xm/TextF.h>
@@ -295,7 +296,10 @@ void vga_define_tn_slp_cb(VGA_WORK *work) {
     if (desc != nullptr) hold_buttons(desc, true);
     return;
   }
-  if (a.node) vga_process_def_tn_slp(work, a.node);
+  if (a.node) {
+    vga_process_def_tn_slp(work, a.node);
+    vga_tnsls_update_form(a.node);
+  }
   if (desc != nullptr) V::data::get(static_cast<const unsigned char *>(work->vcb), desc->data);
   vga_kit_step_done(a);
 }
