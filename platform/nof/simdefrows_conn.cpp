@@ -464,6 +464,8 @@ void serve_port(Engine &e, Request &r) {
       default_tg_chars(E::default_tg_chars::ptr(b), k);
       E::port_data_length::set(b, static_cast<NB_USHORT>(port_len));
       E::link_data_length::set(b, static_cast<NB_USHORT>(link_len));
+      // An X.25 port's own defaults and specific data.
+      if (k.dlc_type == kX25DlcType) x25_hand_written_port(b, en.bytes.size(), *o);
     }
     // What the fields say.
     set_name<E::port_name>(b, o->key);

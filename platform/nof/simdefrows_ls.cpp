@@ -82,6 +82,7 @@ constexpr long kDspuValues[] = {0, 1, 2};
 constexpr const char *kDspuWords = "none pu_concentration dlur";
 constexpr const char *kStateWords = "inactive active starting stopping";
 constexpr const char *kPuStateWords = "active inactive";
+constexpr long kX25CircuitValues[] = {1, 2};
 
 // The fields a define carries (offsets of the block and of the detail
 // entry), then what only the file says: what the node learnt and counts,
@@ -117,6 +118,11 @@ constexpr DefField kLsFields[] = {
     {"remote_mac", -1, DefCode::hex, 6, kDefNone, kDefNone, kDefNone, 0, nullptr, nullptr},
     {"remote_sap", -1, DefCode::hex, 1, kDefNone, kDefNone, kDefNone, 0, nullptr, nullptr},
     {"remote_ip", -1, DefCode::ipv4, 4, kDefNone, kDefNone, kDefNone, 0, nullptr, nullptr},
+    // An X.25 link station's (simdefrows_x25.cpp): its circuit, the remote
+    // DTE address of a switched one, the channel of a permanent one.
+    {"circuit", -1, DefCode::word, 1, kDefNone, kDefNone, kDefNone, 0, nullptr, nullptr, "svc pvc", kX25CircuitValues},
+    {"remote_dte", -1, DefCode::name, 15, kDefNone, kDefNone, kDefNone, 0, nullptr, nullptr},
+    {"channel", -1, DefCode::num, 2, kDefNone, kDefNone, kDefNone, 0, nullptr, nullptr},
     {"auto_reactivate", -1, DefCode::flag, 1, kDefNone, kDefNone, kDefNone, 0, nullptr, nullptr},
     {"partner_may_activate", -1, DefCode::flag, 1, kDefNone, kDefNone, kDefNone, 0, nullptr, "yes"},
     {"local_pu", -1, DefCode::sna, 8, kDefNone, kDefNone, kDefNone, 0, nullptr, nullptr},
@@ -139,6 +145,7 @@ std::vector<unsigned char> ls_address(const SimObject &ls) {
     const std::size_t len = std::min<std::size_t>(LsDef::address_length::get(b.data()), LsDef::address::width);
     return std::vector<unsigned char>(b.begin() + LsDef::address::off, b.begin() + LsDef::address::off + len);
   }
+  if (ls.field("remote_dte") != nullptr) return x25_ls_address(ls);
   if (ls.field("remote_mac") == nullptr) return {};
   std::vector<unsigned char> a(7, 0);
   put_hex(a.data(), 6, ls.get("remote_mac"));
@@ -206,6 +213,8 @@ void ls_after(SimFile &file, const NodeCtx *, NB_USHORT opcode, const unsigned c
   const bool host = LsDef::host_link::get(b) != 0 || type == NAP_HOST_XID3 || type == VGA_HOST_XID0;
   set_or_remove(*o, "local_pu", host ? ebcdic_text(LsDef::local_pu_name::ptr(b), 8) : "");
   set_or_remove(*o, "downstream_pu", LsDef::dspu_services::get(b) != 0 ? ebcdic_text(LsDef::dspu_name::ptr(b), 8) : "");
+  // An X.25 link station's circuit and address (simdefrows_x25.cpp).
+  x25_ls_after(file, b, size);
 }
 
 }  // namespace

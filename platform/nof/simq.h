@@ -237,6 +237,32 @@ void default_tg_chars(unsigned char *p, const DlcKind &k);
 std::vector<std::string> cn_ports_of(const NodeCtx &n, const SimObject &cn);
 void cn_tg_chars(unsigned char *p, const NodeCtx &n, const SimObject &cn);
 
+// ---------------------------------------------------------------- X.25 links (simdefrows_x25.cpp)
+// An X.25 port's implementation type and the lengths of its port-specific
+// and link-specific data.
+constexpr NB_USHORT kX25Implementation = 15;
+constexpr NB_USHORT kX25PortDataLength = 192, kX25LinkDataLength = 508;
+// The DLC type of an X.25 (QLLC) DLC.
+constexpr NB_UCHAR kX25DlcType = 1;
+// The port-specific and link-specific data of a new X.25 port.
+void x25_port_defaults(unsigned char *port_data, unsigned char *link_data);
+// The detail entry (size bytes) of an X.25 port written by hand: its kind's
+// maximum BTU size and activation limit unless its fields say them, and the
+// defaults of its specific data after the fixed part.
+void x25_hand_written_port(unsigned char *entry, std::size_t size, const SimObject &port);
+// An X.25 port's link-specific data (508 bytes): its kept definition's, else the defaults.
+void x25_port_link_data(const SimObject *port, unsigned char *link_data);
+// The detail entry (size bytes) of an X.25 link station as its fields say:
+// the circuit, the remote DTE address or the channel, its port's
+// link-specific data after the fixed part.
+void x25_hand_written_ls(unsigned char *entry, std::size_t size, const SimObject &ls, const SimObject *port);
+// The address of an X.25 link station written by hand (its remote DTE
+// address on a switched circuit; empty otherwise).
+std::vector<unsigned char> x25_ls_address(const SimObject &ls);
+// After an accepted NAP_DEFINE_LS: an X.25 link station's readable fields
+// (circuit, remote_dte, channel) in place of a LAN address.
+void x25_ls_after(SimFile &file, const unsigned char *block, std::size_t size);
+
 // ---------------------------------------------------------------- the families
 void register_domain_queries();
 void register_connectivity_queries();

@@ -19,7 +19,7 @@ namespace nofsim {
 // other LAN implementation types a DLC definition may name (their port and
 // link data as the LAN port's implementation group has them).
 const DlcKind kDlcKinds[] = {
-    {"sdlc", 0, 1, 67, 88, 0, 448, 472, 0x45, 256},     {"qllc", 1, 15, 49, 36, 0, 48, 508, 0x45, 1},
+    {"sdlc", 0, 1, 67, 88, 0, 448, 472, 0x45, 256},     {"qllc", 1, 15, 49, 36, 0, 192, 508, 0x45, 1},
     {"token_ring", 2, 5, 66, 72, 0, 152, 64, 0x85, 0},  {"ethernet", 7, 6, 59, 72, 4, 152, 64, 0xA0, 0},
     {"mpc", 129, 18, 35, 72, 2, 48, 64, 0xA0, 254},     {"ip", 15, 20, 62, 52, 4, 48, 64, 0xA0, 1},
     {"fddi", 6, 7, 0, 36, 0, 152, 64, 0x9A, 0},         {"frame_relay", 8, 14, 0, 36, 0, 36, 52, 0x75, 0},
@@ -164,6 +164,8 @@ void query_ls(Engine &e, Request &r) {
       set_hex<E::remote_mac>(b, o->get("remote_mac"));
       E::remote_sap::set(b, hex_byte(o->get("remote_sap", "04"), 0x04));
     }
+    // An X.25 link station's circuit, address or channel and its port's link-specific data.
+    if (k.dlc_type == kX25DlcType) x25_hand_written_ls(b, en.bytes.size(), *o, port);
     E::on_demand::set(b, on_demand ? 1 : 0);
     E::tg_number_def::set(b, static_cast<NB_UCHAR>(field_num(*o, "tg_number", 0)));
     E::host_link::set(b, field_yes(*o, "host_link") ? 1 : 0);

@@ -231,6 +231,10 @@ dlc SDLC0 state 0
 dlc TR0 state 1
   port TRP0 dlc TR0 type 2 state 1 template  cn -
     ls PEERLS port TRP0 adjacent 2 state 1 dynamic 0 pu -
+dlc X25DLC0 state 1
+  port X25P0 dlc X25DLC0 type 1 state 1 template  cn -
+    ls X25PVC port X25P0 adjacent 3 state 1 dynamic 0 pu -
+    ls X25SVC port X25P0 adjacent 3 state 0 dynamic 0 pu -
 local_pu DLURPU ls  attachment 4 mark 0 dlus HOSTNET.SSCP1 location 2
    lus DLDSP001/2/DISPLAYS/2
 local_pu HOSTPU ls HOSTLS attachment 3 mark 0
