@@ -138,6 +138,9 @@ NB_USHORT vga_get_widgets_qllc_ls_adv(VGA_DIALOG_DESC *dialog) {
   if (desc == nullptr) return 0;
   desc->ls_adv.indep_only = 0;
   desc->ls_adv.line_fields_shown = 0;
+  // No X.25 field of its own here, but the bottom row's buttons find the
+  // dialog through their user data all the same.
+  if (!vga_bind_widgets(dialog, nullptr, 0)) return 0;
   if (!vga_ls_adv_build_desc(&desc->ls_adv, dialog, "qadvl")) v0_assert(__FILE__, __LINE__, "FALSE");
   return 1;
 }
