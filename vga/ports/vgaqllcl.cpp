@@ -14,6 +14,7 @@
 #include "vga/frame/vgakit.h"
 #include "vga/frame/vgautil.h"
 #include "vga/ports/vgalsdlg.h"
+#include "vga/ports/vgaptdlg.h"
 #include "vga/ports/vgaqadvl.h"
 #include "vga/ports/vgaqllcp.h"
 #include "vga/store/vgads.h"
@@ -163,6 +164,13 @@ void port_defaults(VGA_QLLCL_DESC *desc, VGA_PORT *port) {
   if (from + n <= port->vcb_size) std::memcpy(desc->link_data, port->vcb + from, n);
 }
 
+// The Port field names a port of the node (after the framework's callback).
+void port_field_cb(Widget, XtPointer client_data, XtPointer) {
+  VGA_QLLCL_DESC *desc = static_cast<VGA_QLLCL_DESC *>(client_data);
+  if (desc == nullptr || desc->ls_desc.filling) return;
+  if (VGA_PORT *port = vga_ls_port(&desc->ls_desc)) vga_qllcl_port_changed(&desc->def, port);
+}
+
 void ok_cb(Widget w, XtPointer, XtPointer) { VGA_KIT_PRESS(w, VGA_UID_QLLCL, 0, vga_issue_def_qllc_ls); }
 void apply_cb(Widget w, XtPointer, XtPointer) { VGA_KIT_PRESS(w, VGA_UID_QLLCL, 1, vga_issue_def_qllc_ls); }
 }  // namespace
@@ -254,6 +262,23 @@ NB_USHORT vga_qllcl_channel(const char *typed, NB_USHORT *channel, NB_USHORT *em
   return 1;
 }
 
+NB_USHORT vga_qllcl_subnet_shown(NB_USHORT impl_type, NB_ULONG card_type, NB_USHORT platform) {
+  return impl_type == 15 && (card_type == 49 || card_type == 18) && platform != 14 ? 1 : 0;
+}
+
+void vga_qllcl_port_changed(VGA_DEF_DESC *def, VGA_PORT *port) {
+  VGA_QLLCL_DESC *desc = qllcl_of(def);
+  if (desc == nullptr || port == nullptr || desc->subnet_row == nullptr) return;
+  const V0_CARD_TYPE *card = port->parent ? vga_ptdlg_card(port->parent->card_index) : nullptr;
+  const bool shown = card != nullptr && vga_qllcl_subnet_shown(desc->impl_type, card->card_type, gvga_platform);
+  if (shown) {
+    XtManageChild(desc->subnet_row);
+  } else {
+    XtUnmanageChild(desc->subnet_row);
+  }
+  relayout(def);
+}
+
 void vga_qllcl_clear_svc_settings(unsigned char *b) {
   b[550] = 0;
   b[551] = 0;
@@ -329,6 +354,7 @@ NB_USHORT vga_display_qllc_ls_dialog(VGA_NODE *node, VGA_LS *ls, NB_USHORT copy,
   XtUnmanageChild(desc->subnet_row);
   // 8. The framework's fields.
   vga_ls_display_dialog(lsd, ls, node, copy);
+  if (VGA_PORT *port = vga_ls_port(lsd)) vga_qllcl_port_changed(def, port);
   vga_dialog_sensitive(&def->common, def->apply_button, 1);
   // 9. An active link station is shown read-only.
   const NB_UCHAR state = modify ? E::state::get(ls->vcb) : 0;
@@ -353,6 +379,7 @@ NB_USHORT vga_get_widgets_qllc_ls(VGA_DIALOG_DESC *dialog) {
   if (!vga_ls_build_desc(&desc->ls_desc, dialog, "qllcl", &kFamily)) return 0;
   XtVaSetValues(desc->svc, XmNuserData, dialog, nullptr);
   XtVaSetValues(desc->pvc, XmNuserData, dialog, nullptr);
+  XtAddCallback(desc->ls_desc.port_name, XmNvalueChangedCallback, port_field_cb, desc);
   V0_ASSERT(desc->channel != NULL);
   return 1;
 }

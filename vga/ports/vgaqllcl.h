@@ -34,12 +34,21 @@ NB_USHORT vga_qllcl_channel(const char *typed, NB_USHORT *channel, NB_USHORT *em
 // NAP_DEFINE_LS block (the packet sizes at 550 and 551, the call user data
 // length at 698 and its 128 bytes from 700).
 void vga_qllcl_clear_svc_settings(unsigned char *block);
+// Whether the subnet row shows for a port of this card: only with
+// implementation type 15, card type 49 or 18, on a platform other than 14
+// (so never on this one).
+NB_USHORT vga_qllcl_subnet_shown(NB_USHORT impl_type, NB_ULONG card_type, NB_USHORT platform);
 
 // ---------------------------------------------------------------- the dialog
 // Opens or raises the dialog: with a link station it changes it (copy 0) or
 // starts a new one from it (copy 1); without one it adds a link station to
 // the port given.  1, or 0 when the dialog could not be made.
 NB_USHORT vga_display_qllc_ls_dialog(VGA_NODE *node, VGA_LS *ls, NB_USHORT copy, VGA_PORT *parent_port);
+// The family's hook when the link station's port changes (at opening and
+// whenever the Port field names another port of the node): manages the
+// subnet row as vga_qllcl_subnet_shown says for the port's card and lays
+// the rows out again.
+void vga_qllcl_port_changed(VGA_DEF_DESC *desc, VGA_PORT *port);
 // The registry row's procedures.
 NB_USHORT vga_get_widgets_qllc_ls(VGA_DIALOG_DESC *desc);
 NB_USHORT vga_qllcl_close_proc(VGA_DIALOG_DESC *desc, NB_USHORT forced);
