@@ -234,13 +234,13 @@ TEST_F(X25Dialogs, LinkStationsSendTheDteAddressAsTypedOrThePvcChannelWithoutSwi
   for (const char *key : {"1", "2", "a", "3", " ", "4"}) app_type(ls("SVCAddress"), key);
   EXPECT_EQ(app_text(ls("SVCAddress")), "1234") << "only decimal digits";
   set(ls("SVCAddress"), "123456789012345");
-  set(ls("Name"), "X25SVC");
+  set(ls("Name"), "X25SVC1");
   press(ls("OKButton"));
-  ASSERT_EQ(blocks(kDefineLs).size(), 1u);
+  ASSERT_EQ(blocks(kDefineLs).size(), 1u) << box_of(dialog(VGA_UID_QLLCL));
   const Bytes s = blocks(kDefineLs)[0];
   ASSERT_EQ(s.size(), 1016u);
   EXPECT_EQ(get16(s, 0), 0x2040u);
-  EXPECT_EQ(bytes(s, 12, 8), ascii("X25SVC", 8));
+  EXPECT_EQ(bytes(s, 12, 8), ascii("X25SVC1", 8));
   EXPECT_EQ(get16(s, 96), 15u);
   EXPECT_EQ(bytes(s, 98, 15), ascii("123456789012345", 15));
   EXPECT_EQ(s[113], 0);
@@ -256,7 +256,7 @@ TEST_F(X25Dialogs, LinkStationsSendTheDteAddressAsTypedOrThePvcChannelWithoutSwi
   XmToggleButtonSetState(ls("PVCButton"), True, True);
   app_settle();
   EXPECT_FALSE(XmToggleButtonGetState(ls("SVCButton")));
-  set(ls("Name"), "X25PVC");
+  set(ls("Name"), "X25PVC1");
   struct Refusal {
     const char *channel;
     NB_USHORT message;
