@@ -374,7 +374,7 @@ TEST_F(NodeContextAdd, ThePortAndLinkStationEntriesOfferOneKind) {
   EXPECT_EQ(app_label(w("LSButton")), text(658));
   std::vector<std::string> ports;
   for (Widget e : entries("PortList")) ports.push_back(app_label(e));
-  EXPECT_EQ(ports, (std::vector<std::string>{"ETHP0", "SDLCIN", "SDLCOUT", "TRP0"}));
+  EXPECT_EQ(ports, (std::vector<std::string>{"ETHP0", "SDLCIN", "SDLCOUT", "TRP0", "X25P0"}));
   EXPECT_EQ(app_label(shown("PortList")), "ETHP0") << "the first port preselected";
   app_screenshot("nctxd-ls-entry");
   // The port chosen in the list is the new link station's parent.

@@ -595,7 +595,8 @@ TEST_F(NodeCommands, ZoomCopyAndDoubleClicksOpenThePortAndLinkStationDialogOfThe
   VGA_VIEWER_ROOT *links = &node->connectivity_viewer_root;
   VGA_VIEWER_ITEM *port_line = line_of(links, VGA_VIEWER_PORT, [](void *d) {
     auto *p = static_cast<VGA_PORT *>(d);
-    return p->corr != 0 && p->ls_tree.first != nullptr;
+    return p->corr != 0 && p->ls_tree.first != nullptr &&
+           VGA_PORT_ENTRY::dlc_type::get(p->vcb) != 1;  // a LAN port: the X.25 card's dialogs check their card
   });
   ASSERT_NE(port_line, nullptr);
   auto *port = static_cast<VGA_PORT *>(port_line->data);
