@@ -9,6 +9,7 @@
 #define SIMQ_H
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -191,6 +192,33 @@ bool index_current(const SimFile *f, std::uint64_t generation, const SimObject *
 // which only those placed are made: make fills *bytes with entry index.
 typedef void (*SimEntryMaker)(std::size_t index, std::vector<unsigned char> *bytes, void *context);
 void serve_made(void *vcb, std::size_t total, std::size_t start, SimEntryMaker make, void *context);
+
+// A query's list of a file kept in list order, in groups (the LUs of one PU,
+// the partners of one local LU, or one group ""), built again once the file
+// changed, so that a page costs the page and a binary search, not the node's
+// whole file.  objects[i] is the object entries[i] is made from; an entry
+// keeps its bytes when they depend on the file alone (else only its key, and
+// the page makes the bytes).
+struct SimKeptList {
+  std::vector<SimEntry> entries;
+  std::vector<const SimObject *> objects;
+};
+typedef std::map<std::string, SimKeptList> SimKeptGroups;
+// Fills the groups from the file: each group's entries in file order, each
+// with its key (the bytes the list is ordered by, as serve_list takes them).
+typedef void (*SimKeptBuilder)(const SimFile &f, SimKeptGroups *groups);
+// The group of the list build makes of f, its entries ordered by key (file
+// order among equal keys, as sort_entries orders them); an empty list when f
+// is null or the group has no entry.  Good until the file changes.
+const SimKeptList &kept_list(const SimFile *f, SimKeptBuilder build, const std::string &group);
+// list_start (not exact) over total entries ordered by key, by binary search:
+// key_at gives the key of entry i.
+typedef const std::vector<unsigned char> &(*SimKeyAt)(std::size_t index, const void *context);
+std::size_t ordered_start(const void *vcb, std::size_t key_offset, std::size_t key_len, SimKeyCompare compare,
+                          std::size_t total, SimKeyAt key_at, const void *context);
+// The same over entries in list order.
+std::size_t ordered_start(const void *vcb, const std::vector<SimEntry> &entries, std::size_t key_offset,
+                          std::size_t key_len, SimKeyCompare compare = nullptr);
 
 // The PUs of a node (simq_conn.cpp): a local PU on a host link or an internal
 // PU, and a downstream PU; false when the node has none of that name.

@@ -13,12 +13,6 @@ namespace nofsim {
 namespace {
 bool want_detail(const void *vcb) { return (vga_list_head(vcb)->list_options & NAP_DETAIL) != 0; }
 
-bool ebcdic_equals(const unsigned char *field, std::size_t width, const std::string &name) {
-  std::vector<unsigned char> b(width);
-  put_ebcdic(b.data(), width, name);
-  return std::memcmp(field, b.data(), width) == 0;
-}
-
 // ---------------------------------------------------------------- local LU 6.2
 struct LocalLu {
   std::string name;
@@ -38,65 +32,150 @@ std::vector<LocalLu> local_lus(const NodeCtx &n) {
   return out;
 }
 
-const LocalLu *local_lu_of_request(const NodeCtx &n, const std::vector<LocalLu> &lus, const void *vcb,
-                                   std::size_t name_off, std::size_t alias_off) {
+// The node's defined local LUs kept in list order: group "" by name, group
+// "alias" by the alias a request may name them by (put_name), the first in
+// file order first among equal keys.
+void build_local_lus(const SimFile &f, SimKeptGroups *groups) {
+  for (const SimObject *o : objects_of_kind(&f, "lu62")) {
+    SimEntry by_name;
+    by_name.key.assign(8, 0);
+    put_ebcdic(by_name.key.data(), 8, o->key);
+    (*groups)[""].entries.push_back(by_name);
+    (*groups)[""].objects.push_back(o);
+    SimEntry by_alias;
+    by_alias.key.assign(8, 0);
+    put_name(by_alias.key.data(), 8, o->get("alias", o->key));
+    (*groups)["alias"].entries.push_back(by_alias);
+    (*groups)["alias"].objects.push_back(o);
+  }
+}
+
+// The local LUs of a node as local_lus lists them, in name order: the
+// defined ones, and the control point's LU of a running node that has no
+// definition of it (after the defined LUs of the same key, as it comes last
+// in local_lus).
+struct LocalLuList {
+  const SimKeptList *defined = nullptr;
+  bool has_cp = false;
+  std::string cp;
+  std::vector<unsigned char> cp_key;
+  std::size_t cp_at = 0;  // its place in the list
+  std::size_t size() const { return defined->entries.size() + (has_cp ? 1 : 0); }
+  // Entry i: its definition (null for the control point's LU) and key.
+  const SimObject *def(std::size_t i) const {
+    if (!has_cp || i < cp_at) return defined->objects[i];
+    return i == cp_at ? nullptr : defined->objects[i - 1];
+  }
+  const std::vector<unsigned char> &key(std::size_t i) const {
+    if (!has_cp || i < cp_at) return defined->entries[i].key;
+    return i == cp_at ? cp_key : defined->entries[i - 1].key;
+  }
+};
+
+LocalLuList local_lu_list(const NodeCtx &n) {
+  LocalLuList l;
+  l.defined = &kept_list(n.file, build_local_lus, "");
+  l.cp = cp_lu_name_of(n);
+  if (!n.running || l.cp.empty()) return l;
+  l.cp_key.assign(8, 0);
+  put_ebcdic(l.cp_key.data(), 8, l.cp);
+  const std::vector<SimEntry> &d = l.defined->entries;
+  auto less = [](const SimEntry &en, const std::vector<unsigned char> &k) { return en.key < k; };
+  auto from = std::lower_bound(d.begin(), d.end(), l.cp_key, less);
+  auto to = from;
+  bool cp_defined = false;
+  for (; to != d.end() && to->key == l.cp_key; ++to) {
+    if (l.defined->objects[to - d.begin()]->key == l.cp) cp_defined = true;
+  }
+  l.has_cp = !cp_defined;
+  l.cp_at = static_cast<std::size_t>(to - d.begin());
+  return l;
+}
+
+const std::vector<unsigned char> &local_lu_key_at(std::size_t index, const void *context) {
+  return static_cast<const LocalLuList *>(context)->key(index);
+}
+
+// The local LU a request names by its name or, when the name is all zeros,
+// by its alias: the first of local_lus that has it; false when the node has
+// none.
+bool local_lu_named(const NodeCtx &n, const void *vcb, std::size_t name_off, std::size_t alias_off, LocalLu *out) {
   const unsigned char *b = static_cast<const unsigned char *>(vcb);
   bool by_alias = true;
   for (std::size_t i = 0; i < 8; ++i) by_alias = by_alias && b[name_off + i] == 0;
-  for (const LocalLu &lu : lus) {
-    if (by_alias) {
-      std::string alias = lu.def ? lu.def->get("alias", lu.name) : cp_alias_of(n);
-      unsigned char a[8];
-      put_name(a, 8, alias);
-      if (std::memcmp(a, b + alias_off, 8) == 0) return &lu;
-    } else if (ebcdic_equals(b + name_off, 8, lu.name)) {
-      return &lu;
-    }
+  const std::vector<unsigned char> wanted(b + (by_alias ? alias_off : name_off), b + (by_alias ? alias_off : name_off) + 8);
+  const SimKeptList &defined = kept_list(n.file, build_local_lus, by_alias ? "alias" : "");
+  auto less = [](const SimEntry &en, const std::vector<unsigned char> &k) { return en.key < k; };
+  auto it = std::lower_bound(defined.entries.begin(), defined.entries.end(), wanted, less);
+  if (it != defined.entries.end() && it->key == wanted) {
+    const SimObject *o = defined.objects[it - defined.entries.begin()];
+    *out = LocalLu{o->key, o};
+    return true;
   }
-  return nullptr;
+  LocalLuList all = local_lu_list(n);
+  if (!all.has_cp) return false;
+  unsigned char a[8];
+  if (by_alias) {
+    put_name(a, 8, cp_alias_of(n));
+  } else {
+    std::memcpy(a, all.cp_key.data(), 8);
+  }
+  if (std::memcmp(a, wanted.data(), 8) != 0) return false;
+  *out = LocalLu{all.cp, nullptr};
+  return true;
+}
+
+struct LocalLuPage {
+  const NodeCtx *n;
+  const LocalLuList *list;
+};
+
+void make_local_lu_entry(std::size_t index, std::vector<unsigned char> *bytes, void *context) {
+  typedef VGA_LOCAL_LU_ENTRY E;
+  const LocalLuPage &page = *static_cast<const LocalLuPage *>(context);
+  const NodeCtx &n = *page.n;
+  const SimObject *def = page.list->def(index);
+  *bytes = new_entry(E::size);
+  unsigned char *b = bytes->data();
+  if (def == nullptr) {
+    set_ebcdic<E::lu_name>(b, page.list->cp);
+    set_name<E::lu_alias>(b, cp_alias_of(n));
+    E::timeout::set(b, 0xFFFFFFFFu);
+    return;
+  }
+  const SimObject &o = *def;
+  set_ebcdic<E::lu_name>(b, o.key);
+  set_cstr<E::description>(b, o.get("description"));
+  E::default_lu::set(b, field_yes(o, "default_lu") ? 1 : 0);
+  if (o.field("security_list")) set_name<E::security_list>(b, o.get("security_list"));
+  set_name<E::lu_alias>(b, o.get("alias", o.key));
+  long nau = field_num(o, "number", 0);
+  E::nau_address::set(b, static_cast<NB_UCHAR>(nau));
+  E::syncpt::set(b, field_yes(o, "syncpt") ? 1 : 0);
+  if (nau != 0) {
+    E::dependent::set(b, 1);
+    E::def_pool::set(b, field_yes(o, "default_pool") ? 1 : 0);
+    set_ebcdic<E::pu_name>(b, o.get("pu"));
+    std::uint8_t pu_state = 0, attachment = 0;
+    bool pu_up = local_pu_info(n, o.get("pu"), &pu_state, &attachment) && pu_state != 0;
+    E::state::set(b, pu_up && o.get("state", "active") == "active" ? 1 : 0);
+  }
+  if (o.field("sys_name")) set_name<E::sys_name>(b, o.get("sys_name"));
+  E::timeout::set(b, o.field("timeout") ? static_cast<NB_ULONG>(field_num(o, "timeout", 0)) : 0xFFFFFFFFu);
+  E::back_level::set(b, field_yes(o, "back_level") ? 1 : 0);
+  overlay_definition(o, NAP_DEFINE_LOCAL_LU, b, E::def_data::off, VGA_DEF_LOCAL_LU_LAYOUT::def_data::off,
+                     E::def_data::width);
 }
 
 void query_local_lu(Engine &e, Request &r) {
-  typedef VGA_LOCAL_LU_ENTRY E;
+  typedef VGA_QUERY_LOCAL_LU_LAYOUT Q;
   NodeCtx n;
   if (!node_of(e, r, &n)) return;
-  std::vector<SimEntry> list;
-  for (const LocalLu &lu : local_lus(n)) {
-    SimEntry en;
-    en.bytes = new_entry(E::size);
-    unsigned char *b = en.bytes.data();
-    set_ebcdic<E::lu_name>(b, lu.name);
-    if (lu.def == nullptr) {
-      set_name<E::lu_alias>(b, cp_alias_of(n));
-      E::timeout::set(b, 0xFFFFFFFFu);
-    } else {
-      const SimObject &o = *lu.def;
-      set_cstr<E::description>(b, o.get("description"));
-      E::default_lu::set(b, field_yes(o, "default_lu") ? 1 : 0);
-      if (o.field("security_list")) set_name<E::security_list>(b, o.get("security_list"));
-      set_name<E::lu_alias>(b, o.get("alias", lu.name));
-      long nau = field_num(o, "number", 0);
-      E::nau_address::set(b, static_cast<NB_UCHAR>(nau));
-      E::syncpt::set(b, field_yes(o, "syncpt") ? 1 : 0);
-      if (nau != 0) {
-        E::dependent::set(b, 1);
-        E::def_pool::set(b, field_yes(o, "default_pool") ? 1 : 0);
-        set_ebcdic<E::pu_name>(b, o.get("pu"));
-        std::uint8_t pu_state = 0, attachment = 0;
-        bool pu_up = local_pu_info(n, o.get("pu"), &pu_state, &attachment) && pu_state != 0;
-        E::state::set(b, pu_up && o.get("state", "active") == "active" ? 1 : 0);
-      }
-      if (o.field("sys_name")) set_name<E::sys_name>(b, o.get("sys_name"));
-      E::timeout::set(b, o.field("timeout") ? static_cast<NB_ULONG>(field_num(o, "timeout", 0)) : 0xFFFFFFFFu);
-      E::back_level::set(b, field_yes(o, "back_level") ? 1 : 0);
-      overlay_definition(o, NAP_DEFINE_LOCAL_LU, b, E::def_data::off, VGA_DEF_LOCAL_LU_LAYOUT::def_data::off,
-                         E::def_data::width);
-    }
-    en.key = key_of(en.bytes, E::lu_name::off, E::lu_name::width);
-    list.push_back(en);
-  }
-  sort_entries(&list);
-  serve_list(r.vcb, list, VGA_QUERY_LOCAL_LU_LAYOUT::lu_name::off, VGA_QUERY_LOCAL_LU_LAYOUT::lu_name::width);
+  LocalLuList list = local_lu_list(n);
+  std::size_t start =
+      ordered_start(r.vcb, Q::lu_name::off, Q::lu_name::width, nullptr, list.size(), local_lu_key_at, &list);
+  LocalLuPage page{&n, &list};
+  serve_made(r.vcb, list.size(), start, make_local_lu_entry, &page);
 }
 
 // ---------------------------------------------------------------- LU 0 to 3
@@ -260,90 +339,134 @@ void query_lu03(Engine &e, Request &r) {
 }
 
 // ---------------------------------------------------------------- LU 0 to 3 extra data
-void query_extra_data(Engine &e, Request &r) {
+// The LU 0 to 3 extra data of a file, whole entries in list order.
+void build_extra_data(const SimFile &f, SimKeptGroups *groups) {
   typedef VGA_EXTRA_DATA_ENTRY E;
+  SimKeptList &list = (*groups)[""];
+  for (const SimObject *o : objects_of_kind(&f, "extra_data")) {
+    SimEntry en;
+    en.bytes = new_entry(E::size);
+    unsigned char *b = en.bytes.data();
+    set_ebcdic<E::lu_name>(b, o->key);
+    set_cstr<E::extra_text>(b, o->get("text"));
+    set_name<E::extra_name>(b, o->get("name", o->key));
+    E::data_long::set(b, static_cast<NB_ULONG>(field_num(*o, "value", 0)));
+    E::data_short::set(b, static_cast<NB_USHORT>(field_num(*o, "flags", 0)));
+    // A block this node was given: listed as it was defined (entry 2 on is
+    // the define's offset 14 on), under the LU's name.
+    overlay_definition(*o, NAP_DEFINE_EXTRA_DATA, b, E::data::off, VGA_DEF_EXTRA_DATA_LAYOUT::data::off,
+                       E::size - E::data::off);
+    set_ebcdic<E::lu_name>(b, o->key);
+    en.key = key_of(en.bytes, E::extra_name::off, E::extra_name::width);
+    list.entries.push_back(en);
+    list.objects.push_back(o);
+  }
+}
+
+void query_extra_data(Engine &e, Request &r) {
   typedef VGA_QUERY_EXTRA_DATA_LAYOUT Q;
   NodeCtx n;
   if (!node_of(e, r, &n)) return;
-  std::vector<SimEntry> list;
-  if (Q::resource_kind::get(r.vcb) == VGA_EXTRA_DATA_LU03) {
-    for (const SimObject *o : objects_of(n.file, "extra_data")) {
-      SimEntry en;
-      en.bytes = new_entry(E::size);
-      unsigned char *b = en.bytes.data();
-      set_ebcdic<E::lu_name>(b, o->key);
-      set_cstr<E::extra_text>(b, o->get("text"));
-      set_name<E::extra_name>(b, o->get("name", o->key));
-      E::data_long::set(b, static_cast<NB_ULONG>(field_num(*o, "value", 0)));
-      E::data_short::set(b, static_cast<NB_USHORT>(field_num(*o, "flags", 0)));
-      // A block this node was given: listed as it was defined (entry 2 on is
-      // the define's offset 14 on), under the LU's name.
-      overlay_definition(*o, NAP_DEFINE_EXTRA_DATA, b, E::data::off, VGA_DEF_EXTRA_DATA_LAYOUT::data::off,
-                         E::size - E::data::off);
-      set_ebcdic<E::lu_name>(b, o->key);
-      en.key = key_of(en.bytes, E::extra_name::off, E::extra_name::width);
-      list.push_back(en);
-    }
-  }
-  sort_entries(&list);
-  serve_list(r.vcb, list, Q::extra_name::off, Q::extra_name::width);
+  static const std::vector<SimEntry> *none = new std::vector<SimEntry>;
+  const std::vector<SimEntry> &list = Q::resource_kind::get(r.vcb) == VGA_EXTRA_DATA_LU03
+                                          ? kept_list(n.file, build_extra_data, "").entries
+                                          : *none;
+  serve_from(r.vcb, list, ordered_start(r.vcb, list, Q::extra_name::off, Q::extra_name::width));
 }
 
 // ---------------------------------------------------------------- downstream LUs
 const WordValue kOrigins[] = {{"defined", VGA_DOWN_LU_DEFINED}, {"dlur", VGA_DOWN_LU_DLUR}};
 
-void query_downstream_lu(Engine &e, Request &r) {
+// The downstream LUs of a file by PU (the PU's name as a query names it),
+// ordered by name: group "A" + PU all of them, group "D" + PU those a stopped
+// node has (not those DLUR made while it runs).
+void build_downstream_lus(const SimFile &f, SimKeptGroups *groups) {
   typedef VGA_DOWNSTREAM_LU_ENTRY E;
+  typedef VGA_QUERY_DOWNSTREAM_LU_LAYOUT Q;
+  for (const SimObject *o : objects_of_kind(&f, "downstream_lu")) {
+    unsigned char pu[Q::pu_name::width] = {};
+    put_ebcdic(pu, sizeof pu, o->get("pu"));
+    const std::string pu_key(reinterpret_cast<const char *>(pu), sizeof pu);
+    SimEntry en;
+    en.key.assign(E::lu_name::width, 0);
+    put_ebcdic(en.key.data(), E::lu_name::width, o->key);
+    (*groups)["A" + pu_key].entries.push_back(en);
+    (*groups)["A" + pu_key].objects.push_back(o);
+    if (field_word(*o, "origin", kOrigins, VGA_DOWN_LU_DEFINED) == VGA_DOWN_LU_DLUR) continue;
+    (*groups)["D" + pu_key].entries.push_back(en);
+    (*groups)["D" + pu_key].objects.push_back(o);
+  }
+}
+
+struct DownstreamLuPage {
+  const NodeCtx *n;
+  const SimKeptList *list;
+  // What the node says of the PU of the LUs.
+  std::string pu;
+  bool pu_known = false;
+  std::uint8_t pu_state = 0, services = 0;
+};
+
+void make_downstream_lu_entry(std::size_t index, std::vector<unsigned char> *bytes, void *context) {
+  typedef VGA_DOWNSTREAM_LU_ENTRY E;
+  DownstreamLuPage &page = *static_cast<DownstreamLuPage *>(context);
+  const NodeCtx &n = *page.n;
+  const SimObject *o = page.list->objects[index];
+  std::string pu = o->get("pu");
+  if (!page.pu_known || pu != page.pu) {
+    page.pu = pu;
+    page.pu_known = true;
+    page.pu_state = 0;
+    page.services = 0;
+    downstream_pu_info(n, pu, &page.pu_state, &page.services);
+  }
+  long origin = field_word(*o, "origin", kOrigins, VGA_DOWN_LU_DEFINED);
+  long state = page.pu_state ? field_word(*o, "state", kLuStates, 0) : 0;
+  *bytes = new_entry(E::size);
+  unsigned char *b = bytes->data();
+  set_ebcdic<E::lu_name>(b, o->key);
+  E::sscp_active::set(b, state >= 1 ? 1 : 0);
+  E::plu_active::set(b, state == 2 ? 1 : 0);
+  E::lu_origin::set(b, static_cast<NB_UCHAR>(origin));
+  set_cstr<E::description>(b, o->get("description"));
+  E::nau_address::set(b, static_cast<NB_UCHAR>(field_num(*o, "number", 2)));
+  set_ebcdic<E::dspu_name>(b, pu);
+  if (o->field("host_lu")) set_ebcdic<E::host_lu_name>(b, o->get("host_lu"));
+  E::timeout_flag::set(b, field_yes(*o, "timeout") ? 1 : 0);
+  E::logon_flag::set(b, field_yes(*o, "logon") ? 1 : 0);
+  overlay_definition(*o, NAP_DEFINE_DOWNSTREAM_LU, b, E::def_data::off, VGA_DEF_DOWN_LU_LAYOUT::def_data::off,
+                     VGA_DEF_DOWN_LU_LAYOUT::def_data::width);
+  E::nau_address::set(b, static_cast<NB_UCHAR>(field_num(*o, "number", 2)));
+  set_ebcdic<E::dspu_name>(b, pu);
+}
+
+void query_downstream_lu(Engine &e, Request &r) {
   typedef VGA_QUERY_DOWNSTREAM_LU_LAYOUT Q;
   NodeCtx n;
   if (!node_of(e, r, &n)) return;
-  std::vector<SimEntry> list;
-  for (const SimObject *o : objects_of(n.file, "downstream_lu")) {
-    std::string pu = o->get("pu");
-    if (!ebcdic_equals(Q::pu_name::ptr(r.vcb), Q::pu_name::width, pu)) continue;
-    long origin = field_word(*o, "origin", kOrigins, VGA_DOWN_LU_DEFINED);
-    if (origin == VGA_DOWN_LU_DLUR && !n.running) continue;  // made by DLUR while the node runs
-    std::uint8_t pu_state = 0, services = 0;
-    downstream_pu_info(n, pu, &pu_state, &services);
-    long state = pu_state ? field_word(*o, "state", kLuStates, 0) : 0;
-    SimEntry en;
-    en.bytes = new_entry(E::size);
-    unsigned char *b = en.bytes.data();
-    set_ebcdic<E::lu_name>(b, o->key);
-    E::sscp_active::set(b, state >= 1 ? 1 : 0);
-    E::plu_active::set(b, state == 2 ? 1 : 0);
-    E::lu_origin::set(b, static_cast<NB_UCHAR>(origin));
-    set_cstr<E::description>(b, o->get("description"));
-    E::nau_address::set(b, static_cast<NB_UCHAR>(field_num(*o, "number", 2)));
-    set_ebcdic<E::dspu_name>(b, pu);
-    if (o->field("host_lu")) set_ebcdic<E::host_lu_name>(b, o->get("host_lu"));
-    E::timeout_flag::set(b, field_yes(*o, "timeout") ? 1 : 0);
-    E::logon_flag::set(b, field_yes(*o, "logon") ? 1 : 0);
-    overlay_definition(*o, NAP_DEFINE_DOWNSTREAM_LU, b, E::def_data::off, VGA_DEF_DOWN_LU_LAYOUT::def_data::off,
-                       VGA_DEF_DOWN_LU_LAYOUT::def_data::width);
-    E::nau_address::set(b, static_cast<NB_UCHAR>(field_num(*o, "number", 2)));
-    set_ebcdic<E::dspu_name>(b, pu);
-    en.key = key_of(en.bytes, E::lu_name::off, E::lu_name::width);
-    list.push_back(en);
-  }
-  sort_entries(&list);
-  serve_list(r.vcb, list, Q::lu_name::off, Q::lu_name::width);
+  const std::string pu(reinterpret_cast<const char *>(Q::pu_name::ptr(r.vcb)), Q::pu_name::width);
+  const SimKeptList &list = kept_list(n.file, build_downstream_lus, (n.running ? "A" : "D") + pu);
+  DownstreamLuPage page;
+  page.n = &n;
+  page.list = &list;
+  serve_made(r.vcb, list.entries.size(), ordered_start(r.vcb, list.entries, Q::lu_name::off, Q::lu_name::width),
+             make_downstream_lu_entry, &page);
 }
 
 // ---------------------------------------------------------------- LU pools
-void query_lu_pool(Engine &e, Request &r) {
+// The LU pools of a file, whole entries in list order: the pools defined
+// and those LU 0 to 3s name, each with the number of its LUs.
+void build_lu_pools(const SimFile &f, SimKeptGroups *groups) {
   typedef VGA_LU_POOL_ENTRY E;
-  NodeCtx n;
-  if (!node_of(e, r, &n)) return;
   std::map<std::string, const SimObject *> pools;
   std::map<std::string, int> members;
-  for (const SimObject *o : objects_of(n.file, "lu_pool")) pools[o->key] = o;
-  for (const SimObject *o : objects_of(n.file, "lu03")) {
+  for (const SimObject *o : objects_of_kind(&f, "lu_pool")) pools[o->key] = o;
+  for (const SimObject *o : objects_of_kind(&f, "lu03")) {
     if (!o->field("pool")) continue;
     if (!pools.count(o->get("pool"))) pools[o->get("pool")] = nullptr;
     members[o->get("pool")]++;
   }
-  std::vector<SimEntry> list;
+  SimKeptList &list = (*groups)[""];
   for (const auto &p : pools) {
     SimEntry en;
     en.bytes = new_entry(E::size);
@@ -352,10 +475,17 @@ void query_lu_pool(Engine &e, Request &r) {
     if (p.second) set_cstr<E::description>(b, p.second->get("description"));
     E::num_lus::set(b, static_cast<NB_USHORT>(members[p.first]));
     en.key = key_of(en.bytes, E::pool_name::off, E::pool_name::width);
-    list.push_back(en);
+    list.entries.push_back(en);
+    list.objects.push_back(p.second);
   }
-  sort_entries(&list);
-  serve_list(r.vcb, list, VGA_QUERY_LU_POOL_LAYOUT::pool_name::off, VGA_QUERY_LU_POOL_LAYOUT::pool_name::width);
+}
+
+void query_lu_pool(Engine &e, Request &r) {
+  typedef VGA_QUERY_LU_POOL_LAYOUT Q;
+  NodeCtx n;
+  if (!node_of(e, r, &n)) return;
+  const std::vector<SimEntry> &list = kept_list(n.file, build_lu_pools, "").entries;
+  serve_from(r.vcb, list, ordered_start(r.vcb, list, Q::pool_name::off, Q::pool_name::width));
 }
 
 // ---------------------------------------------------------------- LU 6.2 session timeouts
@@ -474,8 +604,8 @@ void query_mode(Engine &e, Request &r) {
     answer_empty(r.vcb, VGA_RC_EMPTY_ANSWER, 0);
     return;
   }
-  std::vector<LocalLu> lus = local_lus(n);
-  const LocalLu *lu = local_lu_of_request(n, lus, r.vcb, Q::lu_name::off, Q::lu_alias::off);
+  LocalLu named;
+  const LocalLu *lu = local_lu_named(n, r.vcb, Q::lu_name::off, Q::lu_alias::off, &named) ? &named : nullptr;
   bool detail = want_detail(r.vcb);
   std::vector<SimEntry> list;
   for (const SimObject *o : objects_of(n.file, "mode_in_use")) {
@@ -517,8 +647,37 @@ void query_mode(Engine &e, Request &r) {
 }
 
 // ---------------------------------------------------------------- partner LUs in use
-void query_partner_lu(Engine &e, Request &r) {
+// The partners of a file's local LUs, whole entries in list order, in a
+// group per local LU (its name), each with the active sessions of its modes.
+void build_partner_lus(const SimFile &f, SimKeptGroups *groups) {
   typedef VGA_PARTNER_LU_ENTRY E;
+  std::map<std::pair<std::string, std::string>, long> sessions;
+  for (const SimObject *m : objects_of_kind(&f, "mode_in_use")) {
+    std::vector<std::string> mw = key_words(m->key);
+    if (mw.size() == 3) sessions[std::make_pair(mw[0], mw[1])] += field_num(*m, "active_sessions", 0);
+  }
+  for (const SimObject *o : objects_of_kind(&f, "partner")) {
+    std::vector<std::string> w = key_words(o->key);
+    if (w.size() != 2) continue;
+    SimEntry en;
+    en.bytes = new_entry(E::size);
+    unsigned char *b = en.bytes.data();
+    if (o->field("alias")) set_name<E::plu_alias>(b, o->get("alias"));
+    set_fq<E::partner_name>(b, w[1]);
+    auto s = sessions.find(std::make_pair(w[0], w[1]));
+    E::active_sessions::set(b, static_cast<NB_USHORT>(s == sessions.end() ? 0 : s->second));
+    E::parallel_sessions::set(b, field_yes(*o, "parallel_sessions", true) ? 1 : 0);
+    if (o->field("owning_cp")) {
+      set_fq<E::owning_cp_name>(b, o->get("owning_cp"));
+      E::owning_cp_valid::set(b, 1);
+    }
+    en.key = key_of(en.bytes, E::partner_name::off, E::partner_name::width);
+    (*groups)[w[0]].entries.push_back(en);
+    (*groups)[w[0]].objects.push_back(o);
+  }
+}
+
+void query_partner_lu(Engine &e, Request &r) {
   typedef VGA_QUERY_PARTNER_LU_LAYOUT Q;
   NodeCtx n;
   if (!node_of(e, r, &n)) return;
@@ -526,33 +685,12 @@ void query_partner_lu(Engine &e, Request &r) {
     answer_empty(r.vcb, VGA_RC_EMPTY_ANSWER, 0);
     return;
   }
-  std::vector<LocalLu> lus = local_lus(n);
-  const LocalLu *lu = local_lu_of_request(n, lus, r.vcb, Q::lu_name::off, Q::lu_alias::off);
-  std::vector<SimEntry> list;
-  for (const SimObject *o : objects_of(n.file, "partner")) {
-    std::vector<std::string> w = key_words(o->key);
-    if (lu == nullptr || w.size() != 2 || w[0] != lu->name) continue;
-    SimEntry en;
-    en.bytes = new_entry(E::size);
-    unsigned char *b = en.bytes.data();
-    if (o->field("alias")) set_name<E::plu_alias>(b, o->get("alias"));
-    set_fq<E::partner_name>(b, w[1]);
-    long sessions = 0;
-    for (const SimObject *m : objects_of(n.file, "mode_in_use")) {
-      std::vector<std::string> mw = key_words(m->key);
-      if (mw.size() == 3 && mw[0] == w[0] && mw[1] == w[1]) sessions += field_num(*m, "active_sessions", 0);
-    }
-    E::active_sessions::set(b, static_cast<NB_USHORT>(sessions));
-    E::parallel_sessions::set(b, field_yes(*o, "parallel_sessions", true) ? 1 : 0);
-    if (o->field("owning_cp")) {
-      set_fq<E::owning_cp_name>(b, o->get("owning_cp"));
-      E::owning_cp_valid::set(b, 1);
-    }
-    en.key = key_of(en.bytes, E::partner_name::off, E::partner_name::width);
-    list.push_back(en);
-  }
-  sort_entries(&list);
-  serve_list(r.vcb, list, Q::partner_name::off, Q::partner_name::width);
+  static const std::vector<SimEntry> *none = new std::vector<SimEntry>;
+  LocalLu lu;
+  const std::vector<SimEntry> &list = local_lu_named(n, r.vcb, Q::lu_name::off, Q::lu_alias::off, &lu)
+                                          ? kept_list(n.file, build_partner_lus, lu.name).entries
+                                          : *none;
+  serve_from(r.vcb, list, ordered_start(r.vcb, list, Q::partner_name::off, Q::partner_name::width));
 }
 
 // ---------------------------------------------------------------- partner LU definitions
@@ -566,13 +704,11 @@ int plu_def_compare(const unsigned char *request_key, const unsigned char *entry
   return std::memcmp(request_key, entry_key, name_given ? kPluDefKeyLen : 8);
 }
 
-void query_partner_lu_def(Engine &e, Request &r) {
+// The partner LU definitions of a file, whole entries in list order.
+void build_partner_lu_defs(const SimFile &f, SimKeptGroups *groups) {
   typedef VGA_PARTNER_LU_DEF_ENTRY E;
-  typedef VGA_QUERY_PARTNER_LU_DEF_LAYOUT Q;
-  NodeCtx n;
-  if (!node_of(e, r, &n)) return;
-  std::vector<SimEntry> list;
-  for (const SimObject *o : objects_of(n.file, "partner_def")) {
+  SimKeptList &list = (*groups)[""];
+  for (const SimObject *o : objects_of_kind(&f, "partner_def")) {
     SimEntry en;
     en.bytes = new_entry(E::size);
     unsigned char *b = en.bytes.data();
@@ -589,11 +725,18 @@ void query_partner_lu_def(Engine &e, Request &r) {
     en.key = key_of(en.bytes, E::plu_alias::off, 8);
     std::vector<unsigned char> name = key_of(en.bytes, E::partner_name::off, E::partner_name::width);
     en.key.insert(en.key.end(), name.begin(), name.end());
-    list.push_back(en);
+    list.entries.push_back(en);
+    list.objects.push_back(o);
   }
-  sort_entries(&list);
-  std::size_t start = list_start(r.vcb, list, Q::plu_alias::off, kPluDefKeyLen, plu_def_compare);
-  serve_from(r.vcb, list, start, Q::plu_alias::width);
+}
+
+void query_partner_lu_def(Engine &e, Request &r) {
+  typedef VGA_QUERY_PARTNER_LU_DEF_LAYOUT Q;
+  NodeCtx n;
+  if (!node_of(e, r, &n)) return;
+  const std::vector<SimEntry> &list = kept_list(n.file, build_partner_lu_defs, "").entries;
+  serve_from(r.vcb, list, ordered_start(r.vcb, list, Q::plu_alias::off, kPluDefKeyLen, plu_def_compare),
+             Q::plu_alias::width);
 }
 
 // ---------------------------------------------------------------- directory

@@ -287,6 +287,80 @@ std::vector<const SimObject *> objects_of(const SimFile *f, const std::string &k
   return objects_of_kind(f, kind);
 }
 
+namespace {
+struct KeptIndex {
+  std::uint64_t generation = 0;
+  const SimObject *data = nullptr;
+  std::size_t size = 0;
+  SimKeptGroups groups;
+};
+
+void order_group(SimKeptList *list) {
+  std::vector<std::size_t> order(list->entries.size());
+  for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::stable_sort(order.begin(), order.end(),
+                   [list](std::size_t a, std::size_t b) { return list->entries[a].key < list->entries[b].key; });
+  SimKeptList sorted;
+  sorted.entries.reserve(order.size());
+  sorted.objects.reserve(order.size());
+  for (std::size_t i : order) {
+    sorted.entries.push_back(std::move(list->entries[i]));
+    sorted.objects.push_back(i < list->objects.size() ? list->objects[i] : nullptr);
+  }
+  *list = std::move(sorted);
+}
+
+const std::vector<unsigned char> &entry_key_at(std::size_t index, const void *context) {
+  return (*static_cast<const std::vector<SimEntry> *>(context))[index].key;
+}
+}  // namespace
+
+const SimKeptList &kept_list(const SimFile *f, SimKeptBuilder build, const std::string &group) {
+  static std::map<std::pair<const SimFile *, SimKeptBuilder>, KeptIndex> *indexes =
+      new std::map<std::pair<const SimFile *, SimKeptBuilder>, KeptIndex>;
+  static const SimKeptList *none = new SimKeptList;
+  if (f == nullptr) return *none;
+  KeptIndex &x = (*indexes)[std::make_pair(f, build)];
+  if (!index_current(f, x.generation, x.data, x.size)) {
+    x.groups.clear();
+    build(*f, &x.groups);
+    for (auto &g : x.groups) order_group(&g.second);
+    x.generation = sim_file_generation();
+    x.data = f->objects.data();
+    x.size = f->objects.size();
+  }
+  auto it = x.groups.find(group);
+  return it == x.groups.end() ? *none : it->second;
+}
+
+std::size_t ordered_start(const void *vcb, std::size_t key_offset, std::size_t key_len, SimKeyCompare compare,
+                          std::size_t total, SimKeyAt key_at, const void *context) {
+  const NAP_LIST_HEAD *head = vga_list_head(vcb);
+  const unsigned char *key = static_cast<const unsigned char *>(vcb) + key_offset;
+  if (head->list_options & VGA_LIST_FIRST) return 0;
+  if (!(head->list_options & (VGA_LIST_AFTER_KEY | VGA_LIST_FROM_KEY))) return 0;
+  const bool after = (head->list_options & VGA_LIST_AFTER_KEY) != 0;
+  // The first entry list_start would stop at: the list is ordered, so the
+  // entries it passes come first.
+  std::size_t lo = 0, hi = total;
+  while (lo < hi) {
+    const std::size_t mid = lo + (hi - lo) / 2;
+    const std::vector<unsigned char> &k = key_at(mid, context);
+    const int c = compare ? compare(key, k.data(), key_len) : std::memcmp(key, k.data(), std::min(key_len, k.size()));
+    if (after ? c < 0 : c <= 0) {
+      hi = mid;
+    } else {
+      lo = mid + 1;
+    }
+  }
+  return lo;
+}
+
+std::size_t ordered_start(const void *vcb, const std::vector<SimEntry> &entries, std::size_t key_offset,
+                          std::size_t key_len, SimKeyCompare compare) {
+  return ordered_start(vcb, key_offset, key_len, compare, entries.size(), entry_key_at, &entries);
+}
+
 void serve_made(void *vcb, std::size_t total, std::size_t start, SimEntryMaker make, void *context) {
   Engine &e = engine();
   NAP_LIST_HEAD *head = vga_list_head(vcb);
