@@ -4,6 +4,8 @@
 #include <cctype>
 #include <random>
 
+#include "vga/frame/vgautil.h"
+
 namespace {
 int sgn(NB_LONG v) { return v < 0 ? -1 : (v > 0 ? 1 : 0); }
 
@@ -120,6 +122,55 @@ TEST(StoreCompare, EbcdicOrderMatchesWholeConversionOnRandomNames) {
       got = width == 8 ? vga_compare_ebc8(a.data(), b.data()) : vga_compare_ebc17(a.data(), b.data());
     }
     ASSERT_EQ(sgn(got), expect) << "round " << round << " width " << width;
+  }
+}
+
+// Random local names of every width and printable TP names, sharing long
+// prefixes and differing in case or bytes anywhere (past the first 8 bytes
+// too), keep the order of comparing the whole names: upper-cased (for TP
+// names in the local code page) first, then as they are.
+TEST(StoreCompare, NameOrderMatchesWholeNameOrderOnRandomNames) {
+  auto reference = [](const std::vector<unsigned char> &a, const std::vector<unsigned char> &b) {
+    for (std::size_t i = 0; i < a.size(); ++i) {
+      const int ua = std::toupper(a[i]), ub = std::toupper(b[i]);
+      if (ua != ub) return ua < ub ? -1 : 1;
+    }
+    return sgn(std::memcmp(a.data(), b.data(), a.size()));
+  };
+  struct Width {
+    NTL_AVL_COMPARE compare;
+    std::size_t width;
+  } widths[] = {{vga_compare_asc8, 8},        {vga_compare_asc14, 14},     {vga_compare_asc16, 16},
+                {vga_compare_user_name, 32}, {vga_compare_node_name, 128}};
+  const unsigned char local[] = {'A', 'B', 'a', 'b', '1', ' ', '\0', 0xE9, 0xC9};
+  std::mt19937 rng(7);
+  for (int round = 0; round < 8000; ++round) {
+    const Width &w = widths[round % 5];
+    std::vector<unsigned char> a(w.width), b;
+    for (unsigned char &c : a) c = local[rng() % sizeof local];
+    b = a;
+    const std::size_t from = rng() % w.width;
+    for (std::size_t i = from; i < w.width; ++i) {
+      if (rng() % 4 == 0) b[i] = rng() % 2 ? local[rng() % sizeof local] : static_cast<unsigned char>(std::tolower(b[i]));
+    }
+    ASSERT_EQ(sgn(w.compare(a.data(), b.data())), reference(a, b)) << "round " << round << " width " << w.width;
+    ASSERT_EQ(sgn(w.compare(b.data(), a.data())), reference(b, a)) << "round " << round;
+  }
+  // TP names of printable EBCDIC characters: the same order of their local forms.
+  const unsigned char ebcdic[] = {0xC1, 0xC2, 0x81, 0x82, 0xF1, 0x40, 0x4B};
+  for (int round = 0; round < 4000; ++round) {
+    std::vector<unsigned char> a(64), b;
+    for (unsigned char &c : a) c = ebcdic[rng() % sizeof ebcdic];
+    b = a;
+    for (std::size_t i = rng() % 64; i < 64; ++i) {
+      if (rng() % 6 == 0) b[i] = ebcdic[rng() % sizeof ebcdic];
+    }
+    ASSERT_EQ(vga_hex_tp_name(a.data()), 0);
+    ASSERT_EQ(vga_hex_tp_name(b.data()), 0);
+    std::vector<unsigned char> la = a, lb = b;
+    nba_ebcdic_to_local(la.data(), 64);
+    nba_ebcdic_to_local(lb.data(), 64);
+    ASSERT_EQ(sgn(vga_compare_tp_names(a.data(), b.data())), reference(la, lb)) << "round " << round;
   }
 }
 

@@ -1,6 +1,7 @@
 // The store's key comparisons and finders, the placeholder check of the
 // outline viewer, and the window-side procedures the store calls.
 #include <cctype>
+#include <cstdint>
 #include <cstring>
 
 #include "platform/base/nba.h"
@@ -24,10 +25,33 @@ NB_LONG bytewise(const void *a, const void *b, std::size_t n) { return sign(std:
 // names differing only in case are distinct keys side by side.  The first
 // byte whose upper case differs decides; names are compared byte by byte
 // only as far as that byte.
+// The index of the first byte that differs (n when none): equal bytes
+// decide nothing in the comparisons below, so they are passed over 8 at a
+// time.
+std::size_t equal_run(const unsigned char *pa, const unsigned char *pb, std::size_t n) {
+  std::size_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    std::uint64_t x, y;
+    std::memcpy(&x, pa + i, 8);
+    std::memcpy(&y, pb + i, 8);
+    if (x != y) {
+#if defined(__GNUC__) && defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+      return i + static_cast<std::size_t>(__builtin_ctzll(x ^ y)) / 8;
+#else
+      break;
+#endif
+    }
+  }
+  while (i < n && pa[i] == pb[i]) ++i;
+  return i;
+}
+
 NB_LONG ascii_names(const void *a, const void *b, std::size_t n) {
   const unsigned char *pa = static_cast<const unsigned char *>(a);
   const unsigned char *pb = static_cast<const unsigned char *>(b);
-  for (std::size_t i = 0; i < n; ++i) {
+  const std::size_t same = equal_run(pa, pb, n);
+  if (same == n) return 0;
+  for (std::size_t i = same; i < n; ++i) {
     if (pa[i] == pb[i]) continue;
     const int ua = std::toupper(pa[i]);
     const int ub = std::toupper(pb[i]);
@@ -36,10 +60,18 @@ NB_LONG ascii_names(const void *a, const void *b, std::size_t n) {
   return bytewise(pa, pb, n);
 }
 
-// One EBCDIC byte in the local code page.
+// One EBCDIC byte in the local code page: the conversion is a fixed table,
+// taken once.
 unsigned char local_byte(unsigned char c) {
-  nba_ebcdic_to_local(&c, 1);
-  return c;
+  struct Table {
+    unsigned char local[256];
+    Table() {
+      for (int i = 0; i < 256; ++i) local[i] = static_cast<unsigned char>(i);
+      nba_ebcdic_to_local(local, sizeof local);
+    }
+  };
+  static const Table table;
+  return table.local[c];
 }
 
 // EBCDIC names compared in the local code page, bytewise.  Equal bytes stay
@@ -47,7 +79,7 @@ unsigned char local_byte(unsigned char c) {
 NB_LONG ebcdic_names(const void *a, const void *b, std::size_t n) {
   const unsigned char *pa = static_cast<const unsigned char *>(a);
   const unsigned char *pb = static_cast<const unsigned char *>(b);
-  for (std::size_t i = 0; i < n; ++i) {
+  for (std::size_t i = equal_run(pa, pb, n); i < n; ++i) {
     if (pa[i] == pb[i]) continue;
     const unsigned char ca = local_byte(pa[i]);
     const unsigned char cb = local_byte(pb[i]);
@@ -236,17 +268,19 @@ NB_LONG vga_compare_tp_names(const void *a, const void *b) {
   std::memcpy(ca, pa, sizeof ca);
   std::memcpy(cb, pb, sizeof cb);
   if (!ha) {
+    // The names upper-cased in the local code page first: the first byte
+    // whose upper case differs decides (bytes that are equal are equal in
+    // every form, so only the others are converted).
+    for (std::size_t i = equal_run(pa, pb, NTL_TP_NAME_LEN); i < NTL_TP_NAME_LEN; ++i) {
+      if (pa[i] == pb[i]) continue;
+      const unsigned char ua = static_cast<unsigned char>(std::toupper(local_byte(pa[i])));
+      const unsigned char ub = static_cast<unsigned char>(std::toupper(local_byte(pb[i])));
+      if (ua != ub) return ua < ub ? -1 : 1;
+    }
+    // Then in the local code page as they are, then their bytes.
     nba_ebcdic_to_local(ca, sizeof ca);
     nba_ebcdic_to_local(cb, sizeof cb);
-    unsigned char ua[NTL_TP_NAME_LEN];
-    unsigned char ub[NTL_TP_NAME_LEN];
-    for (std::size_t i = 0; i < sizeof ca; ++i) {
-      ua[i] = static_cast<unsigned char>(std::toupper(ca[i]));
-      ub[i] = static_cast<unsigned char>(std::toupper(cb[i]));
-    }
-    NB_LONG c = bytewise(ua, ub, sizeof ua);
-    if (c != 0) return c;
-    c = bytewise(ca, cb, sizeof ca);
+    const NB_LONG c = bytewise(ca, cb, sizeof ca);
     return c != 0 ? c : bytewise(pa, pb, NTL_TP_NAME_LEN);
   }
   std::size_t la = sizeof ca;
