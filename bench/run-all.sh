@@ -3,7 +3,7 @@
 # domain of about 10,000 and one of about 100,000 LU records and prints one
 # table of goal, figure, baseline, ratio and whether the goal is met.
 #
-#   bench/run-all.sh [--quick] [--repeat R] [--report]
+#   bench/run-all.sh [--quick] [--repeat R] [--report] [--no-callgrind]
 #
 # Each repetition runs store_bench once on each domain, one right after the
 # other (paired processes).  Inside one store_bench process the figure and
@@ -14,17 +14,23 @@
 # their spread (lowest and highest); a goal is met when the median meets it.
 # --quick: 2 repetitions (default 5).  --report: the exit status is 0 even
 # when a goal is missed (continuous integration prints the table as a
-# report); otherwise it is 1 then.
+# report); otherwise it is 1 then.  The store build is also counted in
+# instructions (valgrind --tool=callgrind, the store build and the baseline
+# each in a process of its own, collected around that side alone): a count
+# does not depend on the machine's load, so it is taken once per size.
+# --no-callgrind leaves the counts out.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 repeat=5
 report=0
+callgrind=1
 while [ $# -gt 0 ]; do
   case $1 in
     --quick) repeat=2; shift ;;
     --repeat) repeat=$2; shift 2 ;;
     --report) report=1; shift ;;
-    *) echo "usage: $0 [--quick] [--repeat R] [--report]" >&2; exit 2 ;;
+    --no-callgrind) callgrind=0; shift ;;
+    *) echo "usage: $0 [--quick] [--repeat R] [--report] [--no-callgrind]" >&2; exit 2 ;;
   esac
 done
 ./tools/install-deps.sh
@@ -45,6 +51,16 @@ for r in $(seq 1 "$repeat"); do
     $b/bench/store_bench "$work/d$size" --repeat 1 > "$work/$size.$r.txt"
   done
 done
+
+if [ "$callgrind" = 1 ] && command -v valgrind >/dev/null; then
+  for size in 10k 100k; do
+    for side in store baseline; do
+      valgrind --tool=callgrind --collect-atstart=no --callgrind-out-file="$work/callgrind.$size.$side" \
+        $b/bench/store_bench "$work/d$size" --only $side >/dev/null 2>"$work/callgrind.$size.$side.log"
+      echo "ir_$side $(grep -o 'Collected : [0-9]*' "$work/callgrind.$size.$side.log" | grep -o '[0-9]*$')"
+    done > "$work/$size.ir.txt"
+  done
+fi
 
 status=0
 awk -v repeat="$repeat" '
@@ -80,6 +96,17 @@ awk -v repeat="$repeat" '
     for (i = 1; i <= repeat; ++i) x[i] = per("100k", i, "store_cpu_s", "records") / per("100k", i, "baseline_cpu_s", "baseline_entries")
     row("store build <= 4x baseline per record, CPU, 100k", mid("100k", "store_cpu_s", "records"),
         mid("100k", "baseline_cpu_s", "baseline_entries"), 4, x, "%.3f us")
+    for (s = 1; s <= 2; ++s) {  # instructions: one count each, no spread
+      size = s == 1 ? "10k" : "100k"
+      if ((size, "ir", "ir_store") in v && v[size, "ir", "ir_store"] > 0 && v[size, "ir", "ir_baseline"] > 0) {
+        fig = v[size, "ir", "ir_store"] / v[size, 1, "records"]
+        base = v[size, "ir", "ir_baseline"] / v[size, 1, "baseline_entries"]
+        met = fig / base <= 4
+        if (!met) missed = 1
+        printf "%-52s %12s %12s %7.2f  %-15s %s\n", "store build <= 4x baseline per record, instr., " size,
+               sprintf("%.0f Ir", fig), sprintf("%.0f Ir", base), fig / base, "(one count)", met ? "met" : "MISSED"
+      }
+    }
     for (i = 1; i <= repeat; ++i) x[i] = per("100k", i, "e2e_cpu_s", "records") / per("10k", i, "e2e_cpu_s", "records")
     row("end to end per record, 100k <= 1.5x 10k, CPU", mid("100k", "e2e_cpu_s", "records"),
         mid("10k", "e2e_cpu_s", "records"), 1.5, x, "%.3f us")
@@ -103,7 +130,7 @@ awk -v repeat="$repeat" '
              v[size, 1, "recorded_answers"], v[size, 1, "answers_digest"], same ? "" : " (DIFFERS between runs)"
       if (!same) missed = 1
     }
-    print "Not measured by this command yet: instructions (callgrind), the viewer against XmList, start-up."
+    print "Not measured by this command yet: the viewer against XmList, start-up."
     exit missed
   }' "$work"/10k.*.txt "$work"/100k.*.txt || status=$?
 if [ "$report" = 1 ]; then exit 0; fi
