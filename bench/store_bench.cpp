@@ -24,7 +24,8 @@
 // the store was given.
 //
 // Output: one "name value" line per figure, for bench/run-store-bench.sh.
-// Times are process CPU time, the best of the repetitions.  --only runs one
+// Times are process CPU time, the best of the repetitions; the memory is
+// taken in one more build, which is not timed.  --only runs one
 // side with the callgrind collection switched on around it alone (run under
 // valgrind --tool=callgrind --collect-atstart=no).
 #include <X11/Intrinsic.h>
@@ -407,14 +408,14 @@ int main(int argc, char **argv) {
     return 0;
   }
 
-  StoreFigures best;
+  // The memory in a build of its own, not timed: tracking files every
+  // allocation in a table, which costs time of its own (at 10,000 records it
+  // made the build take about three times as long); the timed builds track
+  // nothing, as the baseline's timed runs do.
+  StoreFigures best = build_replayed(dir, true, false);
   for (int r = 0; r < repeat; ++r) {
-    const StoreFigures s = build_replayed(dir, r == 0, false);
-    if (r == 0) {
-      best = s;
-    } else {
-      best.cpu = std::min(best.cpu, s.cpu);
-    }
+    const StoreFigures s = build_replayed(dir, false, false);
+    best.cpu = r == 0 ? s.cpu : std::min(best.cpu, s.cpu);
   }
   BaselineFigures base;
   for (int r = 0; r < repeat; ++r) {
