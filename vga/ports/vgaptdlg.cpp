@@ -27,6 +27,10 @@
 #include "vga/ports/vgaqllcp.h"
 #include "vga/ports/vgasadvl.h"
 #include "vga/ports/vgasadvp.h"
+#include "vga/ports/vgachnlp.h"
+#include "vga/ports/vgacadvp.h"
+#include "vga/ports/vgachnll.h"
+#include "vga/ports/vgacadvl.h"
 #include "vga/ports/vgalsrd.h"
 #include "vga/ports/vgainpud.h"
 #include "vga/ports/vgalulid.h"
@@ -913,5 +917,9 @@ void vga_install_ports() {
   vga_install_qadvl_dialog();
   vga_install_sadvp_dialog();
   vga_install_sadvl_dialog();
+  vga_install_chnl_port_dialog();
+  vga_install_cadvp_dialog();
+  vga_install_chnl_ls_dialog();
+  vga_install_cadvl_dialog();
   vga_add_common_callbacks(port_callbacks, static_cast<NB_USHORT>(sizeof port_callbacks / sizeof port_callbacks[0]));
 }
