@@ -429,6 +429,31 @@ TEST_F(ChannelDialogs, ABtuAboveThePortsIsAskedAboutAndKeptOnYes) {
   EXPECT_EQ(get16(blocks(kDefineLs)[0], 466), 2000u);
 }
 
+TEST_F(ChannelDialogs, APortDeletedWhileTheAdvancedDialogIsOpenRefusesItsOk) {
+  const std::string name = add_port();
+  ASSERT_FALSE(name.empty());
+  VGA_PORT *p = port(name);
+  ASSERT_NE(p, nullptr);
+  ASSERT_TRUE(open_ls(p));
+  set(ls("Name"), "GONELS");
+  ASSERT_TRUE(open_ls_adv());
+  VGA_DIALOG_DESC *ad = dialog(VGA_UID_CADVL);
+  // Another administrator deletes the port meanwhile.
+  vga_delete_vga_port(p, 1);
+  app_settle();
+  ASSERT_EQ(port(name), nullptr);
+  set(ladv("BTU"), "2000");
+  press(ladv("OKButton"));
+  ASSERT_NE(dialog(VGA_UID_CADVL), nullptr) << "the BTU sizes cannot be compared: refused, not passed";
+  EXPECT_EQ(box_of(ad).text, box_text(450, ""));
+  EXPECT_EQ(box_of(ad).help, "invalidportname");
+  ASSERT_TRUE(answer_box(ad));
+  EXPECT_TRUE(XtIsSensitive(ladv("OKButton")));
+  VGA_LS_DESC *lsd = vga_chnll_ls_desc(vga_def_desc(dialog(VGA_UID_CHNLL)));
+  ASSERT_NE(lsd, nullptr);
+  EXPECT_NE(VGA_LS_DEF_DATA::max_btu::get(lsd->def_data), 2000u) << "nothing written into the link station dialog";
+}
+
 TEST_F(ChannelDialogs, TheNodeWindowsRequestsOpenTheChannelDialogsOfAStoredPortAndLinkStation) {
   const std::string name = add_port();
   ASSERT_FALSE(name.empty());

@@ -296,10 +296,16 @@ NB_USHORT vga_ls_adv_fill_vcb(VGA_LS_ADV_DESC *adv, VGA_DIALOG_DESC *desc, VGA_L
     if (shown(adv->hpr_support)) DD::hpr_support::set(d, set(adv->hpr_support) ? 1 : 0);
     if (shown(adv->hpr_link_lvl_error)) DD::hpr_lle::set(d, set(adv->hpr_link_lvl_error) ? 1 : 0);
   }
-  // 6. HPR needs BTUs of 768 on the port and the link station; a port that
-  // has gone since the dialog was filled is not compared.
+  // 6. HPR needs BTUs of 768 on the port and the link station.  The port is
+  // found again by its handle: one deleted since the link station dialog
+  // named it cannot be compared, and the OK is refused as for a port name
+  // that names no port (rather than passing unchecked).
   if (DD::hpr_support::get(d) == 1 || ls->indep_only) {
     VGA_PORT *port = vga_ls_port(ls);
+    if (port == nullptr && ls->port_handle != 0) {
+      vga_display_error_dialog(desc, VMSG(450), "invalidportname", nullptr, 0, "");
+      return 0;
+    }
     if (port != nullptr && port->vcb != nullptr && port->vcb_size >= P::size &&
         (P::max_btu::get(port->vcb) < VGA_LS_HPR_MIN_BTU || P::implicit_max_btu::get(port->vcb) < VGA_LS_HPR_MIN_BTU)) {
       vga_display_error_dialog(desc, VMSG(430), "lshprportbtusize", nullptr, 0, "cs i", 8, port->name,

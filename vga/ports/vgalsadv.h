@@ -65,7 +65,9 @@ NB_USHORT vga_ls_adv_build_desc(VGA_LS_ADV_DESC *adv, VGA_DIALOG_DESC *desc, con
 // station's TG number 0 is replaced in it by the lowest free one).
 void vga_ls_adv_display_dialog(VGA_LS_DESC *ls, VGA_LS_ADV_DESC *adv, unsigned char *def_data);
 // Checks the common widgets and stores them into the define data, which
-// changes only when every check passed: 1, or 0 after an error box.
+// changes only when every check passed: 1, or 0 after an error box.  Where
+// the port's BTU sizes must be compared (HPR, or independent-only links), a
+// port deleted since the link station dialog named it refuses the OK (450).
 NB_USHORT vga_ls_adv_fill_vcb(VGA_LS_ADV_DESC *adv, VGA_DIALOG_DESC *desc, VGA_LS_DESC *ls,
                               unsigned char *def_data);
 
