@@ -9,6 +9,7 @@
 #include <Xm/TextF.h>
 #include <Xm/ToggleB.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <unistd.h>
@@ -198,7 +199,7 @@ std::vector<Field> mpc_port_defaults(const std::string &name, const unsigned cha
   };
 }
 
-TEST_F(ChannelDialogs, ANewMpcPortHidesTheAdapterRowAndSendsTheDlcThenThe884ByteDefaults) {
+TEST_F(ChannelDialogs, ANewMpcPortHidesTheAdapterRowAndSendsThe884ByteDefaults) {
   ASSERT_TRUE(vga_display_chnl_port_dialog(central(), nullptr, 0, mpc_card_row()));
   app_settle();
   VGA_DIALOG_DESC *d = dialog(VGA_UID_CHNLP);
@@ -207,31 +208,68 @@ TEST_F(ChannelDialogs, ANewMpcPortHidesTheAdapterRowAndSendsTheDlcThenThe884Byte
   EXPECT_EQ(title_of(d), box_text(157, "cs", 128, central()->name)) << "the MPC column of the new-port row";
   EXPECT_FALSE(XtIsManaged(pt("AdapterRowColumn"))) << "the adapter row is always hidden";
   EXPECT_TRUE(XtIsManaged(pt("PortNumberRowColumn"))) << "254 ports: the port number is shown";
+  EXPECT_EQ(app_text(pt("PortNumber")), "1") << "the sample's MPC adapter has port 0";
   EXPECT_FALSE(XtIsManaged(pt("HPRSupport")));
   EXPECT_FALSE(XtIsManaged(pt("HPRLinkLvlError")));
   app_screenshot("chnlp-new");
   const std::string name = app_text(pt("Name"));
   ASSERT_FALSE(name.empty());
   press(pt("OKButton"));
-  ASSERT_EQ(defines(), (std::vector<NB_USHORT>{kDefineDlc, kDefinePort}))
-      << "the new adapter's DLC first; " << (dialog(VGA_UID_CHNLP) ? box_of(dialog(VGA_UID_CHNLP)) : Box{});
-  const Bytes dlc = blocks(kDefineDlc)[0];
-  ASSERT_GE(dlc.size(), 96u);
-  EXPECT_EQ(get16(dlc, 84), 18u) << "MPC implementation type";
-  EXPECT_EQ(get16(dlc, 88), 35u) << "card type";
-  const std::string prefix = box_text(1004, "").substr(0, 5);
-  EXPECT_EQ(bytes(dlc, 12, prefix.size()), Bytes(prefix.begin(), prefix.end()))
-      << "the DLC is named by the first five characters of message 1004";
+  ASSERT_EQ(defines(), (std::vector<NB_USHORT>{kDefinePort}))
+      << "on the sample's MPC DLC; " << (dialog(VGA_UID_CHNLP) ? box_of(dialog(VGA_UID_CHNLP)) : Box{});
   const Bytes b = blocks(kDefinePort)[0];
   ASSERT_EQ(b.size(), 884u);
   EXPECT_EQ(get16(b, 0), 0x2041u);
   VGA_PORT *made = port(name);
   ASSERT_NE(made, nullptr) << "the store holds the port";
   ASSERT_NE(made->parent, nullptr);
-  expect_block(b, mpc_port_defaults(name, reinterpret_cast<const unsigned char *>(made->parent->name)),
-               "DEFINE_PORT");
+  EXPECT_EQ(bytes(b, 68, 8), ascii("MPC0", 8));
+  std::vector<Field> want = mpc_port_defaults(name, reinterpret_cast<const unsigned char *>(made->parent->name));
+  want.push_back({84, raw({1, 0, 0, 0}), "port number 1"});
+  want.erase(std::remove_if(want.begin(), want.end(), [](const Field &f) { return f.at == 84 && f.want[0] == 0; }),
+             want.end());
+  expect_block(b, want, "DEFINE_PORT");
   EXPECT_EQ(dialog(VGA_UID_CHNLP), nullptr) << "OK closed it";
   EXPECT_EQ(central()->gui_data.chnl_port_dialog, nullptr);
+}
+
+TEST_F(ChannelDialogs, APortOnAnotherAdapterDefinesItsDlcFirstNamedByMessage1004) {
+  ASSERT_TRUE(vga_display_chnl_port_dialog(central(), nullptr, 0, mpc_card_row()));
+  app_settle();
+  ASSERT_NE(dialog(VGA_UID_CHNLP), nullptr);
+  XmTextFieldSetString(pt("AdapterNumber"), const_cast<char *>("7"));  // the hidden field the numbers fill
+  XmTextFieldSetString(pt("PortNumber"), const_cast<char *>("0"));
+  press(pt("OKButton"));
+  ASSERT_EQ(defines(), (std::vector<NB_USHORT>{kDefineDlc, kDefinePort})) << "the new adapter's DLC first";
+  const Bytes dlc = blocks(kDefineDlc)[0];
+  ASSERT_GE(dlc.size(), 96u);
+  EXPECT_EQ(get16(dlc, 84), 18u) << "MPC implementation type";
+  EXPECT_EQ(get16(dlc, 88), 35u) << "card type";
+  EXPECT_EQ(get16(dlc, 92), 7u) << "adapter number";
+  const std::string prefix = box_text(1004, "").substr(0, 5) + "7";
+  EXPECT_EQ(bytes(dlc, 12, prefix.size()), Bytes(prefix.begin(), prefix.end()))
+      << "the DLC is named by the first five characters of message 1004 and the adapter number";
+  const Bytes b = blocks(kDefinePort)[0];
+  ASSERT_EQ(b.size(), 884u);
+  EXPECT_EQ(bytes(b, 68, prefix.size()), Bytes(prefix.begin(), prefix.end())) << "the port names its new DLC";
+}
+
+TEST_F(ChannelDialogs, TheSamplesChannelPortOpensForAChange) {
+  VGA_PORT *p = port("MPCP0");
+  ASSERT_NE(p, nullptr) << "the sample domain has a channel port";
+  vga_display_port_dialog(p, 0);
+  app_settle();
+  VGA_DIALOG_DESC *d = dialog(VGA_UID_CHNLP);
+  ASSERT_NE(d, nullptr);
+  EXPECT_EQ(p->gui_data.dialog, d);
+  EXPECT_EQ(app_text(pt("Name")), "MPCP0");
+  EXPECT_EQ(app_text(pt("PortNumber")), "0");
+  EXPECT_EQ(app_text(pt("Desc")), "Channel to the host (MPC)");
+  EXPECT_EQ(title_of(d), box_text(161, "cs", 128, central()->name)) << "MPC modify: the node's name only";
+  press(pt("AdvancedButton"));
+  ASSERT_NE(dialog(VGA_UID_CADVP), nullptr);
+  EXPECT_EQ(title_of(dialog(VGA_UID_CADVP)), box_text(141, "cs", 8, "MPCP0   "));
+  EXPECT_EQ(app_text(padv("BTU")), "4096");
 }
 
 TEST_F(ChannelDialogs, ThePortAdvancedDialogTakesBtusFrom265To4096AndFrom768ForMpcPlus) {
