@@ -507,7 +507,19 @@ TEST_F(ChannelDialogs, TheNodeWindowsRequestsOpenTheChannelDialogsOfAStoredPortA
   EXPECT_EQ(title_of(d), box_text(161, "cs", 128, central()->name)) << "MPC modify: the node's name only";
   vga_close_children(d, 1, 1);
   app_settle();
-  // The context-add dialog's request for a link station of the port.
+  // The context-add dialog's requests: a port of the MPC card row, a link
+  // station of the port.
+  VGA_NODEW_OPEN_REQUEST add_port{};
+  add_port.what = VGA_NODEW_OPEN_CHNL_PORT;
+  add_port.node = central();
+  add_port.arg = mpc_card_row();
+  vga_open_request(add_port);
+  app_settle();
+  d = dialog(VGA_UID_CHNLP);
+  ASSERT_NE(d, nullptr);
+  EXPECT_EQ(central()->gui_data.chnl_port_dialog, d) << "a new port's dialog";
+  vga_close_children(d, 1, 1);
+  app_settle();
   VGA_NODEW_OPEN_REQUEST request{};
   request.what = VGA_NODEW_OPEN_CHNL_LS;
   request.node = central();

@@ -223,6 +223,8 @@ TEST_F(NodeBuildTest, SampleDomainStoreHoldsWhatTheSampleDefines) {
     ls BRANCHLS port ETHP0 adjacent 8 state 1 dynamic 0 pu BRPU
     ls DLURLS port ETHP0 adjacent 9 state 1 dynamic 0 pu DLPU1
     ls HOSTLS port ETHP0 adjacent 6 state 1 dynamic 0 pu HOSTPU
+dlc MPC0 state 0
+  port MPCP0 dlc MPC0 type 129 state 0 template  cn -
 dlc SDLC0 state 0
   port SDLCIN dlc SDLC0 type 0 state 0 template  cn -
   port SDLCOUT dlc SDLC0 type 0 state 0 template  cn -

@@ -101,7 +101,7 @@ void vga_display_chnl_ls_adv(VGA_DEF_DESC *ls_def) {
   } else if (ls->dlc_type == VGA_DLC_MPC) {
     for (Widget w : {adv.hpr_support, adv.dlus_indef_retry, adv.host_type, adv.host_type_label}) hide(w);
     // A host link of dependent traffic only has no XID choice.
-    if (set(ls->dep_toggle) && !ls->indep_only) {
+    if (set(ls->dep_toggle)) {
       V0_ASSERT(DD::adj_cp_type::get(desc->def_data) == 6);
       hide(adv.xid_frame);
     }

@@ -41,7 +41,6 @@ struct VGA_CHNLL_DESC {
   VGA_LS_DESC ls_desc;
   unsigned char ls_data[VGA_CHNL_LS_DATA_LEN];  // NAP_DEFINE_LS from offset 508
   VGA_DIALOG_DESC *advanced_dlg;                // the open advanced dialog, or none
-  NB_USHORT new_flag;                           // a new or copied link station
   NB_USHORT editable;                           // filled in its editable form
   Widget subchannel_label, subchannel_name, subchannel_frame, subchannel_row;
 };
@@ -226,7 +225,6 @@ NB_USHORT vga_display_chnl_ls_dialog(VGA_NODE *node, VGA_LS *ls, NB_USHORT copy,
     vga_ls_set_defaults(lsd, node, parent_port);
     port_defaults(desc, parent_port);
   }
-  desc->new_flag = modify ? 0 : 1;
   // 3. The title.
   const NB_USHORT impl = VU16<0>::get(desc->ls_data);
   const NB_ULONG card_type = VU32<4>::get(desc->ls_data);
