@@ -374,7 +374,7 @@ TEST_F(NodeContextAdd, ThePortAndLinkStationEntriesOfferOneKind) {
   EXPECT_EQ(app_label(w("LSButton")), text(658));
   std::vector<std::string> ports;
   for (Widget e : entries("PortList")) ports.push_back(app_label(e));
-  EXPECT_EQ(ports, (std::vector<std::string>{"ETHP0", "SDLCIN", "SDLCOUT", "TRP0", "X25P0"}));
+  EXPECT_EQ(ports, (std::vector<std::string>{"ETHP0", "MPCP0", "SDLCIN", "SDLCOUT", "TRP0", "X25P0"}));
   EXPECT_EQ(app_label(shown("PortList")), "ETHP0") << "the first port preselected";
   app_screenshot("nctxd-ls-entry");
   // The port chosen in the list is the new link station's parent.
@@ -383,11 +383,6 @@ TEST_F(NodeContextAdd, ThePortAndLinkStationEntriesOfferOneKind) {
     if (app_label(e) == "TRP0") trp0_entry = e;
   ASSERT_NE(trp0_entry, nullptr);
   XtVaSetValues(w("PortList"), XmNmenuHistory, trp0_entry, nullptr);
-  EXPECT_EQ(ports, (std::vector<std::string>{"ETHP0", "MPCP0", "TRP0"})) << "the sample's channel port has none";
-  EXPECT_EQ(app_label(shown("PortList")), "ETHP0") << "the first port preselected";
-  app_screenshot("nctxd-ls-entry");
-  // The port chosen in the list is the new link station's parent.
-  XtVaSetValues(w("PortList"), XmNmenuHistory, entries("PortList")[2], nullptr);
   ok();
   ASSERT_EQ(g_opened.size(), 1u);
   VGA_PORT *trp0 = static_cast<VGA_PORT *>(line(VGA_VIEWER_PORT, "TRP0")->data);

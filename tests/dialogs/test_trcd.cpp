@@ -150,8 +150,7 @@ TEST_F(TracingDialog, OpensWithTheNodesTraceStateAndTheKindsItHas) {
     const char *role;
     bool sensitive, on;
   } lines[] = {{"TokenRingButton", true, true},   {"EthernetButton", true, true}, {"SDLCButton", true, false},
-               {"X25Button", true, false},        {"ChannelButton", false, false}, {"IPButton", false, false}};
-               {"X25Button", false, false},       {"ChannelButton", true, false},  {"IPButton", false, false}};
+               {"X25Button", true, false},        {"ChannelButton", true, false},  {"IPButton", false, false}};
   for (const Line &l : lines) {
     SCOPED_TRACE(l.role);
     EXPECT_EQ(sensitive(l.role), l.sensitive);
@@ -414,20 +413,15 @@ TEST_F(TracingDialog, AllOnSetsOnlyWhatTheNodeCanTraceAndAllOffClearsIt) {
   ASSERT_TRUE(open_dialog());
   set("TruncButton", true);
   press("AllOnButton");
-  for (const char *role : {"TokenRingButton", "EthernetButton", "SDLCButton", "APPCButton", "MSButton", "LUAButton",
-                           "NOFButton", "NodeButton", "CSButton", "TNServerButton", "X25Button"}) {
+  for (const char *role : {"TokenRingButton", "EthernetButton", "SDLCButton", "X25Button", "ChannelButton", "APPCButton",
+                           "MSButton", "LUAButton", "NOFButton", "NodeButton", "CSButton", "TNServerButton"}) {
     EXPECT_TRUE(on(role)) << role;
   }
-  for (const char *role : {"ChannelButton", "IPButton"}) EXPECT_FALSE(on(role)) << role << " (insensitive)";
-  for (const char *role : {"TokenRingButton", "EthernetButton", "SDLCButton", "ChannelButton", "APPCButton", "MSButton",
-                           "LUAButton", "NOFButton", "NodeButton", "CSButton", "TNServerButton"}) {
-    EXPECT_TRUE(on(role)) << role;
-  }
-  for (const char *role : {"X25Button", "IPButton"}) EXPECT_FALSE(on(role)) << role << " (insensitive)";
+  for (const char *role : {"IPButton"}) EXPECT_FALSE(on(role)) << role << " (insensitive)";
   EXPECT_TRUE(on("TruncButton")) << "truncation is not touched";
   press("AllOffButton");
-  for (const char *role : {"TokenRingButton", "EthernetButton", "SDLCButton", "ChannelButton", "APPCButton", "MSButton",
-                           "LUAButton", "NOFButton", "NodeButton", "CSButton", "TNServerButton"}) {
+  for (const char *role : {"TokenRingButton", "EthernetButton", "SDLCButton", "X25Button", "ChannelButton", "APPCButton",
+                           "MSButton", "LUAButton", "NOFButton", "NodeButton", "CSButton", "TNServerButton"}) {
     EXPECT_FALSE(on(role)) << role;
   }
   EXPECT_TRUE(on("TruncButton"));
