@@ -163,6 +163,13 @@ bool active(const NodeCtx *node, const SimObject &o, bool running) {
   return node != nullptr && resource_state(*node, o, running) != VGA_RES_INACTIVE;
 }
 
+}  // namespace
+
+// IP DLCs told apart by their UDP ports (simdefrows_ip.cpp).
+bool ip_dlcs_apart(const unsigned char *block, std::size_t size, const SimObject &other);
+
+namespace {
+
 NB_ULONG dlc_refuse(const SimFile &file, const NodeCtx *node, NB_USHORT opcode, const unsigned char *b,
                     std::size_t size, NB_USHORT *primary) {
   const std::string name = get_text(b + DlcDef::dlc_name::off, DlcDef::dlc_name::width);
@@ -179,7 +186,7 @@ NB_ULONG dlc_refuse(const SimFile &file, const NodeCtx *node, NB_USHORT opcode, 
   const Adapter want = adapter_of_block(b, size);
   for (const SimObject &d : file.objects) {
     if (d.kind != "dlc" || d.key == name) continue;
-    if (adapter_of(d) == want) return SIM_SEC_ADAPTER_IN_USE;
+    if (adapter_of(d) == want && !ip_dlcs_apart(b, size, d)) return SIM_SEC_ADAPTER_IN_USE;
   }
   return 0;
 }

@@ -15,7 +15,9 @@
 // of the port has (0x0100/SIM_SEC_ADDRESS_IN_USE), a TG number outside 1 to
 // 20 or another link station's towards the same adjacent node
 // (0x0200/SIM_SEC_TG_NUMBER_IN_USE), and a CP entry of a node with which
-// this node has CP-CP sessions now (0x0100/SIM_SEC_CP_SESSIONS).
+// this node has CP-CP sessions now (0x0100/SIM_SEC_CP_SESSIONS); on an IP
+// port, a remote host another link station of the port has
+// (0x0200/kIpHostInUse, simdefrows_ip.cpp) instead of the address.
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -153,6 +155,16 @@ std::vector<unsigned char> ls_address(const SimObject &ls) {
   return a;
 }
 
+}  // namespace
+
+// The link stations of IP ports (simdefrows_ip.cpp): a define of one, and
+// another one of the file with the same remote host.
+bool ip_link_station(const unsigned char *block, std::size_t size);
+bool ip_same_remote_host(const unsigned char *block, std::size_t size, const SimObject &other);
+constexpr NB_ULONG kIpHostInUse = 0x03100000u;  // primary 0x0200
+
+namespace {
+
 NB_ULONG ls_refuse(const SimFile &file, const NodeCtx *, NB_USHORT opcode, const unsigned char *b, std::size_t size,
                    NB_USHORT *primary) {
   if (opcode != NAP_DEFINE_LS || size < LsDef::size) return 0;
@@ -168,7 +180,13 @@ NB_ULONG ls_refuse(const SimFile &file, const NodeCtx *, NB_USHORT opcode, const
   }
   for (const SimObject &o : file.objects) {
     if (o.kind != "ls" || o.key == name) continue;
-    if (!address.empty() && o.get("port") == port && ls_address(o) == address) {
+    if (ip_link_station(b, size)) {
+      // An IP port's link stations are told apart by their remote hosts.
+      if (o.get("port") == port && ip_same_remote_host(b, size, o)) {
+        *primary = VGA_RC_STATE_CHECK;
+        return kIpHostInUse;
+      }
+    } else if (!address.empty() && o.get("port") == port && ls_address(o) == address) {
       *primary = VGA_RC_PARAMETER_CHECK;
       return SIM_SEC_ADDRESS_IN_USE;
     }
