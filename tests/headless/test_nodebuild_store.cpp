@@ -313,6 +313,9 @@ directory entries 8
       {"branch", VGA_NODE_STATE_STOPPED, R"(dlc ETHER0 state 0
   port ETHP0 dlc ETHER0 type 7 state 0 template  cn -
     ls CENTRLS port ETHP0 adjacent 2 state 0 dynamic 0 pu -
+dlc IP0 state 0
+  port IPP0 dlc IP0 type 15 state 0 template  cn -
+    ls IPLS0 port IPP0 adjacent 0 state 0 dynamic 0 pu -
 lu62 BRANCH alias BRANCH nau 0 pu  sessions 0 mark 0 cp
 lu62 BRLU62 alias BRLU62 nau 0 pu  sessions 0 mark 0
 mode_def  ru 1024 pacing 3 limit 8 cos #CONNECT "SNA-defined mode"
