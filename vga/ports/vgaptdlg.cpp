@@ -31,6 +31,10 @@
 #include "vga/ports/vgacadvp.h"
 #include "vga/ports/vgachnll.h"
 #include "vga/ports/vgacadvl.h"
+#include "vga/ports/vgaiadvl.h"
+#include "vga/ports/vgaiadvp.h"
+#include "vga/ports/vgaipl.h"
+#include "vga/ports/vgaipp.h"
 #include "vga/ports/vgalsrd.h"
 #include "vga/ports/vgainpud.h"
 #include "vga/ports/vgalulid.h"
@@ -921,5 +925,9 @@ void vga_install_ports() {
   vga_install_cadvp_dialog();
   vga_install_chnl_ls_dialog();
   vga_install_cadvl_dialog();
+  vga_install_ip_port_dialog();
+  vga_install_iadvp_dialog();
+  vga_install_ip_ls_dialog();
+  vga_install_iadvl_dialog();
   vga_add_common_callbacks(port_callbacks, static_cast<NB_USHORT>(sizeof port_callbacks / sizeof port_callbacks[0]));
 }
