@@ -611,4 +611,38 @@ TEST_F(IpDialogs, AnActivePortLocksItsNameAndInterfaceAndAnActiveLinkStationIsRe
   VGA_LS_ENTRY::state::set(ls->vcb, VGA_RES_INACTIVE);
 }
 
+TEST_F(IpDialogs, AConnectionNetworkNeedsBothNamesAndFollowsThePortsDefine) {
+  ASSERT_TRUE(vga_display_ip_port_dialog(central(), nullptr, 0, ip_card_row()));
+  app_settle();
+  const std::string name = app_text(pf("Name"));
+  EXPECT_FALSE(XmToggleButtonGetState(pf("CNButton"))) << "a new port joins no network";
+  XmToggleButtonSetState(pf("CNButton"), True, True);
+  set(pf("CNNetName"), "APPN");
+  set(pf("CNName"), "");
+  press(pf("OKButton"));
+  VGA_DIALOG_DESC *d = dialog(VGA_UID_IPP);
+  ASSERT_NE(d, nullptr);
+  EXPECT_EQ(box_of(d).text, box_text(403, ""));
+  EXPECT_EQ(box_of(d).help, "nocnname");
+  ASSERT_TRUE(answer_box(d));
+  EXPECT_TRUE(sequence().empty()) << "refused before any verb";
+  set(pf("CNName"), "IPCN");
+  press(pf("OKButton"));
+  ASSERT_EQ(dialog(VGA_UID_IPP), nullptr);
+  ASSERT_EQ(blocks(0x2038).size(), 1u) << "the network after the port";
+  const Bytes cn = blocks(0x2038)[0];
+  ASSERT_EQ(cn.size(), 176u);
+  EXPECT_EQ(bytes(cn, 12, 17), ebcdic("APPN.IPCN", 17));
+  EXPECT_EQ(cn[77], 1) << "one port";
+  EXPECT_EQ(bytes(cn, 109, 8), ascii(name.c_str(), 8));
+  VGA_PORT *p = port(name);
+  ASSERT_NE(p, nullptr);
+  ASSERT_NE(p->cn, nullptr);
+  // Shown again when the port is changed.
+  ASSERT_TRUE(open_port(p));
+  EXPECT_TRUE(XmToggleButtonGetState(pf("CNButton")));
+  EXPECT_EQ(app_text(pf("CNNetName")), "APPN");
+  EXPECT_EQ(app_text(pf("CNName")), "IPCN");
+}
+
 }  // namespace
