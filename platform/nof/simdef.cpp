@@ -17,6 +17,7 @@
 
 #include "platform/base/nba.h"
 #include "platform/nof/simdef_tnset.h"
+#include "platform/nof/simdef_tnrd.h"
 #include "platform/nof/simdefkind.h"
 #include "platform/nof/simq.h"
 #include "nof/vgavcbdl.h"
@@ -555,15 +556,16 @@ void apply_node_verb(Ctx &c, NB_USHORT opcode) {
     case NAP_DEFINE_TN_REDIRECT: {
       using V = VGA_DEF_TN_REDIRECT_LAYOUT;
       if (V::not_redirector::get(b) != 0) return;
-      std::string addr = local_text(V::client_text::ptr(b), V::client_text::width);
-      define(c, "tn_redirect", (addr.empty() ? "default" : addr) + " " + std::to_string(V::client_port::get(b)));
+      const std::string key = tn_redirect_key(b);
+      if (key.empty()) return c.refuse(SIM_SEC_BAD_NAME);
+      if (tn_redirect_access_clash(*c.file, b)) return c.refuse(SIM_SEC_TN_ACCESS_USES_PORT);
+      tn_redirect_fields(define(c, "tn_redirect", key), b);
       return;
     }
     case NAP_DELETE_TN_REDIRECT: {
       using V = VGA_DEL_TN_REDIRECT_LAYOUT;
       if (V::not_redirector::get(b) != 0) return;
-      std::string addr = local_text(V::client_text::ptr(b), V::client_text::width);
-      remove(c, "tn_redirect", (addr.empty() ? "default" : addr) + " " + std::to_string(V::client_port::get(b)));
+      remove(c, "tn_redirect", tn_redirect_key(b));
       return;
     }
     case NAP_DEFINE_TN3270_DEFAULTS:
