@@ -15,6 +15,7 @@
 #include "vga/services/vgamisw.h"
 #include "vga/services/vgatnasd.h"
 #include "vga/services/vgatnd.h"
+#include "vga/services/vgatnrdd.h"
 #include "vga/services/vgatnw.h"
 #include "vga/services/vgatndfd.h"
 #include "vga/services/vgatnexl.h"
@@ -56,6 +57,7 @@ void vga_install_services() {
   vga_install_tn_window();
   vga_install_tn_dialog();
   vga_install_tn_assoc_dialog();
+  vga_install_tn_redirect_dialog();
   vga_install_cl_security_window();
   vga_install_cl_security_dialog();
   vga_install_access_list_dialog();
