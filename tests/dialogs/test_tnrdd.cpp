@@ -9,6 +9,7 @@
 #include <Xm/TextF.h>
 #include <Xm/ToggleB.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -233,7 +234,7 @@ TEST_F(TnRedirect, ADefaultRecordWithSslOffSendsLevelsZeroWhateverTheMenusShow) 
   toggle("ClientSSLButton", true);
   choose("ClientSecurityMenu", "ClientSecurity56");
   toggle("ClientSSLButton", false);
-  press("OKButton");
+  press("ApplyButton");
   ASSERT_EQ(redirect_verbs(), (std::vector<NB_USHORT>{kDefine}));
   const std::vector<unsigned char> b = blocks(kDefine)[0];
   ASSERT_EQ(b.size(), 872u);
@@ -244,7 +245,43 @@ TEST_F(TnRedirect, ADefaultRecordWithSslOffSendsLevelsZeroWhateverTheMenusShow) 
   EXPECT_EQ(b[404], 0);  // a dotted host address
   EXPECT_EQ(b[664], 0);
   EXPECT_EQ(b[665], 0);
-  EXPECT_NE(redirect("", 2525), nullptr);
+  ASSERT_NE(redirect("", 2525), nullptr);
+  // Apply on a new redirection: still a new one, ready for the next client port.
+  ASSERT_NE(dialog(), nullptr);
+  EXPECT_EQ(dialog()->parent_item, nullptr);
+  EXPECT_EQ(redirect("", 2525)->gui_data.dialog, nullptr);
+  EXPECT_EQ(app_text(field("ClientPort")), "");
+  EXPECT_EQ(app_text(field("HostAddress")), "10.9.0.7");
+}
+
+TEST_F(TnRedirect, ADefineThatFailsAfterTheOldKeysDeleteSaysTheOldOneIsGone) {
+  VGA_TN_REDIRECT *old = redirect("", 2525);
+  ASSERT_NE(old, nullptr) << "left by the test before";
+  ASSERT_TRUE(vga_display_tn_redirect_dialog(central(), old, 0));
+  app_settle();
+  EXPECT_TRUE(XmToggleButtonGetState(field("ClientDefaultButton")));
+  EXPECT_EQ(app_text(field("ClientPort")), "2525");
+  set("ClientPort", "2626");
+  nofsim::script_rc(kDefine, 0x0100, 0x12345678);
+  press("OKButton");
+  ASSERT_EQ(redirect_verbs(), (std::vector<NB_USHORT>{kDelete, kDefine}));
+  Box b = box_of(dialog());
+  ASSERT_TRUE(b.open);
+  char *text = vga_get_verb_error_message(kDefine, 0x0100, 0x12345678, nullptr);
+  ASSERT_NE(text, nullptr);
+  EXPECT_EQ(b.text, box_text(vga_kit_failure_message(1), "s", text));
+  std::free(text);
+  EXPECT_EQ(redirect("", 2525), nullptr) << "the old key is gone";
+  dismiss_boxes(dialog());
+  EXPECT_TRUE(XtIsSensitive(field("OKButton")));
+  EXPECT_EQ(dialog()->parent_item, nullptr);
+  // Again: the define alone, since the dialog no longer has a redirection.
+  nofsim::clear_scripts();
+  nofsim::clear_received();
+  press("OKButton");
+  EXPECT_EQ(redirect_verbs(), (std::vector<NB_USHORT>{kDefine}));
+  EXPECT_EQ(dialog(), nullptr);
+  EXPECT_NE(redirect("", 2626), nullptr);
 }
 
 TEST_F(TnRedirect, AChangedClientPortDeletesTheOldRedirectionBeforeTheDefine) {
@@ -464,8 +501,9 @@ TEST_F(TnRedirect, WhatTheDialogDefinedSurvivesARestart) {
   EXPECT_EQ(r->vcb[654] | (r->vcb[655] << 8), 2300);
   EXPECT_EQ(r->vcb[656], 4);
   EXPECT_EQ(r->vcb[657], 6);
-  ASSERT_NE(redirect("", 2525), nullptr);
-  EXPECT_EQ(redirect("", 2525)->vcb[395], 0);
+  EXPECT_EQ(redirect("", 2525), nullptr);
+  ASSERT_NE(redirect("", 2626), nullptr);
+  EXPECT_EQ(redirect("", 2626)->vcb[395], 0);
   EXPECT_NE(redirect("10.1.30.7", 993), nullptr);
 }
 
