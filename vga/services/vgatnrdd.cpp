@@ -321,7 +321,7 @@ bool own_refusal(VGA_TNRDD_DESC *desc, const VERB_CONTROL_BLOCK *head) {
     if (head->secondary_rc == kAccessUsesPort) message = VMSG(1296);
   } else if (head->primary_rc == VGA_RC_CANCELLED_0610) {
     message = VMSG(1452);
-    help_key = "";
+    help_key = nullptr;  // a box without help
   }
   if (message == 0) return false;
   vga_display_error_dialog(&desc->def.common, message, help_key, nullptr, 0, "");
