@@ -427,6 +427,19 @@ void port_after(SimFile &file, const NodeCtx *node, NB_USHORT opcode, const unsi
   if (SimObject *o = file.find("port", name)) o->remove_field("inbound_limit");
 }
 
+// An SDLC port written by hand: the link settings a new SDLC port is given
+// (timers, the I-frame window 7), by the offsets of the define's block; with
+// a window of 0 its advanced dialog could not be taken as it stands.
+constexpr NB_UCHAR kSdlcDlcType = 0;
+void sdlc_hand_written_port(unsigned char *entry) {
+  unsigned char *block = entry + PortEntry::def_data::off - PortDef::def_data::off;
+  VU16<124>::set(block, 30);
+  VU16<126>::set(block, 10);
+  VU16<128>::set(block, 10);
+  block[131] = 7;
+  VU16<132>::set(block, 7);
+}
+
 const WordValue kPortTypes[] = {{"non_switched", 1}, {"switched", 2}};
 const WordValue kLinkRoles[] = {{"negotiable", 0}, {"primary", 1}, {"secondary", 2}};
 
@@ -473,6 +486,7 @@ void serve_port(Engine &e, Request &r) {
       E::link_data_length::set(b, static_cast<NB_USHORT>(link_len));
       // An X.25 port's own defaults and specific data.
       if (k.dlc_type == kX25DlcType) x25_hand_written_port(b, en.bytes.size(), *o);
+      if (k.dlc_type == kSdlcDlcType) sdlc_hand_written_port(b);
     }
     // What the fields say.
     set_name<E::port_name>(b, o->key);

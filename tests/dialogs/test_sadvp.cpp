@@ -300,8 +300,7 @@ TEST_F(SdlcPortAdvanced, AStoredPortWhoseTwoBtuSizesDifferShowsTheSmaller) {
   ASSERT_TRUE(open_advanced());
   EXPECT_EQ(app_title(adv()->shell), box_text(1135, "cs", 8, "SDLCAV  "));
   EXPECT_EQ(app_text(a("BTU")), "1033");
-  EXPECT_EQ(app_text(a("WindowSize")), "0") << "a port written by hand has no window size";
-  type_into(a("WindowSize"), "7");
+  EXPECT_EQ(app_text(a("WindowSize")), "7") << "a port written by hand has a new port's window size";
   press(a("OKButton"));
   ASSERT_EQ(adv(), nullptr);
   const Bytes b = port_ok();
@@ -438,6 +437,7 @@ TEST_F(SdlcPortAdvanced, TheSampleHasAnSdlcPortOfEachLineType) {
     EXPECT_STREQ(XtName(h), c.type);
     ASSERT_TRUE(open_advanced());
     EXPECT_EQ(shown(a("DSPUFrame")), c.list);
+    EXPECT_EQ(app_text(a("WindowSize")), "7") << "the window a new SDLC port has";
     press(a("CancelButton"));
     vga_close_children(pd(), 1, 1);
     app_settle();

@@ -284,6 +284,14 @@ TEST(SimSdlc, AHandWrittenSwitchedPortSaysItsInboundLimitUntilADefineSaysIt) {
   EXPECT_EQ(out[100], 2);
   EXPECT_EQ(get16(out, 116), 0u) << "switched outgoing";
   EXPECT_EQ(out[120], 1);
+  // The link settings of a new SDLC port (the define's 124-132 at 148-156).
+  for (const unsigned char *e : {in, out}) {
+    EXPECT_EQ(get16(e, 148), 30u);
+    EXPECT_EQ(get16(e, 150), 10u);
+    EXPECT_EQ(get16(e, 152), 10u);
+    EXPECT_EQ(e[155], 7) << "I-frame window";
+    EXPECT_EQ(get16(e, 156), 7u);
+  }
   // A define of the port says its limits from then on.
   ASSERT_EQ(node.send(sdlc_port("HIN", "SD1", kSwitchedOut, 2)).primary, 0);
   EXPECT_EQ(node.file().find("inbound_limit"), std::string::npos);
