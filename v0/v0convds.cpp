@@ -122,6 +122,11 @@ void v0_dialstring_binary_to_ascii(char *ascii, NB_USHORT *ascii_len, const unsi
   // The room needed, counted in size_t: it can pass what 16 bits hold.
   std::size_t needed = 0;
   for (NB_USHORT i = 0; i < binary_len; ++i) needed += ascii_width(binary[i]);
+  // A text that begins with "0x" would read back as hexadecimal: its leading
+  // 0 is written as the decimal escape "/048/", so that the text gives the
+  // same bytes again.
+  const bool reads_as_hex = binary_len >= 2 && binary[0] == '0' && (binary[1] == 'x' || binary[1] == 'X');
+  if (reads_as_hex) needed += 4;
   V0_ASSERT(*ascii_len >= needed);
   if (*ascii_len < needed) {
     *ascii_len = 0;
@@ -130,7 +135,10 @@ void v0_dialstring_binary_to_ascii(char *ascii, NB_USHORT *ascii_len, const unsi
   NB_USHORT out = 0;
   for (NB_USHORT i = 0; i < binary_len; ++i) {
     unsigned char b = binary[i];
-    if (b == '/') {
+    if (i == 0 && reads_as_hex) {
+      std::memcpy(ascii + out, "/048/", 5);
+      out = static_cast<NB_USHORT>(out + 5);
+    } else if (b == '/') {
       ascii[out++] = '/';
       ascii[out++] = '/';
     } else if (b >= 0x20 && b < 0x7F) {

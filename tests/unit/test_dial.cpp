@@ -84,6 +84,15 @@ TEST(DialStrings, BytesToText) {
   std::string back = to_binary(to_text(all, false), 255).bytes;
   EXPECT_EQ(back, all);
   EXPECT_EQ(to_binary(to_text(all, true), 255).bytes, all);
+  // Bytes that begin with "0x" would read back as hexadecimal: their 0 is escaped.
+  for (const std::string &bytes : {std::string("0x12"), std::string("0X"), std::string("0x\0\x02\x80", 5)}) {
+    SCOPED_TRACE(bytes.substr(0, 2));
+    const std::string text = to_text(bytes, false);
+    EXPECT_EQ(text.substr(0, 6), "/048/" + bytes.substr(1, 1));
+    EXPECT_EQ(to_binary(text).bytes, bytes);
+  }
+  EXPECT_EQ(to_text("0", false), "0");
+  EXPECT_EQ(to_text("x0x", false), "x0x");
 }
 
 TEST(DialStrings, TooSmallTextCapacityIsReported) {
