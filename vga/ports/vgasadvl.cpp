@@ -126,8 +126,8 @@ void vga_sadvl_ok(Widget w, XtPointer client_data, XtPointer call_data) { ok_cb(
 void vga_display_sdlc_ls_adv(VGA_DEF_DESC *ls_def, NB_USHORT show_rts) {
   VGA_DIALOG_DESC **slot = vga_sdlcl_advanced_slot(ls_def);
   VGA_LS_DESC *ls = vga_sdlcl_ls_desc(ls_def);
-  const unsigned char *spec = vga_sdlcl_specific_data(ls_def);
-  if (slot == nullptr || ls == nullptr || spec == nullptr) return;
+  const unsigned char *sdlc_data = vga_sdlcl_specific_data(ls_def);
+  if (slot == nullptr || ls == nullptr || sdlc_data == nullptr) return;
   // 1. The open one is raised.
   if (*slot != nullptr) {
     NB_USHORT found = 0;
@@ -166,7 +166,7 @@ void vga_display_sdlc_ls_adv(VGA_DEF_DESC *ls_def, NB_USHORT show_rts) {
   manage(desc->ls_adv.hpr_link_lvl_error, false);
   // 6. The SDLC fields: never on this platform, and not for a secondary port.
   for (const SdlcField &f : kSdlcFields)
-    set_number(desc->*f.field, f.wide ? VU32<0>::get(spec + f.at) : VU16<0>::get(spec + f.at));
+    set_number(desc->*f.field, f.wide ? VU32<0>::get(sdlc_data + f.at) : VU16<0>::get(sdlc_data + f.at));
   const bool secondary = port->vcb_size >= P::link_role::end && P::link_role::get(port->vcb) == 2;
   const bool shown = gvga_platform != kPlatformPlain && !secondary;
   desc->sdlc_shown = shown ? 1 : 0;
@@ -177,7 +177,7 @@ void vga_display_sdlc_ls_adv(VGA_DEF_DESC *ls_def, NB_USHORT show_rts) {
   for (Widget w : {desc->contact_label2, desc->resp_label2})
     if (w != nullptr) manage(XtParent(w), shown);  // their rows take no room
   // 7. Constant RTS.
-  XmToggleButtonSetState(desc->constant_rts, (spec[kLineFlags] & kRts) ? True : False, False);
+  XmToggleButtonSetState(desc->constant_rts, (sdlc_data[kLineFlags] & kRts) ? True : False, False);
   manage(desc->constant_rts, show_rts && gvga_platform != kPlatformPlain);
   // 8.
   if (!vga_sdlcl_editable(ls_def)) {
@@ -192,15 +192,15 @@ NB_USHORT vga_sadvl_validate_fields(VGA_DIALOG_DESC *dialog, NB_USHORT check_btu
   VGA_SADVL_DESC *desc = sadvl(dialog);
   VGA_DEF_DESC *parent = desc ? parent_of(desc) : nullptr;
   VGA_LS_DESC *ls = parent ? vga_sdlcl_ls_desc(parent) : nullptr;
-  unsigned char *spec = parent ? vga_sdlcl_specific_data(parent) : nullptr;
-  if (desc == nullptr || ls == nullptr || spec == nullptr) return 1;
+  unsigned char *sdlc_data = parent ? vga_sdlcl_specific_data(parent) : nullptr;
+  if (desc == nullptr || ls == nullptr || sdlc_data == nullptr) return 1;
   if (!vga_sdlcl_editable(parent)) {  // the read-only form: OK only closes
     vga_close_children(dialog, 1, 0);
     return 1;
   }
   // 1, 2. The SDLC fields into a working copy; hidden ones keep their values.
   unsigned char work[VGA_SDLCL_SPECIFIC_DATA_LEN];
-  std::memcpy(work, spec, sizeof work);
+  std::memcpy(work, sdlc_data, sizeof work);
   if (desc->sdlc_shown) {
     for (const SdlcField &f : kSdlcFields) {
       NB_ULONG value = 0;
@@ -235,7 +235,7 @@ NB_USHORT vga_sadvl_validate_fields(VGA_DIALOG_DESC *dialog, NB_USHORT check_btu
     }
   }
   // 5. Everything checked: into the link station dialog, then closed.
-  std::memcpy(spec, work, sizeof work);
+  std::memcpy(sdlc_data, work, sizeof work);
   vga_close_children(dialog, 1, 0);
   return 1;
 }
