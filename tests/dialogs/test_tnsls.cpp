@@ -94,6 +94,20 @@ class TnSlpStatus : public RunningProgram {
     if (!XGetWindowAttributes(XtDisplay(d->shell), XtWindow(d->shell), &a)) return false;
     return a.map_state != IsUnmapped;
   }
+  // The window's size as the X server has it ("800x159").
+  static std::string size_on_screen() {
+    VGA_DIALOG_DESC *d = window();
+    XWindowAttributes a;
+    if (d == nullptr || !XtIsRealized(d->shell) || !XGetWindowAttributes(XtDisplay(d->shell), XtWindow(d->shell), &a))
+      return "(none)";
+    return std::to_string(a.width) + "x" + std::to_string(a.height);
+  }
+  // 800 pixels wide, and as high as its form wants.
+  static void expect_800_wide() {
+    const std::string size = size_on_screen();
+    EXPECT_EQ(size.substr(0, 4), "800x") << size;
+    EXPECT_GT(std::atoi(size.c_str() + 4), 100) << size;
+  }
   static std::vector<Bytes> queries() {
     std::vector<Bytes> out;
     for (const nofsim::Received &r : nofsim::received())
@@ -147,6 +161,7 @@ TEST_F(TnSlpStatus, TheFirstAnswerShowsTheLoadAndTheSettings) {
   EXPECT_EQ(value("LoadFactorValue"), "-7");
   EXPECT_TRUE(XtIsSensitive(widget("Form"))) << "a running node that advertises";
   EXPECT_TRUE(vga_tnsls_timer_set(window()));
+  expect_800_wide();
   app_screenshot("tnsls");
   // Raised, not queried, when asked for again.
   nofsim::clear_received();
@@ -170,6 +185,7 @@ TEST_F(TnSlpStatus, OneRefreshCycleRunsPerOpeningAlsoWhenRaisedOrOpenedAgainWith
   app_run(VGA_TNSLS_REFRESH_MS + 500);
   EXPECT_EQ(queries().size(), 2u);
   EXPECT_EQ(value("CurrLoadValue"), "55") << "each answer refreshes the values";
+  expect_800_wide();  // a refresh keeps it
   // Closed with its timer set, and opened again at once.
   app_run(2000);
   vga_close_children(window(), 1, 0);

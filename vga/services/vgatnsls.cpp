@@ -60,9 +60,17 @@ void form_sensitivity(VGA_TNSLS_DESC *desc, VGA_NODE *node) {
   XtSetSensitive(desc->form, on ? True : False);
 }
 
+// The window is 800 pixels wide.  A dialog shell takes the width its form
+// asks for when the form is managed, and the form asks again for its
+// children's width whenever a value's label changes: the shell is given
+// the width again once the form has asked.
+void set_width(VGA_TNSLS_DESC *desc) {
+  XtVaSetValues(desc->common.shell, XmNwidth, static_cast<Dimension>(VGA_TNSLS_WIDTH), nullptr);
+}
+
 // Queues the window's query; 0 when it could not be queued.
 NB_USHORT query(VGA_TNSLS_DESC *desc, VGA_NODE *node) {
-  XtVaSetValues(desc->common.shell, XmNwidth, static_cast<Dimension>(VGA_TNSLS_WIDTH), nullptr);
+  set_width(desc);
   if (!vga_issue_query_tn3270_slp(node, desc->common.handle, vga_display_tnsls_cb)) return 0;
   ++desc->outstanding;
   return 1;
@@ -170,6 +178,7 @@ void vga_display_tnsls_cb(VGA_WORK *work) {
   set_number(desc->freq, "%lu", v.frequency);
   set_number(desc->threshold, "%lu", v.threshold);
   set_number(desc->load_factor, "%ld", v.load_factor);
+  set_width(desc);
   vga_kit_timer_start(&desc->timer, VGA_TNSLS_REFRESH_MS, vga_tnsls_refresh, desc->common.handle);
 }
 
