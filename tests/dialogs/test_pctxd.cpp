@@ -89,7 +89,8 @@ TEST_F(PoolContextAdd, OnePoolOrItsLusSelectedOffersToAddLusToIt) {
   ASSERT_NE(printers, nullptr);
   VGA_LU03 *member = lu("HDSP0003");
   ASSERT_NE(member, nullptr);
-  ASSERT_TRUE(member->pool_viewer.parent != nullptr) << "the LU's line in its pool";
+  vga_make_pool_lu_lines();  // the pool window's LU lines, made when it first shows
+  ASSERT_TRUE(member->pool_viewer != nullptr && member->pool_viewer->parent != nullptr) << "the LU's line in its pool";
   struct Case {
     const char *name;
     VGA_VIEWER_ITEM *selected, *also;
@@ -97,7 +98,7 @@ TEST_F(PoolContextAdd, OnePoolOrItsLusSelectedOffersToAddLusToIt) {
   } cases[] = {
       {"nothing", nullptr, nullptr, nullptr},
       {"one pool", &displays->viewer, nullptr, displays},
-      {"an LU of a pool", &member->pool_viewer, nullptr, displays},
+      {"an LU of a pool", member->pool_viewer, nullptr, displays},
       {"two pools", &displays->viewer, &printers->viewer, nullptr},
   };
   for (const Case &c : cases) {

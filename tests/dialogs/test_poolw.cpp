@@ -250,7 +250,8 @@ TEST_F(LuPools, TwelveSelectedLusLeaveThePoolInTwoVerbsOneAfterTheOther) {
   for (const std::string &name : central_names(1, 12)) {
     VGA_LU03 *l = lu("central", name);
     ASSERT_NE(l, nullptr);
-    press_line(root, &l->pool_viewer, first ? 0 : ControlMask);
+    ASSERT_NE(l->pool_viewer, nullptr);
+    press_line(root, l->pool_viewer, first ? 0 : ControlMask);
     first = false;
   }
   ASSERT_EQ(root->select_count, 12);

@@ -136,7 +136,11 @@ VGA_NODE *StoreTest::add_node(const char *name, const char *cp, const char *alia
   std::memcpy(node->node_data + 63, f.data(), 17);
   std::memset(node->node_data + 80, ' ', 8);
   std::memcpy(node->node_data + 80, alias, std::strlen(alias) < 8 ? std::strlen(alias) : 8);
-  return vga_insert_vga_node(node);
+  node = vga_insert_vga_node(node);
+  // The store's tests file LU 0 to 3 lines one by one, as while the node
+  // window is shown (the lines made later are checked on their own).
+  if (node != nullptr && lu_lines_at_once) vga_make_node_lu_lines(node);
+  return node;
 }
 
 VGA_DLC *StoreTest::add_dlc(VGA_NODE *node, const char *name) {

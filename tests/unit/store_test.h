@@ -90,6 +90,9 @@ class StoreTest : public ::testing::Test {
  public:
   // A node with its CP name NETA.<cp> and CP alias.
   VGA_NODE *add_node(const char *name, const char *cp = "CP1", const char *alias = "CPALIAS");
+  // false: add_node leaves the node's LU 0 to 3 lines to be made later, as
+  // before its window is first displayed.
+  bool lu_lines_at_once = true;
   VGA_DLC *add_dlc(VGA_NODE *node, const char *name);
   VGA_PORT *add_port(VGA_DLC *dlc, const char *name, const char *tmpl = "");
   VGA_LS *add_ls(VGA_PORT *port, const char *name, unsigned adjacent = 0, unsigned local_pu = 0, unsigned down_pu = 0);

@@ -4,6 +4,7 @@
 #include "tests/unit/store_test.h"
 
 #include <functional>
+#include <map>
 
 namespace {
 bool gone(NBA_HANDLE h) { return nba_validate_handle(h) == nullptr; }
@@ -18,6 +19,14 @@ struct PuSetup {
 
 class LuTest : public StoreTest {
  protected:
+  // The pool window's LU lines are made once it has been displayed; these
+  // tests file LUs as they are filed then (PoolLinesMadeLater checks the
+  // lines made afterwards).
+  void SetUp() override {
+    StoreTest::SetUp();
+    vga_make_pool_lu_lines();
+  }
+  static bool pool_listed(const VGA_LU03 *lu) { return lu->pool_viewer != nullptr && listed(*lu->pool_viewer); }
   PuSetup make_pu(const char *node_name = "n1") {
     PuSetup s{};
     s.node = add_node(node_name);
@@ -51,8 +60,8 @@ TEST_F(LuTest, Lu03IsFiledInThreeTreesAndItsPool) {
   ASSERT_NE(p, nullptr);
   EXPECT_EQ(p->total_count, 1);
   EXPECT_EQ(p->appl_count, 1);
-  EXPECT_EQ(lu->pool_viewer.parent, &p->viewer);
-  EXPECT_EQ(lu->pool_viewer.type, VGA_VIEWER_POOL_LU);
+  EXPECT_EQ(lu->pool_viewer->parent, &p->viewer);
+  EXPECT_EQ(lu->pool_viewer->type, VGA_VIEWER_POOL_LU);
 
   Entry r = lu03_entry("LUA", 9, "POOL1", 0);
   r.u8(520, 2).u8(600, 2).u8(400, 5);
@@ -75,7 +84,7 @@ TEST_F(LuTest, Lu03IsFiledInThreeTreesAndItsPool) {
   EXPECT_EQ(p->total_count, 0);
   ASSERT_NE(pool("POOL2"), nullptr);
   EXPECT_EQ(pool("POOL2")->total_count, 1);
-  EXPECT_EQ(lu->pool_viewer.parent, &pool("POOL2")->viewer);
+  EXPECT_EQ(lu->pool_viewer->parent, &pool("POOL2")->viewer);
   p = pool("POOL2");
 
   const NBA_HANDLE corr = lu->corr;
@@ -335,7 +344,7 @@ TEST_F(LuTest, NullPoolHoldsTheLusOfNoPoolOutOfSight) {
   EXPECT_EQ(np->total_count, 2);
   EXPECT_EQ(np->appl_count, 1);
   EXPECT_FALSE(listed(np->viewer));
-  EXPECT_FALSE(listed(a->pool_viewer));
+  EXPECT_FALSE(pool_listed(a));
   EXPECT_TRUE(lines_of(&gvga_system->pool_viewer_root).empty());
   VGA_POOL *part = static_cast<VGA_POOL *>(ntl_avl_find(&np->node_pool_tree, s.node->name));
   ASSERT_NE(part, nullptr);
@@ -343,7 +352,7 @@ TEST_F(LuTest, NullPoolHoldsTheLusOfNoPoolOutOfSight) {
   // A real pool shows, and the null pool never comes before it.
   VGA_LU03 *c = add_lu03(s.pu, "C", 3, "REAL", 0);
   EXPECT_EQ(lines_of(&gvga_system->pool_viewer_root),
-            (std::vector<VGA_VIEWER_ITEM *>{&pool("REAL")->viewer, &c->pool_viewer}));
+            (std::vector<VGA_VIEWER_ITEM *>{&pool("REAL")->viewer, c->pool_viewer}));
 }
 
 TEST_F(LuTest, PoolLinesFollowNodeOrderAndCountsNeverGoNegative) {
@@ -358,7 +367,7 @@ TEST_F(LuTest, PoolLinesFollowNodeOrderAndCountsNeverGoNegative) {
   EXPECT_EQ(p->appl_count, 1);
   // Node n1's LUs, then node n2's, each in name order.
   EXPECT_EQ(lines_of(&gvga_system->pool_viewer_root),
-            (std::vector<VGA_VIEWER_ITEM *>{&p->viewer, &a1->pool_viewer, &b1->pool_viewer, &a2->pool_viewer}));
+            (std::vector<VGA_VIEWER_ITEM *>{&p->viewer, a1->pool_viewer, b1->pool_viewer, a2->pool_viewer}));
 
   vga_update_pool_lu(a1, 1);
   EXPECT_EQ(p->appl_count, 2);
@@ -405,7 +414,7 @@ TEST_F(LuTest, DeletingAPoolPartMovesItsLusToTheNullPool) {
   EXPECT_EQ(np->appl_count, 1);
   EXPECT_EQ(bytes_at(a->vcb + 565, 8), std::string(8, '\0'));
   EXPECT_EQ(bytes_at(b->vcb + 565, 8), std::string(8, '\0'));
-  EXPECT_FALSE(listed(a->pool_viewer));
+  EXPECT_FALSE(pool_listed(a));
   // The domain pool goes when asked, once empty.
   const NBA_HANDLE pool_corr = p->corr;
   vga_delete_vga_sys_pool(p, 1);
@@ -468,4 +477,223 @@ TEST_F(LuTest, DeletingADlcTakesEverythingBelowIt) {
   EXPECT_TRUE(lines_of(&node->connectivity_viewer_root).empty());
   EXPECT_EQ(lines_of(&node->lu_viewer_root), std::vector<VGA_VIEWER_ITEM *>{&ind->viewer});
   EXPECT_EQ(lines_of(&gvga_system->pool_viewer_root), std::vector<VGA_VIEWER_ITEM *>{&pool1->viewer});
+}
+
+// ---------------------------------------------------------------- pool lines made later
+// The pool window's LU lines are made when the window is first displayed.
+// The same changes are made once with the lines filed one by one (the
+// window shown throughout) and once before the lines are made: the lines,
+// their order, places, heights, expansion and selection must be the same.
+namespace {
+std::string line_name(const VGA_VIEWER_ITEM *item) {
+  if (item == nullptr) return "-";
+  if (item->type == VGA_VIEWER_POOL) return bytes_at(static_cast<VGA_SYS_POOL *>(item->data)->name, 8);
+  const VGA_LU03 *lu = static_cast<const VGA_LU03 *>(item->data);
+  return bytes_at(lu->vcb + 2, 8) + "@" + lu->lu_key.node_name;
+}
+
+std::vector<std::string> pool_window_lines() {
+  VGA_VIEWER_ROOT *root = &gvga_system->pool_viewer_root;
+  std::vector<std::string> out;
+  for (VGA_VIEWER_ITEM *item : lines_of(root)) {
+    out.push_back(std::to_string(item->type) + " " + line_name(item) + " under " + line_name(item->parent) +
+                  " y " + std::to_string(vga_viewer_ypos(root, item)) + " h " + std::to_string(item->height) +
+                  " children " + std::to_string(item->child_count) + (item->expanded ? " expanded" : "") +
+                  (item->selected ? " selected" : ""));
+  }
+  out.push_back("top " + std::to_string(root->top_count) + " selected " + std::to_string(root->select_count));
+  return out;
+}
+}  // namespace
+
+class PoolLinesMadeLater : public LuTest {
+ protected:
+  void SetUp() override { StoreTest::SetUp(); }  // no lines until asked
+  VGA_LU03 *find(const char *name, VGA_NODE *node) {
+    const std::string n = E(name, 8);
+    VGA_LU_KEY key{U(n), node->name};
+    return static_cast<VGA_LU03 *>(ntl_avl_find(&gvga_system->lu_tree, &key));
+  }
+  // The changes: LUs of two nodes into pools out of name order, the first
+  // pool's line expanded and selected, an LU moved to another pool, one
+  // taken out and one put back under a new name, an application LU going
+  // and coming, a pool created before the others, a node's part of a pool
+  // deleted (its LUs to the null pool), a pool deleted.
+  void changes() {
+    PuSetup s1 = make_pu("n1");
+    PuSetup s2 = make_pu("n2");
+    add_lu03(s1.pu, "LUC", 3, "POOLB", 0);
+    add_lu03(s2.pu, "LUA", 1, "POOLB", 1);
+    add_lu03(s1.pu, "LUA", 1, "POOLB", 0);
+    add_lu03(s1.pu, "LUB", 2, "POOLB", 0);
+    add_lu03(s1.pu, "LUD", 4, nullptr, 0);
+    add_lu03(s2.pu, "LUE", 5, "POOLC", 0);
+    VGA_VIEWER_ROOT *root = &gvga_system->pool_viewer_root;
+    vga_expand_viewer(root, &pool("POOLB")->viewer);
+    vga_viewer_select(&pool("POOLB")->viewer, root, 0, 0, 0, 0);
+    add_lu03(s2.pu, "LUF", 6, "POOLB", 0);
+    // LUB moves to POOLC.
+    Entry moved = lu03_entry("LUB", 2, "POOLC", 0);
+    vga_insert_vga_lu03(vga_init_vga_lu03(s1.pu, moved.data()), s1.pu);
+    // LUC goes; it comes back as LUG.
+    vga_delete_vga_lu03(find("LUC", s1.node), 1);
+    add_lu03(s1.pu, "LUG", 3, "POOLB", 0);
+    vga_update_pool_lu(find("LUA", s2.node), 0);
+    vga_update_pool_lu(find("LUA", s2.node), 1);
+    add_lu03(s2.pu, "LUH", 7, "POOLA", 0);
+    add_lu03(s1.pu, "LUI", 8, "POOLD", 0);
+    VGA_SYS_POOL *c = pool("POOLC");
+    vga_delete_vga_pool(static_cast<VGA_POOL *>(ntl_avl_find(&c->node_pool_tree, s2.node->name)), 1);
+    VGA_SYS_POOL *d = pool("POOLD");
+    vga_delete_vga_pool(static_cast<VGA_POOL *>(ntl_avl_find(&d->node_pool_tree, s1.node->name)), 1);
+    vga_delete_vga_sys_pool(d, 1);
+  }
+};
+
+TEST_F(PoolLinesMadeLater, LinesMadeAfterTheChangesAreThoseFiledOneByOne) {
+  vga_make_pool_lu_lines();
+  changes();
+  const std::vector<std::string> throughout = pool_window_lines();
+  // The right lines at all: POOLA, POOLB with its LUs by node then name, POOLC with LUB.
+  ASSERT_EQ(throughout.size(), 10u);
+  auto starts = [](const std::string &line, const std::string &with) { return line.compare(0, with.size(), with) == 0; };
+  EXPECT_TRUE(starts(throughout[0], "8 " + E("POOLA", 8) + " under -"));
+  EXPECT_TRUE(starts(throughout[1], "23 " + E("LUH", 8) + "@n2 under " + E("POOLA", 8)));
+  EXPECT_TRUE(starts(throughout[2], "8 " + E("POOLB", 8) + " under -"));
+  EXPECT_NE(throughout[2].find("expanded selected"), std::string::npos);
+  EXPECT_TRUE(starts(throughout[3], "23 " + E("LUA", 8) + "@n1 under " + E("POOLB", 8)));
+  EXPECT_TRUE(starts(throughout[4], "23 " + E("LUG", 8) + "@n1 under " + E("POOLB", 8)));
+  EXPECT_TRUE(starts(throughout[5], "23 " + E("LUA", 8) + "@n2 under " + E("POOLB", 8)));
+  EXPECT_TRUE(starts(throughout[6], "23 " + E("LUF", 8) + "@n2 under " + E("POOLB", 8)));
+  EXPECT_TRUE(starts(throughout[7], "8 " + E("POOLC", 8) + " under -"));
+  EXPECT_TRUE(starts(throughout[8], "23 " + E("LUB", 8) + "@n1 under " + E("POOLC", 8)));
+  StoreTest::TearDown();
+  StoreTest::SetUp();
+
+  changes();
+  for (auto *lu = static_cast<VGA_LU03 *>(AVL_FIRST(gvga_system->lu_tree)); lu;
+       lu = static_cast<VGA_LU03 *>(ntl_avl_next(&lu->leaf))) {
+    EXPECT_EQ(lu->pool_viewer, nullptr) << "no LU line before the window shows";
+  }
+  vga_make_pool_lu_lines();
+  EXPECT_EQ(pool_window_lines(), throughout);
+  // Later changes show at once.
+  PuSetup s3 = make_pu("n3");
+  VGA_LU03 *late = add_lu03(s3.pu, "LUZ", 9, "POOLA", 0);
+  ASSERT_TRUE(pool_listed(late));
+  EXPECT_EQ(late->pool_viewer->parent, &pool("POOLA")->viewer);
+  vga_make_pool_lu_lines();  // a second call changes nothing
+  EXPECT_EQ(lines_of(&gvga_system->pool_viewer_root).size(), throughout.size());  // the lines and LUZ
+}
+
+// ---------------------------------------------------------------- LU lines of a node made later
+// The LU 0 to 3 lines of a node window's connectivity pane are made when the
+// window is first displayed; the same changes made with them filed one by
+// one and before they are made give the same lines.
+class NodeLuLinesMadeLater : public LuTest {
+ protected:
+  void SetUp() override { StoreTest::SetUp(); }
+  std::map<const void *, std::string> label;
+  template <class T>
+  T *named(T *record, const std::string &name) {
+    label[record] = name;
+    return record;
+  }
+  std::string name_of(const VGA_VIEWER_ITEM *item) {
+    if (item == nullptr) return "-";
+    auto it = label.find(item->data);
+    return it == label.end() ? "?" : it->second;
+  }
+  std::vector<std::string> pane_lines(VGA_NODE *node) {
+    VGA_VIEWER_ROOT *root = &node->connectivity_viewer_root;
+    std::vector<std::string> out;
+    for (VGA_VIEWER_ITEM *item : lines_of(root)) {
+      out.push_back(std::to_string(item->type) + " " + name_of(item) + " under " + name_of(item->parent) + " y " +
+                    std::to_string(vga_viewer_ypos(root, item)) + " h " + std::to_string(item->height) +
+                    " children " + std::to_string(item->child_count) + (item->expanded ? " expanded" : "") +
+                    (item->selected ? " selected" : ""));
+    }
+    out.push_back("top " + std::to_string(root->top_count) + " selected " + std::to_string(root->select_count));
+    return out;
+  }
+  VGA_LU03 *find(const char *name, VGA_LOCAL_PU *pu) {
+    return static_cast<VGA_LU03 *>(ntl_avl_find(&pu->lu_tree, U(E(name, 8))));
+  }
+  // Two PUs on link stations of two ports; LU 0 to 3s filed out of name
+  // order with dependent LU 6.2s among them; the first link station's line
+  // expanded and a dependent LU 6.2 selected; an LU deleted and one filed
+  // again in its place under a new name; an LU taking a new status (to
+  // another pool); an LU 0 to 3 of no pool; the second PU's LUs all deleted
+  // but one.
+  VGA_NODE *changes() {
+    label.clear();
+    VGA_NODE *node = named(add_node("n1"), "n1");
+    VGA_DLC *dlc = named(add_dlc(node, "DLC"), "DLC");
+    VGA_PORT *p1 = named(add_port(dlc, "P1"), "P1");
+    VGA_PORT *p2 = named(add_port(dlc, "P2"), "P2");
+    VGA_LS *l1 = named(add_ls(p1, "L1", 6), "L1");
+    named(add_ls(p2, "L2", 6), "L2");
+    VGA_LOCAL_PU *pu1 = named(add_local_pu(node, "PU1", "L1"), "PU1");
+    VGA_LOCAL_PU *pu2 = named(add_local_pu(node, "PU2", "L2"), "PU2");
+    VGA_VIEWER_ROOT *root = &node->connectivity_viewer_root;
+    vga_expand_viewer(root, &l1->viewer);
+    named(add_lu03(pu1, "LUD", 4, "POOL1", 0), "LUD");
+    named(add_lu03(pu1, "LUB", 2, "POOL1", 1), "LUB");
+    named(add_lu62(node, "LUC", "LUC", 3, "PU1"), "LUC");
+    named(add_lu03(pu2, "LUF", 2, nullptr, 0), "LUF");
+    named(add_lu03(pu1, "LUA", 1, nullptr, 0), "LUA");
+    VGA_LU62 *first = named(add_lu62(node, "LU0", "LU0", 9, "PU1"), "LU0");
+    named(add_lu03(pu2, "LUX", 5, "POOL2", 0), "LUX");
+    named(add_lu03(pu2, "LUY", 6, "POOL2", 0), "LUY");
+    vga_viewer_select(&first->viewer, root, 0, 0, 0, 0);
+    vga_delete_vga_lu03(find("LUB", pu1), 1);
+    named(add_lu03(pu1, "LUE", 2, "POOL1", 0), "LUE");
+    Entry moved = lu03_entry("LUD", 4, "POOL2", 1);
+    vga_insert_vga_lu03(vga_init_vga_lu03(pu1, moved.data()), pu1);
+    vga_delete_vga_lu03(find("LUX", pu2), 1);
+    vga_delete_vga_lu03(find("LUY", pu2), 1);
+    return node;
+  }
+};
+
+TEST_F(NodeLuLinesMadeLater, LinesMadeAfterTheChangesAreThoseFiledOneByOne) {
+  VGA_NODE *node = changes();
+  const std::vector<std::string> throughout = pane_lines(node);
+  // The right lines at all: under L1 the PU's LUs in name order, the LU 6.2s among them.
+  const std::vector<std::string> names = [&] {
+    std::vector<std::string> n;
+    for (VGA_VIEWER_ITEM *item : lines_of(&node->connectivity_viewer_root)) n.push_back(name_of(item));
+    return n;
+  }();
+  EXPECT_EQ(names, (std::vector<std::string>{"P1", "L1", "LU0", "LUA", "LUC", "LUD", "LUE", "P2", "L2", "LUF"}));
+  EXPECT_NE(throughout[2].find("selected"), std::string::npos) << throughout[2];
+  StoreTest::TearDown();
+  StoreTest::SetUp();
+
+  lu_lines_at_once = false;
+  node = changes();
+  for (const char *pu_name : {"PU1", "PU2"}) {
+    auto *pu = static_cast<VGA_LOCAL_PU *>(ntl_avl_find(&node->local_pu_tree, U(E(pu_name, 8))));
+    ASSERT_NE(pu, nullptr);
+    for (void *d = AVL_FIRST(pu->lu_tree); d;) {
+      if (static_cast<VGA_DEPLU *>(d)->lu_type != VGA_DEPLU_TYPE_LU03) {
+        d = ntl_avl_next(&static_cast<VGA_LU62 *>(d)->pu_leaf);
+        continue;
+      }
+      EXPECT_FALSE(listed(static_cast<VGA_LU03 *>(d)->viewer)) << "no LU 0 to 3 line before the window shows";
+      EXPECT_EQ(static_cast<VGA_LU03 *>(d)->viewer.type, VGA_VIEWER_LU03);
+      d = ntl_avl_next(&static_cast<VGA_LU03 *>(d)->pu_leaf);
+    }
+  }
+  vga_make_node_lu_lines(node);
+  EXPECT_EQ(pane_lines(node), throughout);
+  // Later changes show at once.
+  auto *pu2 = static_cast<VGA_LOCAL_PU *>(ntl_avl_find(&node->local_pu_tree, U(E("PU2", 8))));
+  VGA_LU03 *late = add_lu03(pu2, "LUAA", 7, nullptr, 0);
+  ASSERT_TRUE(listed(late->viewer));
+  EXPECT_EQ(late->viewer.parent, &pu2->ls_entry->viewer);
+  const std::vector<VGA_VIEWER_ITEM *> after = lines_of(&node->connectivity_viewer_root);
+  ASSERT_EQ(after.size(), throughout.size());  // the lines and LUAA
+  EXPECT_EQ(after[after.size() - 3], &pu2->ls_entry->viewer);
+  EXPECT_EQ(after[after.size() - 2], &late->viewer);  // the PU's first LU, above LUF
 }

@@ -194,7 +194,7 @@ bool delete_next_lus(VGA_POOLW_DESC *desc, VGA_SYS_POOL *pool, VGA_POOL *from) {
     unsigned char names[DV::max_lus * DV::lu_len];
     NB_USHORT count = 0;
     for (VGA_LU03 *lu = first_lu(part); lu && count < DV::max_lus; lu = next_lu(lu)) {
-      if (!lu->pool_viewer.selected) continue;
+      if (lu->pool_viewer == nullptr || !lu->pool_viewer->selected) continue;
       std::memcpy(names + count * DV::lu_len, L::lu_name::ptr(lu->vcb), DV::lu_len);
       ++count;
     }
@@ -315,7 +315,7 @@ void lu_arm_cb(void *data, void *call_data) {
   if (lu == nullptr) return;
   NB_USHORT extend = 0, range = 0;
   press_modifiers(call_data, &extend, &range);
-  vga_viewer_select(&lu->pool_viewer, pool_root(), extend, range, 0, 0);
+  vga_viewer_select(lu->pool_viewer, pool_root(), extend, range, 0, 0);
 }
 void pool_act_cb(void *data, void *call_data) {
   auto *cb = static_cast<XmDrawnButtonCallbackStruct *>(call_data);
@@ -538,6 +538,7 @@ NB_USHORT vga_display_pool_window() {
   root->window = dialog;
   vga_poolw_set_button_states(dialog);
   if (root->displayed && root->draw_widget != desc->pools) vga_viewer_undisplay(root);
+  vga_make_pool_lu_lines();  // the LU lines, the first time the window shows
   if (!root->displayed) vga_viewer_display_root(root, desc->pools, desc->h_scroll, desc->v_scroll);
   vga_viewer_key_move(root, VGA_VIEWER_MOVE_UP, 0, 0);
   vga_kit_title(dialog, kTitle996, "");

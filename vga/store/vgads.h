@@ -110,6 +110,9 @@ struct VGA_SYSTEM {
   NTL_AVL_TREE lu_tree;              // every VGA_LU03 of every node, vga_compare_lu
   NTL_AVL_TREE pool_tree;            // VGA_SYS_POOL, vga_compare_ebc8
   VGA_VIEWER_ROOT pool_viewer_root;
+  // 1 once the pool window's LU lines are made (when the window is first
+  // displayed); until then a pooled LU has no line and files none.
+  NB_USHORT pool_lu_lines;
   // Central logging: the central logging flag, the four global log types and
   // the node that runs the central logger.
   NB_USHORT central_logging;
@@ -230,6 +233,10 @@ struct VGA_NODE {
   NTL_AVL_TREE dspu_template_tree;    // VGA_DSPU_TEMPLATE, vga_compare_asc8
   NTL_AVL_TREE port_tree;             // VGA_PORT (node_leaf), vga_compare_asc8
   VGA_VIEWER_ROOT connectivity_viewer_root;
+  // 1 once the lines of the PUs' LUs (LU 0 to 3) in the connectivity pane
+  // are made, when the node window is first displayed
+  // (vga_make_node_lu_lines); until then an LU 0 to 3 gets no line.
+  NB_USHORT lu_lines;
   NTL_AVL_TREE ls_tree;               // VGA_LS (node_leaf), vga_compare_asc8
   NTL_AVL_TREE lu62_tree;             // VGA_LU62 by name, vga_compare_ebc8
   NTL_AVL_TREE lu62_alias_tree;       // VGA_LU62 by alias, vga_compare_asc8
@@ -451,6 +458,8 @@ struct VGA_LU_KEY {
 
 struct VGA_LU03 {
   NB_UCHAR lu_type;             // VGA_DEPLU_TYPE_LU03
+  NB_USHORT user_query_pending;
+  NB_USHORT name_change;
   NTL_AVL_NODE leaf;            // in the root's lu_tree; key lu_key
   NTL_AVL_NODE pu_leaf;         // in the PU's lu_tree; key the LU name
   NTL_AVL_NODE pu_number_leaf;  // in the PU's lu_number_tree; key the LU number
@@ -458,14 +467,15 @@ struct VGA_LU03 {
   NBA_HANDLE corr;
   VGA_LOCAL_PU *parent;
   VGA_VIEWER_ITEM viewer;       // item type 5
-  VGA_VIEWER_ITEM pool_viewer;  // item type 23
+  // The LU's line in the pool window (item type 23): made with the window's
+  // LU lines, when the window is first displayed (vga_make_pool_lu_lines);
+  // null until then and for an LU that was never in a pool since.
+  VGA_VIEWER_ITEM *pool_viewer;
   VGA_RECORD_GUI gui_data;
   unsigned char vcb[VGA_LU03_ENTRY::size];
   unsigned char *extra_data;    // VGA_LU03_EXTRA_DATA, or null
   VGA_LU_KEY lu_key;
   VGA_USER *user;
-  NB_USHORT user_query_pending;
-  NB_USHORT name_change;
 };
 
 struct VGA_LU62_GUI {
@@ -913,6 +923,17 @@ VGA_SYS_POOL *vga_insert_vga_sys_pool(VGA_SYS_POOL *pool);
 VGA_POOL *vga_init_vga_pool(VGA_SYS_POOL *sys_pool, VGA_NODE *node);
 VGA_POOL *vga_insert_vga_pool(VGA_POOL *pool, VGA_SYS_POOL *sys_pool);
 void vga_insert_pool_lu(VGA_LU03 *lu, VGA_POOL *pool);
+// Makes the pool window's LU lines, each pool's LUs in the order of its
+// parts and their LUs, as filing them one by one would have placed them; from
+// then on every LU that joins a pool gets its line at once.  Done once: the
+// window calls it before it is displayed.
+void vga_make_pool_lu_lines();
+// Makes the node's LU 0 to 3 lines in the connectivity pane, each under its
+// PU's line in the order of the PU's LUs, among the dependent LU 6.2 lines
+// as filing them one by one would have placed them; from then on every new
+// LU 0 to 3 of the node gets its line at once.  Done once: the node window
+// calls it before its panes are displayed.
+void vga_make_node_lu_lines(VGA_NODE *node);
 NB_USHORT vga_remove_pool_lu(VGA_LU03 *lu, VGA_NODE *node, NB_USHORT to_null_pool);
 void vga_update_pool_lu(VGA_LU03 *lu, NB_USHORT add);
 NB_USHORT vga_find_pool_insert_pos(const unsigned char *name, VGA_NODE *node, VGA_SYS_POOL **sys_pool,

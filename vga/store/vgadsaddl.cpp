@@ -60,7 +60,7 @@ VGA_LU03 *vga_init_vga_lu03(VGA_LOCAL_PU *pu, const void *entry) {
   ntl_avl_init_node(&lu->pu_number_leaf, lu, lu->vcb + E::lu_number::off);
   ntl_avl_init_node(&lu->pool_leaf, lu, E::name::ptr(lu->vcb));
   prepare_line(&lu->viewer, lu);
-  prepare_line(&lu->pool_viewer, lu);
+  lu->pool_viewer = nullptr;
   lu->extra_data = nullptr;
   lu->user = nullptr;
   return lu;
@@ -116,10 +116,30 @@ VGA_LU03 *vga_insert_vga_lu03(VGA_LU03 *lu, VGA_LOCAL_PU *pu) {
     return nullptr;
   }
   if (!vga_build_pool_ds(lu)) VGA_SET_EXIT(VGA_EXIT_FATAL, 0);
-  make_line(&node->connectivity_viewer_root, &lu->viewer, VGA_VIEWER_LU03, lu, pu_lu_parent_line(pu),
-            prev_pu_lu_line(&lu->pu_leaf));
+  if (!node->lu_lines && node->connectivity_viewer_root.displayed) vga_make_node_lu_lines(node);
+  if (node->lu_lines) {
+    make_line(&node->connectivity_viewer_root, &lu->viewer, VGA_VIEWER_LU03, lu, pu_lu_parent_line(pu),
+              prev_pu_lu_line(&lu->pu_leaf));
+  } else {
+    lu->viewer.type = VGA_VIEWER_LU03;  // its line comes with the node window's
+  }
   if (application_lu(lu)) vga_update_user_sessions(lu, 1);
   return lu;
+}
+
+void vga_make_node_lu_lines(VGA_NODE *node) {
+  if (node == nullptr || node->lu_lines) return;
+  node->lu_lines = 1;
+  for (VGA_LOCAL_PU *pu = first_of<VGA_LOCAL_PU>(node->local_pu_tree); pu; pu = next_of<VGA_LOCAL_PU>(pu->leaf)) {
+    VGA_VIEWER_ITEM *after = nullptr;  // the last listed line of the PU's LUs so far
+    for (void *deplu = AVL_FIRST(pu->lu_tree); deplu; deplu = ntl_avl_next(pu_leaf_of(deplu))) {
+      VGA_VIEWER_ITEM *item = viewer_of_deplu(deplu);
+      if (static_cast<VGA_DEPLU *>(deplu)->lu_type == VGA_DEPLU_TYPE_LU03) {
+        make_line(&node->connectivity_viewer_root, item, VGA_VIEWER_LU03, deplu, pu_lu_parent_line(pu), after);
+      }
+      if (line_listed(item)) after = item;
+    }
+  }
 }
 
 unsigned char *vga_init_extra_data(const void *block) {
@@ -324,6 +344,24 @@ VGA_POOL *vga_insert_vga_pool(VGA_POOL *pool, VGA_SYS_POOL *sys_pool) {
   return old;
 }
 
+namespace {
+// An LU's line under its pool's line, directly below after (null: as the
+// first); its item is made with the first line.  Under a pool without a
+// line (the null pool) none is made.
+void make_pool_lu_line(VGA_LU03 *lu, VGA_SYS_POOL *sys, VGA_VIEWER_ITEM *after) {
+  if (lu->pool_viewer == nullptr && !line_listed(&sys->viewer)) return;
+  if (lu->pool_viewer == nullptr) {
+    lu->pool_viewer = static_cast<VGA_VIEWER_ITEM *>(std::calloc(1, sizeof(VGA_VIEWER_ITEM)));
+    if (lu->pool_viewer == nullptr) {
+      VGA_SET_EXIT(VGA_EXIT_FATAL, 0);
+      return;
+    }
+    prepare_line(lu->pool_viewer, lu);
+  }
+  make_line(&gvga_system->pool_viewer_root, lu->pool_viewer, VGA_VIEWER_POOL_LU, lu, &sys->viewer, after);
+}
+}  // namespace
+
 void vga_insert_pool_lu(VGA_LU03 *lu, VGA_POOL *pool) {
   if (!ntl_avl_insert(&pool->lu_tree, &lu->pool_leaf)) return;
   VGA_SYS_POOL *sys = pool->parent;
@@ -331,19 +369,37 @@ void vga_insert_pool_lu(VGA_LU03 *lu, VGA_POOL *pool) {
   if (application_lu(lu)) sys->appl_count += 1;
   V0_ASSERT(sys->appl_count <= sys->total_count);
   VGA_LU03_ENTRY::pool_name::set(lu->vcb, sys->name);
-  VGA_VIEWER_ITEM *after = nullptr;
-  if (VGA_LU03 *prev = prev_of<VGA_LU03>(lu->pool_leaf)) {
-    after = &prev->pool_viewer;
-  } else {
-    for (VGA_POOL *p = prev_of<VGA_POOL>(pool->leaf); p; p = prev_of<VGA_POOL>(p->leaf)) {
-      if (VGA_LU03 *last = last_of<VGA_LU03>(p->lu_tree)) {
-        after = &last->pool_viewer;
-        break;
+  if (!gvga_system->pool_lu_lines && gvga_system->pool_viewer_root.displayed) vga_make_pool_lu_lines();
+  if (gvga_system->pool_lu_lines) {
+    VGA_VIEWER_ITEM *after = nullptr;
+    if (VGA_LU03 *prev = prev_of<VGA_LU03>(lu->pool_leaf)) {
+      after = prev->pool_viewer;
+    } else {
+      for (VGA_POOL *p = prev_of<VGA_POOL>(pool->leaf); p; p = prev_of<VGA_POOL>(p->leaf)) {
+        if (VGA_LU03 *last = last_of<VGA_LU03>(p->lu_tree)) {
+          after = last->pool_viewer;
+          break;
+        }
+      }
+    }
+    make_pool_lu_line(lu, sys, after);
+  }
+  refresh_line(&gvga_system->pool_viewer_root, &sys->viewer);
+}
+
+void vga_make_pool_lu_lines() {
+  VGA_SYSTEM *system = gvga_system;
+  if (system == nullptr || system->pool_lu_lines) return;
+  system->pool_lu_lines = 1;
+  for (VGA_SYS_POOL *sys = first_of<VGA_SYS_POOL>(system->pool_tree); sys; sys = next_of<VGA_SYS_POOL>(sys->leaf)) {
+    VGA_VIEWER_ITEM *after = nullptr;
+    for (VGA_POOL *part = first_of<VGA_POOL>(sys->node_pool_tree); part; part = next_of<VGA_POOL>(part->leaf)) {
+      for (VGA_LU03 *lu = first_of<VGA_LU03>(part->lu_tree); lu; lu = next_of<VGA_LU03>(lu->pool_leaf)) {
+        make_pool_lu_line(lu, sys, after);
+        after = lu->pool_viewer;
       }
     }
   }
-  make_line(&gvga_system->pool_viewer_root, &lu->pool_viewer, VGA_VIEWER_POOL_LU, lu, &sys->viewer, after);
-  refresh_line(&gvga_system->pool_viewer_root, &sys->viewer);
 }
 
 NB_USHORT vga_remove_pool_lu(VGA_LU03 *lu, VGA_NODE *node, NB_USHORT to_null_pool) {
@@ -355,7 +411,7 @@ NB_USHORT vga_remove_pool_lu(VGA_LU03 *lu, VGA_NODE *node, NB_USHORT to_null_poo
   if (pool == nullptr) return 0;
   VGA_REDUCE_COUNT(sys->total_count, 1);
   if (application_lu(lu)) VGA_REDUCE_COUNT(sys->appl_count, 1);
-  remove_line(&system->pool_viewer_root, &lu->pool_viewer, 1);
+  remove_line(&system->pool_viewer_root, lu->pool_viewer, 1);
   if (AVL_IN_TREE(lu->pool_leaf)) ntl_avl_delete(&pool->lu_tree, &lu->pool_leaf);
   refresh_line(&system->pool_viewer_root, &sys->viewer);
   if (to_null_pool) {
@@ -393,7 +449,7 @@ void vga_update_pool_lu(VGA_LU03 *lu, NB_USHORT add) {
     v0_assert(__FILE__, __LINE__, "(pool->appl_count >= 0) && (pool->appl_count <= pool->total_count)");
     if (pool->appl_count < 0) pool->appl_count = 0;
   }
-  refresh_line(&gvga_system->pool_viewer_root, &lu->pool_viewer);
+  refresh_line(&gvga_system->pool_viewer_root, lu->pool_viewer);
   refresh_line(&gvga_system->pool_viewer_root, &pool->viewer);
 }
 

@@ -173,6 +173,9 @@ void vga_delete_vga_lu03(VGA_LU03 *lu, NB_USHORT redraw) {
   leave(&pu->lu_number_tree, &lu->pu_number_leaf);
   leave(&gvga_system->lu_tree, &lu->leaf);
   if (AVL_IN_TREE(lu->pool_leaf) && node != nullptr) vga_remove_pool_lu(lu, node, 0);
+  remove_line(&gvga_system->pool_viewer_root, lu->pool_viewer, redraw);
+  std::free(lu->pool_viewer);
+  lu->pool_viewer = nullptr;
   std::free(lu->extra_data);
   lu->extra_data = nullptr;
   free_record(lu);
@@ -483,7 +486,7 @@ void vga_delete_vga_sys_pool(VGA_SYS_POOL *pool, NB_USHORT redraw) {
     // LUs left in a part would keep their places in a freed tree: they leave it.
     for (VGA_LU03 *lu = first_of<VGA_LU03>(part->lu_tree); lu;) {
       VGA_LU03 *next_lu = next_of<VGA_LU03>(lu->pool_leaf);
-      remove_line(&gvga_system->pool_viewer_root, &lu->pool_viewer, 0);
+      remove_line(&gvga_system->pool_viewer_root, lu->pool_viewer, 0);
       leave(&part->lu_tree, &lu->pool_leaf);
       lu = next_lu;
     }

@@ -45,7 +45,7 @@ void vga_ind_redraw_lu03(VGA_LU03 *lu) {
   if (node == nullptr) return;
   ++gvga_ind_redraws;
   if (listed(&lu->viewer)) VGA_WINDOW_CALL(update_deplu_viewer, lu);
-  if (gvga_system && listed(&lu->pool_viewer)) vga_update_viewer(&gvga_system->pool_viewer_root, &lu->pool_viewer);
+  if (gvga_system && listed(lu->pool_viewer)) vga_update_viewer(&gvga_system->pool_viewer_root, lu->pool_viewer);
 }
 
 void vga_ind_redraw_down_lu(VGA_DOWN_LU *lu) {

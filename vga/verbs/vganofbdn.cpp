@@ -158,7 +158,7 @@ void reset_lu03(VGA_LU03 *lu) {
   if (e[12] || e[14]) {
     e[12] = 0;
     e[14] = 0;
-    vga_update_viewer(&gvga_system->pool_viewer_root, &lu->pool_viewer);
+    vga_update_viewer(&gvga_system->pool_viewer_root, lu->pool_viewer);
   }
 }
 

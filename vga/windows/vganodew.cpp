@@ -644,7 +644,9 @@ NB_USHORT vga_display_node_window(VGA_NODE *node, NB_USHORT mode) {
 NB_USHORT vga_build_node_window(VGA_NODE *node) {
   VGA_NODEW_DESC *desc = vga_nodew_of(node);
   if (desc == nullptr) return 0;
-  // 1. The three panes over the node's roots.
+  // 1. The three panes over the node's roots (the LU lines of the
+  // connectivity pane are made the first time it shows).
+  vga_make_node_lu_lines(node);
   for (int which : {VGA_NODEW_PANE_LINKS, VGA_NODEW_PANE_LUS, VGA_NODEW_PANE_REMOTE}) {
     Pane pane = pane_of(desc, node, which);
     VGA_VIEWER_ROOT *root = pane.root;
