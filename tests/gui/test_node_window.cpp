@@ -7,6 +7,7 @@
 #include <Xm/TextF.h>
 #include <Xm/Xm.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
@@ -21,6 +22,7 @@
 #include "tests/harness/apptest.h"
 #include "tests/harness/xombtest.h"
 #include "vga/frame/vgadlg.h"
+#include "vga/lus/vgapoolw.h"
 #include "vga/store/vgads.h"
 #include "vga/windows/vganodei.h"
 #include "vga/verbs/vganofdm.h"
@@ -356,6 +358,101 @@ void leave(Widget icon) {
 }  // namespace
 
 // ================================================================ the panes
+// The LU 0 to 3 lines of a node's connectivity pane and of the pool window
+// are made when the window is first displayed.  LUs that come and go before
+// that show as if their lines had been filed one by one: each PU's LUs under
+// its line in the PU's order, each pool's under its line; a change made
+// while the window is closed afterwards shows when it opens again.  (This
+// test runs first: no window of the central node has been displayed yet.)
+namespace {
+std::vector<void *> deplus_of(VGA_LOCAL_PU *pu) {
+  std::vector<void *> out;
+  for (void *lu = AVL_FIRST(pu->lu_tree); lu;) {
+    out.push_back(lu);
+    lu = ntl_avl_next(static_cast<VGA_DEPLU *>(lu)->lu_type == VGA_DEPLU_TYPE_LU62 ? &static_cast<VGA_LU62 *>(lu)->pu_leaf
+                                                                                   : &static_cast<VGA_LU03 *>(lu)->pu_leaf);
+  }
+  return out;
+}
+std::vector<void *> children_of(VGA_VIEWER_ITEM *parent) {
+  std::vector<void *> out;
+  for (auto *c = static_cast<VGA_VIEWER_ITEM *>(AVL_LAST(parent->child_tree)); c;
+       c = static_cast<VGA_VIEWER_ITEM *>(ntl_avl_prev(&c->leaf))) {
+    out.push_back(c->data);
+  }
+  return out;
+}
+VGA_LU03 *lu03_named(VGA_LOCAL_PU *pu, const char *name) {
+  std::vector<unsigned char> key = ebcdic(name, 8);
+  return static_cast<VGA_LU03 *>(ntl_avl_find(&pu->lu_tree, key.data()));
+}
+}  // namespace
+
+TEST_F(NodeWindow, LuLinesAreMadeWhenTheWindowFirstShowsAsIfFiledOneByOne) {
+  VGA_NODE *node = node_named("central");
+  ASSERT_NE(node, nullptr);
+  ASSERT_EQ(node->gui_data.node_window, nullptr);
+  ASSERT_EQ(node->lu_lines, 0) << "the node window has not been displayed yet";
+  auto *pu = static_cast<VGA_LOCAL_PU *>(ntl_avl_find(&node->local_pu_tree, ebcdic("HOSTPU", 8).data()));
+  ASSERT_NE(pu, nullptr);
+  VGA_LU03 *model = lu03_named(pu, "HDSP0002");
+  ASSERT_NE(model, nullptr);
+  EXPECT_EQ(model->viewer.parent, nullptr) << "no line yet";
+  EXPECT_EQ(model->pool_viewer, nullptr) << "no pool window line yet";
+  // While the window is closed: two LUs (in pool DISPLAYS) come, one goes again.
+  auto add = [&](const char *name, NB_UCHAR number) {
+    unsigned char entry[VGA_LU03_ENTRY::size];
+    std::memcpy(entry, model->vcb, sizeof entry);
+    VGA_LU03_ENTRY::name::set(entry, ebcdic(name, 8).data());
+    VGA_LU03_ENTRY::lu_number::set(entry, number);
+    return vga_insert_vga_lu03(vga_init_vga_lu03(pu, entry), pu);
+  };
+  VGA_LU03 *added = add("HDSP0001", 60);
+  VGA_LU03 *gone = add("HDSP0007", 61);
+  ASSERT_TRUE(added && gone);
+  vga_delete_vga_lu03(gone, 1);
+
+  VGA_NODEW_DESC *desc = open_node_window("central");
+  ASSERT_NE(desc, nullptr);
+  VGA_VIEWER_ITEM *pu_line = pu->ls_entry ? &pu->ls_entry->viewer : &pu->viewer;
+  EXPECT_EQ(children_of(pu_line), deplus_of(pu)) << "the PU's LUs in its order, the LU 6.2s among them";
+  EXPECT_EQ(children_of(pu_line).front(), added) << "HDSP0001 sorts first";
+  for (void *lu : deplus_of(pu)) {
+    auto *item = &static_cast<VGA_LU03 *>(lu)->viewer;  // both kinds' lines are VGA_VIEWER_LU03 lines
+    if (static_cast<VGA_DEPLU *>(lu)->lu_type == VGA_DEPLU_TYPE_LU62) item = &static_cast<VGA_LU62 *>(lu)->viewer;
+    EXPECT_EQ(item->type, VGA_VIEWER_LU03);
+    EXPECT_EQ(item->parent, pu_line);
+  }
+  // The pool window: the pool's LUs under its line, node by node in name order.
+  ASSERT_EQ(vga_display_pool_window(), 1);
+  app_settle();
+  auto *displays = static_cast<VGA_SYS_POOL *>(ntl_avl_find(&gvga_system->pool_tree, ebcdic("DISPLAYS", 8).data()));
+  ASSERT_NE(displays, nullptr);
+  std::vector<void *> pooled;
+  for (auto *part = static_cast<VGA_POOL *>(AVL_FIRST(displays->node_pool_tree)); part;
+       part = static_cast<VGA_POOL *>(ntl_avl_next(&part->leaf))) {
+    for (auto *lu = static_cast<VGA_LU03 *>(AVL_FIRST(part->lu_tree)); lu;
+         lu = static_cast<VGA_LU03 *>(ntl_avl_next(&lu->pool_leaf))) {
+      pooled.push_back(lu);
+    }
+  }
+  EXPECT_EQ(children_of(&displays->viewer), pooled);
+  EXPECT_NE(std::find(pooled.begin(), pooled.end(), static_cast<void *>(added)), pooled.end());
+  EXPECT_EQ(static_cast<std::size_t>(displays->total_count), pooled.size());
+  vga_close_children(gvga_system->gui_data.pool_window, 1, 1);
+
+  // Closed again, a change shows when the window opens again.
+  vga_close_children(&desc->common, 1, 1);
+  app_settle();
+  vga_delete_vga_lu03(added, 1);
+  desc = open_node_window("central");
+  ASSERT_NE(desc, nullptr);
+  EXPECT_EQ(children_of(pu_line), deplus_of(pu));
+  EXPECT_EQ(lu03_named(pu, "HDSP0001"), nullptr);
+  vga_close_children(&desc->common, 1, 1);
+  app_settle();
+}
+
 TEST_F(NodeWindow, OpenedDirectlyItShowsTheNodesResourcesInItsThreePanes) {
   VGA_NODEW_DESC *desc = open_node_window("central");
   ASSERT_NE(desc, nullptr);
