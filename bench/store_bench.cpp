@@ -21,7 +21,10 @@
 // log of received blocks is cleared is what the store allocated.  It is
 // reported as chunk bytes (the allocator's usable size plus its 8-byte
 // header), next to the bytes asked for and the bytes of the answer entries
-// the store was given.
+// the store was given.  Each build's store is released before the next one
+// starts (the end-to-end build's too), so every measured build starts from
+// the same heap; XOMB_HEAP_SIZES=1 lists the chunks left after the memory
+// build by size on standard error.
 //
 // Output: one "name value" line per figure, for bench/run-store-bench.sh.
 // Times are process CPU time, the best of the repetitions; the memory is
@@ -41,6 +44,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -109,6 +113,27 @@ void track_remove(void *p) {
       slots[i].ptr = 1;
       return;
     }
+  }
+}
+
+// With XOMB_HEAP_SIZES set: the live chunks by size, most bytes first
+// (what the store's heap is made of), on standard error.
+void print_chunk_sizes(const char *when) {
+  if (std::getenv("XOMB_HEAP_SIZES") == nullptr || slots == nullptr) return;
+  std::map<std::size_t, std::pair<long long, long long>> sizes;  // chunk size -> count, asked bytes
+  for (std::size_t i = 0; i < kSlots; ++i) {
+    if (slots[i].ptr <= 1) continue;
+    auto &s = sizes[malloc_usable_size(reinterpret_cast<void *>(slots[i].ptr)) + 8];
+    s.first += 1;
+    s.second += static_cast<long long>(slots[i].size);
+  }
+  std::vector<std::pair<long long, std::size_t>> order;
+  for (const auto &s : sizes) order.emplace_back(static_cast<long long>(s.first) * s.second.first, s.first);
+  std::sort(order.rbegin(), order.rend());
+  std::fprintf(stderr, "heap %s: chunk size, count, chunk bytes, asked bytes\n", when);
+  for (std::size_t i = 0; i < order.size() && i < 25; ++i) {
+    const auto &s = sizes[order[i].second];
+    std::fprintf(stderr, "  %6zu %8lld %10lld %10lld\n", order[i].second, s.first, order[i].first, s.second);
   }
 }
 
@@ -204,12 +229,17 @@ void run_build() {
   }
 }
 
-// The store is left as it stands, not released: releasing is not measured
-// here, and on a large domain it costs more than the build (every line taken
-// out of a long pool list moves the lines below it).
+// Every build's store is released before the next build starts, so each
+// build starts from the same heap (the recording build's store is not
+// lying underneath the replayed ones).  The release is not part of any
+// figure; its CPU time is reported on its own (store_release_cpu_s).
+double release_cpu = 0;
 void drop_store() {
+  const double t0 = cpu_seconds();
+  vga_destroy_data_structures();
   vga_free_verb_queues();
   gvga_system = nullptr;
+  release_cpu = cpu_seconds() - t0;
 }
 
 struct StoreFigures {
@@ -233,6 +263,7 @@ StoreFigures build_replayed(const std::string &dir, bool measure_memory, bool co
   if (measure_memory) {
     nofsim::clear_received();
     tracking = false;
+    print_chunk_sizes("after the build");
     f.heap_chunks = live_chunks;
     f.heap_peak = peak_chunks;
     f.heap_requested = live_requested;
@@ -435,6 +466,11 @@ int main(int argc, char **argv) {
   std::printf("store_heap_peak_bytes %lld\n", best.heap_peak);
   std::printf("store_requested_bytes %lld\n", best.heap_requested);
   std::printf("store_allocations %lld\n", best.allocations);
+  // The base library's handle table is sized by the recording build, so the
+  // measured builds reuse its slots and the heap figures leave it out: the
+  // slots of the records' handles, 16 bytes each, given here on their own.
+  std::printf("handle_slot_bytes %lu\n", static_cast<unsigned long>(best.records) * 16ul);
+  std::printf("store_release_cpu_s %.6f\n", release_cpu);
   std::printf("baseline_cpu_s %.6f\n", base.cpu);
   std::printf("baseline_keys %zu\n", base.keys);
   std::printf("baseline_entries %zu\n", base.entries);
