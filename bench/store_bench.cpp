@@ -448,6 +448,24 @@ int main(int argc, char **argv) {
     const StoreFigures s = build_replayed(dir, false, false);
     best.cpu = r == 0 ? s.cpu : std::min(best.cpu, s.cpu);
   }
+  // What the build leaves to the windows: the LU lines of the pool window
+  // and of every node window, made when each is first displayed; here all
+  // at once after one more replayed build (not part of the build's figure).
+  double lines_cpu = 0;
+  {
+    fresh_store(dir);
+    nofsim::set_replay_mode(nofsim::ReplayMode::replay);
+    run_build();
+    const double t0 = cpu_seconds();
+    vga_make_pool_lu_lines();
+    for (auto *node = static_cast<VGA_NODE *>(AVL_FIRST(gvga_system->node_tree)); node;
+         node = static_cast<VGA_NODE *>(ntl_avl_next(&node->leaf))) {
+      vga_make_node_lu_lines(node);
+    }
+    lines_cpu = cpu_seconds() - t0;
+    drop_store();
+    nofsim::clear_received();
+  }
   BaselineFigures base;
   for (int r = 0; r < repeat; ++r) {
     const BaselineFigures b = baseline(false);
@@ -471,6 +489,7 @@ int main(int argc, char **argv) {
   // slots of the records' handles, 16 bytes each, given here on their own.
   std::printf("handle_slot_bytes %lu\n", static_cast<unsigned long>(best.records) * 16ul);
   std::printf("store_release_cpu_s %.6f\n", release_cpu);
+  std::printf("window_lu_lines_cpu_s %.6f\n", lines_cpu);
   std::printf("baseline_cpu_s %.6f\n", base.cpu);
   std::printf("baseline_keys %zu\n", base.keys);
   std::printf("baseline_entries %zu\n", base.entries);
