@@ -14,6 +14,7 @@
 #include "vga/frame/vgakit.h"
 #include "vga/frame/vgautil.h"
 #include "vga/ports/vgacadvp.h"
+#include "vga/ports/vgaportk.h"
 #include "vga/ports/vgaptdlg.h"
 #include "vga/store/vgads.h"
 #include "vga/store/vgadsent.h"
@@ -26,7 +27,7 @@ using P = VGA_PORT_ENTRY;
 
 // DEFINE_PORT offsets; the define data holds the block's offset n at n - 20.
 constexpr std::size_t data_at(std::size_t block_offset) { return block_offset - VGA_PORT_DEF_OFFSET; }
-constexpr std::size_t kImplicitCpCp = 692, kPortData = 720, kLsData = kPortData + VGA_CHNL_PORT_DATA_LEN,
+constexpr std::size_t kPortData = 720, kLsData = kPortData + VGA_CHNL_PORT_DATA_LEN,
                       kBlockSize = kLsData + VGA_CHNL_LS_DATA_LEN;  // 884
 static_assert(kLsData == 796 && kBlockSize == 884, "the channel DEFINE_PORT");
 
@@ -48,108 +49,38 @@ VGA_CHNLP_DESC *chnlp_of(VGA_DEF_DESC *def) {
   return def && def->common.dialog_id == VGA_UID_CHNLP ? chnlp(def) : nullptr;
 }
 
-void set_text(Widget w, const char *text) {
-  if (w) XmTextFieldSetString(w, const_cast<char *>(text));
-}
-
-void manage(Widget w, bool on) {
-  if (w == nullptr) return;
-  if (on) {
-    XtManageChild(w);
-  } else {
-    XtUnmanageChild(w);
-  }
-}
-
-// A field's label and its field, with the row that holds them.
-void manage_row(Widget label, Widget field, bool on) {
-  manage(label, on);
-  manage(field, on);
-  if (label != nullptr) manage(XtParent(label), on);
-}
-
-std::size_t node_name_length(const VGA_NODE *node) {
-  std::size_t n = 0;
-  while (n < sizeof node->name && node->name[n] != '\0') ++n;
-  return n;
-}
-
 // ---------------------------------------------------------------- the checks
-enum Prepared { PREPARED, REFUSED, NO_MEMORY };
-
 // The checks of the define in their order, building the DEFINE_PORT block.
-Prepared prepare(VGA_CHNLP_DESC *desc, VGA_PTDLG_STEP *step) {
-  VGA_PTDLG_DESC *pt = &desc->pt;
+VGA_PORTK_RESULT prepare(VGA_PTDLG_DESC *pt, VGA_PTDLG_STEP *step, NB_USHORT) {
   VGA_NODE *node = vga_ptdlg_node(pt);
-  if (node == nullptr) return REFUSED;
-  if (!vga_ptdlg_check_existing_dlc(pt, step)) return REFUSED;
-  step->size = kBlockSize;
-  step->block = vga_new_verb(NAP_DEFINE_PORT, step->size);
-  if (step->block == nullptr) return NO_MEMORY;
-  unsigned char *b = step->block;
-  std::memcpy(b + VGA_PORT_DEF_OFFSET, pt->def_data, VGA_PORT_DEF_DATA_LEN);
-  VGA_PORT *port = vga_ptdlg_port(pt);
-  VGA_DLC *dlc = vga_ptdlg_dlc(pt);
-  if (port != nullptr && port->parent != dlc) step->delete_port = 1;  // it moves to another DLC
-  if (!vga_ptdlg_fill_vcb(pt, step)) {
-    std::free(step->block);
-    step->block = nullptr;
-    return REFUSED;
-  }
-  if (VGA_NODE_DATA::node_type::get(node->node_data) == 1) b[kImplicitCpCp] = 0;  // a LEN node
-  return PREPARED;
+  if (node == nullptr) return VGA_PORTK_REFUSED;
+  if (!vga_ptdlg_check_existing_dlc(pt, step)) return VGA_PORTK_REFUSED;
+  if (!vga_portk_new_block(step, kBlockSize)) return VGA_PORTK_NO_MEMORY;
+  vga_portk_copy_define_data(pt, step);
+  if (!vga_ptdlg_fill_vcb(pt, step)) return vga_portk_drop_block(step);
+  vga_portk_len_node(node, step->block);
+  return VGA_PORTK_PREPARED;
 }
 
-// The steps after the checks: the framework's (link stations, port and DLC
-// verbs), then the channel data of the block and its queueing.
-NB_USHORT send_step(VGA_CHNLP_DESC *desc, VGA_PTDLG_STEP *step) {
-  VGA_PTDLG_DESC *pt = &desc->pt;
-  switch (vga_ptdlg_before_define(pt, step, vga_define_chnl_port_cb)) {
-    case VGA_PTDLG_WAIT: return 1;
-    case VGA_PTDLG_REFUSED:
-      vga_kit_refused(&pt->def);
-      return 1;
-    case VGA_PTDLG_FAILED: return 0;
-    case VGA_PTDLG_DEFINE_PORT: break;
-  }
-  VGA_NODE *node = vga_ptdlg_node(pt);
-  unsigned char *b = step->block;
+// The channel data of the block, once the framework's steps are done.
+void fill_block(VGA_PTDLG_DESC *pt, unsigned char *b) {
+  VGA_CHNLP_DESC *desc = chnlp(&pt->def);
   std::memcpy(b + kPortData, desc->port_data, VGA_CHNL_PORT_DATA_LEN);
   std::memcpy(b + kLsData, desc->ls_data, VGA_CHNL_LS_DATA_LEN);
-  return vga_kit_queued(&pt->def,
-                        vga_send_verb(b, node->nof_target, vga_kit_corr(&pt->def), vga_define_chnl_port_cb));
-}
-
-// The sequence from what the store holds now (a completion's re-entry).
-NB_USHORT step_again(VGA_CHNLP_DESC *desc) {
-  VGA_PTDLG_STEP step{};
-  switch (prepare(desc, &step)) {
-    case PREPARED: return send_step(desc, &step);
-    case NO_MEMORY: return vga_kit_queued(&desc->pt.def, 0);
-    case REFUSED: break;
-  }
-  vga_kit_refused(&desc->pt.def);
-  return 1;
 }
 
 // The stored port's channel data into the dialog's copies.
 void copy_stored(VGA_CHNLP_DESC *desc, const VGA_PORT *port) {
-  std::memset(desc->port_data, 0, sizeof desc->port_data);
-  std::memset(desc->ls_data, 0, sizeof desc->ls_data);
-  const std::size_t from = VGA_PORT_FIXED_SIZE;
-  if (port->vcb_size >= from + VGA_CHNL_PORT_DATA_LEN)
-    std::memcpy(desc->port_data, port->vcb + from, VGA_CHNL_PORT_DATA_LEN);
-  if (port->vcb_size >= from + VGA_CHNL_PORT_DATA_LEN + VGA_CHNL_LS_DATA_LEN)
-    std::memcpy(desc->ls_data, port->vcb + from + VGA_CHNL_PORT_DATA_LEN, VGA_CHNL_LS_DATA_LEN);
+  vga_portk_copy_stored(port, desc->port_data, VGA_CHNL_PORT_DATA_LEN, desc->ls_data, VGA_CHNL_LS_DATA_LEN);
 }
 
-// The dialog when everything is sent: emptied for the next port, bound to
-// this one, or closed (by the kit), and the port selected.
-void finish(VGA_CHNLP_DESC *desc, const VGA_KIT_ANSWER &a, VGA_PORT *port) {
-  VGA_PTDLG_DESC *pt = &desc->pt;
-  vga_ptdlg_finish(pt, a.node, port);
-  if (pt->def.apply_flag && !pt->def.new_flag && port != nullptr) copy_stored(desc, port);
-  vga_kit_step_done(a);
+// After an Apply that changed the port: its channel data as stored.
+void refresh(VGA_PTDLG_DESC *pt, VGA_PORT *port) {
+  if (!pt->def.new_flag && port != nullptr) copy_stored(chnlp(&pt->def), port);
+}
+
+void clear_add_slots(VGA_PTDLG_DESC *, VGA_NODE *node, VGA_DIALOG_DESC *dialog) {
+  vga_kit_clear_slot(&node->gui_data.chnl_port_dialog, dialog);
 }
 
 void ok_cb(Widget w, XtPointer, XtPointer) { VGA_KIT_PRESS(w, VGA_UID_CHNLP, 0, vga_issue_def_chnl_port); }
@@ -201,10 +132,13 @@ namespace {
 const VGA_CALLBACK_ROW gvga_chnlp_callbacks[] = {VGA_CB(vga_chnlp_ok), VGA_CB(vga_chnlp_apply),
                                                  VGA_CB(vga_chnlp_adv_cb)};
 
-NB_USHORT open_request(const VGA_NODEW_OPEN_REQUEST &request) {
-  return vga_display_chnl_port_dialog(request.node, static_cast<VGA_PORT *>(request.record), request.copy,
-                                      request.arg);
-}
+// The channel family on the port road: no DSPU template, no connection
+// network; the node's add slot is cleared on every close.
+const VGA_PORTK_FAMILY kFamily = {
+    VGA_UID_CHNLP, vga_define_chnl_port_cb, vga_chnlp_advanced_slot, vga_cadvp_validate_fields, nullptr,
+    prepare,       fill_block,              refresh,                 VGA_PORTK_NO_TEMPLATE,     nullptr,
+    nullptr,       clear_add_slots,         1,                       nullptr,
+};
 }  // namespace
 
 // ---------------------------------------------------------------- defaults
@@ -255,31 +189,17 @@ NB_USHORT vga_display_chnl_port_dialog(VGA_NODE *node, VGA_PORT *port, NB_USHORT
   if (node == nullptr) return 0;
   V0_ASSERT((port == NULL) || (port->parent == NULL) || (port->parent->card_index == card_index) || copy);
   NB_ULONG card_row = card_index;
-  if (port != nullptr && port->parent != nullptr) {
-    NB_USHORT found = 0;
-    const NB_ULONG of_dlc = vga_ptdlg_card_of_dlc(port->parent, &found);
-    if (found) card_row = of_dlc;
-  }
-  const V0_CARD_TYPE *card = vga_ptdlg_card(card_row);
-  if (card == nullptr) {
-    V0_ASSERT(card != NULL);
-    return 0;
-  }
+  const V0_CARD_TYPE *card = vga_portk_card(port, copy, card_index, 0, &card_row);
+  if (card == nullptr) return 0;
   const bool modify = port != nullptr && !copy;
-  VGA_DIALOG_DESC **slot = modify ? &port->gui_data.dialog : &node->gui_data.chnl_port_dialog;
-  VGA_DIALOG_DESC *parent = node->gui_data.node_window ? node->gui_data.node_window : gvga_main_dialog;
   NB_USHORT found = 0;
-  VGA_DEF_DESC *def = vga_kit_open(VGA_UID_CHNLP, parent, modify ? port : nullptr, copy, slot, node->corr, &found);
-  if (def == nullptr) return 0;
-  if (found) return 1;
+  VGA_PTDLG_DESC *pt =
+      vga_portk_open(VGA_UID_CHNLP, node, port, copy, &node->gui_data.chnl_port_dialog, card_row, &found);
+  if (pt == nullptr) return found;
+  VGA_DEF_DESC *def = &pt->def;
   VGA_CHNLP_DESC *desc = chnlp(def);
-  VGA_PTDLG_DESC *pt = &desc->pt;
   VGA_PORT_DESC &hdr = pt->pt_hdr;
-  def->apply_button = hdr.apply_button;
-  hdr.card_index = card_row;
-  hdr.dlc_corr = 0;
   hdr.lan_type = 0;
-  std::memset(&pt->want, 0, sizeof pt->want);
   desc->card_type = card->card_type;
   desc->advanced_dlg = nullptr;
   // 1. The private copy: the port's definition, or the defaults.
@@ -291,17 +211,7 @@ NB_USHORT vga_display_chnl_port_dialog(VGA_NODE *node, VGA_PORT *port, NB_USHORT
   }
   // 2. The name and numbers.
   if (modify) {
-    char name[9];
-    std::memcpy(name, port->name, 8);
-    name[8] = '\0';
-    vga_strip_spaces(name);
-    set_text(hdr.port_name, name);
-    vga_ptdlg_set_dlc(pt, port->parent);
-    char number[16];
-    nb_sprintf(number, sizeof number, "%d", static_cast<int>(vga_ptdlg_dlc_adapter(port->parent)));
-    set_text(hdr.adapter_number, number);
-    nb_sprintf(number, sizeof number, "%d", static_cast<int>(VU32<data_at(84)>::get(pt->def_data)));
-    set_text(hdr.port_number, number);
+    vga_portk_show_port(pt, port);
   } else {
     vga_ptdlg_get_default_name(pt);
     vga_ptdlg_get_numbers(node, pt);
@@ -310,7 +220,7 @@ NB_USHORT vga_display_chnl_port_dialog(VGA_NODE *node, VGA_PORT *port, NB_USHORT
   const NB_USHORT kind_impl = card->protocol == VGA_DLC_MPC        ? VGA_CHNL_IMPL_MPC
                               : card->protocol == VGA_DLC_MPC_PLUS ? VGA_CHNL_IMPL_MPC_PLUS
                                                                    : 0;
-  const int node_len = static_cast<int>(node_name_length(node));
+  const int node_len = static_cast<int>(vga_portk_node_name_length(node));
   if (modify) {
     const NB_USHORT title = vga_chnl_title(VGA_CHNL_PORT_MODIFY, kind_impl, card->card_type);
     if (vga_chnl_title_node_only(kind_impl)) {
@@ -328,31 +238,25 @@ NB_USHORT vga_display_chnl_port_dialog(VGA_NODE *node, VGA_PORT *port, NB_USHORT
   // 4. The activation; the implicit HPR toggles are not offered (their
   // bytes keep their values).
   XmToggleButtonSetState(hdr.init_active, pt->def_data[data_at(52)] == 1 ? True : False, False);
-  manage(hdr.implicit_hpr_support, false);
-  manage(hdr.implicit_hpr_link_lvl_error, false);
-  manage(desc->hpr_column, false);
+  vga_portk_manage(hdr.implicit_hpr_support, false);
+  vga_portk_manage(hdr.implicit_hpr_link_lvl_error, false);
+  vga_portk_manage(desc->hpr_column, false);
   // 5. The port number only for cards of more than one port; the adapter
   // number is never shown (vga_ptdlg_get_numbers chose it).
   const bool port_row = card->max_ports > 1;
-  if (!port_row) set_text(hdr.port_number, "0");
-  manage_row(hdr.port_number_label, hdr.port_row_col, port_row);
-  manage(hdr.adapter_number_label, false);
-  manage(hdr.adapter_row_col, false);
-  if (hdr.adapter_row_col) manage(XtParent(hdr.adapter_row_col), false);  // the row with its label
+  if (!port_row) vga_portk_set_text(hdr.port_number, "0");
+  vga_portk_manage_row(hdr.port_number_label, hdr.port_row_col, port_row);
+  vga_portk_manage(hdr.adapter_number_label, false);
+  vga_portk_manage(hdr.adapter_row_col, false);
+  if (hdr.adapter_row_col) vga_portk_manage(XtParent(hdr.adapter_row_col), false);  // the row with its label
   // 6. The description.
-  char description[33];
-  std::memcpy(description, pt->def_data + data_at(20), 32);
-  description[32] = '\0';
-  set_text(hdr.description, description);
+  vga_portk_show_description(pt);
   vga_dialog_sensitive(&def->common, def->apply_button, 1);
   // 7. An active port keeps what names it.
   Widget locked[] = {hdr.port_name, hdr.adapter_number, hdr.port_number};
   const bool active = modify && vga_ptdlg_port_state(port) != 0;
   vga_kit_lock_fields(locked, sizeof locked / sizeof locked[0], active ? 1 : 0);
-  def->active_at_open = active ? 1 : 0;
-  vga_kit_show(def, vga_chnlp_ok, active ? hdr.init_active : hdr.port_name);
-  if (active) vga_display_info_dialog(&def->common, VMSG(409), "smconn", nullptr, 0, "");
-  vga_define_tabbing_order(def->common.main_widget, hdr.advanced_button);
+  vga_portk_show(pt, active, vga_chnlp_ok, VMSG(409));
   return 1;
 }
 
@@ -360,88 +264,23 @@ NB_USHORT vga_get_widgets_chnl_port(VGA_DIALOG_DESC *dialog) {
   V0_ASSERT(dialog->dialog_id == VGA_UID_CHNL_PORT_DIALOG);
   VGA_CHNLP_DESC *desc = vga_dialog_cast<VGA_CHNLP_DESC>(dialog, VGA_UID_CHNLP);
   if (desc == nullptr) return 0;
-  if (!vga_ptdlg_build_desc(&desc->pt.pt_hdr, &desc->pt, "chnlp")) return 0;
-  if (!vga_bind_widgets(dialog, kWidgets)) return 0;
+  if (!vga_portk_get_widgets(&desc->pt, dialog, "chnlp", kWidgets)) return 0;
   desc->advanced_dlg = nullptr;
   return 1;
 }
 
 NB_USHORT vga_chnlp_close_proc(VGA_DIALOG_DESC *dialog, NB_USHORT forced) {
-  VGA_CHNLP_DESC *desc = vga_dialog_cast<VGA_CHNLP_DESC>(dialog, VGA_UID_CHNLP);
-  if (desc == nullptr) return 1;
-  VGA_PTDLG_DESC *pt = &desc->pt;
-  if (!vga_kit_may_close(&pt->def, forced)) return 0;
-  if (VGA_PORT *port = vga_ptdlg_port(pt)) vga_kit_clear_slot(&port->gui_data.dialog, dialog);
-  if (VGA_NODE *node = vga_ptdlg_node(pt)) vga_kit_clear_slot(&node->gui_data.chnl_port_dialog, dialog);
-  set_text(pt->pt_hdr.adapter_number, "");
-  vga_delete_vga_dspu_template(&pt->dspu_template, nullptr, 0);
-  return 1;
+  return vga_portk_close(kFamily, dialog, forced);
 }
 
-NB_USHORT vga_issue_def_chnl_port(VGA_DEF_DESC *def, NB_USHORT) {
-  VGA_CHNLP_DESC *desc = chnlp(def);
-  if (desc == nullptr) return 1;
-  if (def->chain != nullptr) return step_again(desc);
-  // OK or Apply: every field is checked once here.
-  VGA_PTDLG_DESC *pt = &desc->pt;
-  if (vga_ptdlg_node(pt) == nullptr) return 1;
-  VGA_PORT *port = vga_ptdlg_port(pt);
-  if (port != nullptr && vga_ptdlg_port_state(port) != 0 && !def->active_at_open) {
-    vga_display_error_dialog(&def->common, VMSG(405), "cantchangeportactive", nullptr, 0, "");
-    return 1;
-  }
-  // An open advanced dialog stores its fields first (and closes); a
-  // refusal there stops.
-  if (desc->advanced_dlg != nullptr && !vga_cadvp_validate_fields(desc->advanced_dlg)) return 1;
-  VGA_PTDLG_STEP step{};
-  step.press = 1;
-  switch (prepare(desc, &step)) {
-    case PREPARED: break;
-    case NO_MEMORY: return 0;
-    case REFUSED: return 1;
-  }
-  if (vga_kit_start(def, 0) == 0) {
-    std::free(step.block);
-    return 0;
-  }
-  step.press = 0;
-  return send_step(desc, &step);
+NB_USHORT vga_issue_def_chnl_port(VGA_DEF_DESC *def, NB_USHORT ask_flags) {
+  return vga_portk_issue(kFamily, def, ask_flags);
 }
 
-void vga_define_chnl_port_cb(VGA_WORK *work) {
-  VGA_KIT_ANSWER a = vga_kit_answer(work);
-  if (a.chain == nullptr) return;  // an answer of no chain of ours
-  if (!a.ok) {
-    vga_ptdlg_failed(a, work);
-    return;
-  }
-  VGA_CHNLP_DESC *desc = a.desc ? chnlp(a.desc) : nullptr;
-  const NB_USHORT opcode = vga_vcb(work->vcb)->opcode;
-  if (opcode == NAP_DELETE_PORT) vga_kit_deleted_old(a);
-  // The verbs before the port's define: applied, then the sequence again.
-  if (vga_ptdlg_common_answer(desc ? &desc->pt : nullptr, a.node, work)) {
-    if (desc == nullptr) {
-      vga_kit_end(a.chain);  // the dialog has gone: nothing more is sent
-      return;
-    }
-    if (!step_again(desc)) VGA_SET_EXIT(VGA_EXIT_FATAL, 0);
-    return;
-  }
-  VGA_PORT *port = nullptr;
-  if (opcode == NAP_DEFINE_PORT) {
-    if (a.node) vga_process_def_port(work, a.node, &port);
-    if (desc != nullptr) {
-      finish(desc, a, port);
-      return;
-    }
-  } else {
-    V0_ASSERT(FALSE);
-  }
-  vga_kit_end(a.chain);
-}
+void vga_define_chnl_port_cb(VGA_WORK *work) { vga_portk_answer(kFamily, work); }
 
 void vga_install_chnl_port_dialog() {
   vga_install_dialog_row(vga_dialog_row<VGA_CHNLP_DESC>(VGA_UID_CHNLP, vga_get_widgets_chnl_port,
                                                         vga_chnlp_close_proc, gvga_chnlp_callbacks));
-  vga_set_open_proc(VGA_NODEW_OPEN_CHNL_PORT, open_request);
+  vga_set_open_proc(VGA_NODEW_OPEN_CHNL_PORT, vga_portk_open_request<vga_display_chnl_port_dialog>);
 }
