@@ -16,6 +16,7 @@
 #include "vga/frame/vgautil.h"
 #include "vga/ports/vgaiadvp.h"
 #include "vga/ports/vgallc2p.h"
+#include "vga/ports/vgaportk.h"
 #include "vga/ports/vgaptdlg.h"
 #include "vga/store/vgads.h"
 #include "vga/store/vgadsent.h"
@@ -31,7 +32,7 @@ using D = VGA_DLC_DETAIL_ENTRY;
 
 // DEFINE_PORT offsets; the define data holds the block's offset n at n - 20.
 constexpr std::size_t data_at(std::size_t block_offset) { return block_offset - VGA_PORT_DEF_OFFSET; }
-constexpr std::size_t kImplicitCpCp = 692, kPortData = 720, kLinkData = kPortData + VGA_IP_PORT_DATA_LEN,
+constexpr std::size_t kPortData = 720, kLinkData = kPortData + VGA_IP_PORT_DATA_LEN,
                       kBlockSize = kLinkData + VGA_IP_LINK_DATA_LEN;
 static_assert(kLinkData == 804 && kBlockSize == 1104, "the IP port's DEFINE_PORT");
 // The two address blocks of the define data: a 16-bit 1, the 16-bit length,
@@ -73,69 +74,26 @@ VGA_IPP_DESC *ipp_of(VGA_DEF_DESC *def) {
   return def && def->common.dialog_id == VGA_UID_IPP ? ipp(def) : nullptr;
 }
 
-void set_text(Widget w, const char *text) {
-  if (w) XmTextFieldSetString(w, const_cast<char *>(text));
-}
-
-void focus(Widget w) {
-  if (w) XmProcessTraversal(w, XmTRAVERSE_CURRENT);
-}
-
-void manage(Widget w, bool on) {
-  if (w == nullptr) return;
-  if (on) {
-    XtManageChild(w);
-  } else {
-    XtUnmanageChild(w);
-  }
-}
-
-// A field's label and its field, with the row that holds them.
-void manage_row(Widget label, Widget field, bool on) {
-  manage(label, on);
-  manage(field, on);
-  if (label != nullptr) manage(XtParent(label), on);
-}
-
-std::size_t node_name_length(const VGA_NODE *node) {
-  std::size_t n = 0;
-  while (n < sizeof node->name && node->name[n] != '\0') ++n;
-  return n;
-}
-
 // ---------------------------------------------------------------- the checks
-enum Prepared { PREPARED, REFUSED, NO_MEMORY };
-
 // The checks of the define in their order, building the DEFINE_PORT block;
 // at a press (step->press) each field is read once into the kept values, a
 // re-entry uses those.
-Prepared prepare(VGA_IPP_DESC *desc, VGA_PTDLG_STEP *step) {
-  VGA_PTDLG_DESC *pt = &desc->pt;
+VGA_PORTK_RESULT prepare(VGA_PTDLG_DESC *pt, VGA_PTDLG_STEP *step, NB_USHORT) {
+  VGA_IPP_DESC *desc = ipp(&pt->def);
   VGA_NODE *node = vga_ptdlg_node(pt);
-  if (node == nullptr) return REFUSED;
+  if (node == nullptr) return VGA_PORTK_REFUSED;
   // The adapter and its DLC (an IP DLC with other UDP ports does not fit).
-  if (!vga_ptdlg_check_existing_dlc(pt, step)) return REFUSED;
+  if (!vga_ptdlg_check_existing_dlc(pt, step)) return VGA_PORTK_REFUSED;
   // The block; both address blocks carry the chosen version.
-  step->size = kBlockSize;
-  step->block = vga_new_verb(NAP_DEFINE_PORT, step->size);
-  if (step->block == nullptr) return NO_MEMORY;
+  if (!vga_portk_new_block(step, kBlockSize)) return VGA_PORTK_NO_MEMORY;
   if (step->press)
     desc->ip.version = XmToggleButtonGetState(desc->ipv6) ? IP_VERSION_6_HOSTNAME : IP_VERSION_4_HOSTNAME;
   vga_ipp_set_version(pt->def_data, desc->ip.version);
   VU16<data_at(714)>::set(pt->def_data, VGA_IP_PORT_DATA_LEN);
   VU16<data_at(716)>::set(pt->def_data, VGA_IP_LINK_DATA_LEN);
-  unsigned char *b = step->block;
-  std::memcpy(b + VGA_PORT_DEF_OFFSET, pt->def_data, VGA_PORT_DEF_DATA_LEN);
-  VGA_PORT *port = vga_ptdlg_port(pt);
-  VGA_DLC *dlc = vga_ptdlg_dlc(pt);
-  if (port != nullptr && port->parent != dlc) step->delete_port = 1;  // it moves to another DLC
-  auto refused = [&]() {
-    std::free(step->block);
-    step->block = nullptr;
-    return REFUSED;
-  };
+  vga_portk_copy_define_data(pt, step);
   // The common fields.
-  if (!vga_ptdlg_fill_vcb(pt, step)) return refused();
+  if (!vga_ptdlg_fill_vcb(pt, step)) return vga_portk_drop_block(step);
   // The interface: the first 45 characters, sent as typed (even empty).
   if (step->press) {
     std::memset(desc->ip.interface_name, 0, sizeof desc->ip.interface_name);
@@ -143,61 +101,30 @@ Prepared prepare(VGA_IPP_DESC *desc, VGA_PTDLG_STEP *step) {
   }
   std::memcpy(desc->port_data + VGA_IP_INTERFACE_OFFSET, desc->ip.interface_name, VGA_IP_INTERFACE_LEN);
   // A LEN node.
-  if (VGA_NODE_DATA::node_type::get(node->node_data) == 1) b[kImplicitCpCp] = 0;
+  vga_portk_len_node(node, step->block);
   // The connection network: both parts of its name.
   if (step->press) {
     desc->ip.cn = XmToggleButtonGetState(desc->cn_button) ? 1 : 0;
     std::memset(desc->ip.cn_name, 0, sizeof desc->ip.cn_name);
     if (desc->ip.cn && !vga_build_fq_name(desc->cn_net_name, desc->cn_name, desc->ip.cn_name)) {
       vga_display_error_dialog(&pt->def.common, VMSG(403), "nocnname", nullptr, 0, "");
-      focus(desc->cn_net_name);
-      return refused();
+      vga_portk_focus(desc->cn_net_name);
+      return vga_portk_drop_block(step);
     }
   }
-  return PREPARED;
+  return VGA_PORTK_PREPARED;
 }
 
-// The steps after the checks: the framework's (link stations, template,
-// port and DLC verbs), then the IP data of the block and its queueing.
-NB_USHORT send_step(VGA_IPP_DESC *desc, VGA_PTDLG_STEP *step) {
-  VGA_PTDLG_DESC *pt = &desc->pt;
-  switch (vga_ptdlg_before_define(pt, step, vga_define_ip_port_cb)) {
-    case VGA_PTDLG_WAIT: return 1;
-    case VGA_PTDLG_REFUSED:
-      vga_kit_refused(&pt->def);
-      return 1;
-    case VGA_PTDLG_FAILED: return 0;
-    case VGA_PTDLG_DEFINE_PORT: break;
-  }
-  VGA_NODE *node = vga_ptdlg_node(pt);
-  unsigned char *b = step->block;
+// The IP data of the block, once the framework's steps are done.
+void fill_block(VGA_PTDLG_DESC *pt, unsigned char *b) {
+  VGA_IPP_DESC *desc = ipp(&pt->def);
   std::memcpy(b + kPortData, desc->port_data, VGA_IP_PORT_DATA_LEN);
   std::memcpy(b + kLinkData, desc->link_data, VGA_IP_LINK_DATA_LEN);
-  return vga_kit_queued(&pt->def,
-                        vga_send_verb(b, node->nof_target, vga_kit_corr(&pt->def), vga_define_ip_port_cb));
-}
-
-// The sequence from what the store holds now (a completion's re-entry).
-NB_USHORT step_again(VGA_IPP_DESC *desc) {
-  VGA_PTDLG_STEP step{};
-  switch (prepare(desc, &step)) {
-    case PREPARED: return send_step(desc, &step);
-    case NO_MEMORY: return vga_kit_queued(&desc->pt.def, 0);
-    case REFUSED: break;
-  }
-  vga_kit_refused(&desc->pt.def);
-  return 1;
 }
 
 // The stored port's specific data into the dialog's copies.
 void copy_stored(VGA_IPP_DESC *desc, const VGA_PORT *port) {
-  std::memset(desc->port_data, 0, sizeof desc->port_data);
-  std::memset(desc->link_data, 0, sizeof desc->link_data);
-  const std::size_t from = VGA_PORT_FIXED_SIZE;
-  if (port->vcb_size >= from + VGA_IP_PORT_DATA_LEN)
-    std::memcpy(desc->port_data, port->vcb + from, VGA_IP_PORT_DATA_LEN);
-  if (port->vcb_size >= from + VGA_IP_PORT_DATA_LEN + VGA_IP_LINK_DATA_LEN)
-    std::memcpy(desc->link_data, port->vcb + from + VGA_IP_PORT_DATA_LEN, VGA_IP_LINK_DATA_LEN);
+  vga_portk_copy_stored(port, desc->port_data, VGA_IP_PORT_DATA_LEN, desc->link_data, VGA_IP_LINK_DATA_LEN);
 }
 
 // The UDP ports of a DLC's definition; the defaults when it has none.
@@ -207,44 +134,39 @@ void copy_udp_ports(NB_USHORT out[5], const VGA_DLC *dlc) {
   for (int i = 0; i < 5; ++i) out[i] = VU16<0>::get(D::ip_udp_ports::ptr(dlc->vcb) + 2 * i);
 }
 
-// The port defined now, by the name the checks kept; none when it has gone.
-VGA_PORT *defined_port(VGA_IPP_DESC *desc, VGA_NODE *node) {
-  return node ? static_cast<VGA_PORT *>(ntl_avl_find(&node->port_tree, desc->pt.want.name)) : nullptr;
+// After an Apply that changed the port: its specific data as stored.
+void refresh(VGA_PTDLG_DESC *pt, VGA_PORT *port) {
+  if (!pt->def.new_flag && port != nullptr) copy_stored(ipp(&pt->def), port);
 }
 
-// The dialog when everything is sent: emptied for the next port, bound to
-// this one, or closed (by the kit), and the port selected.
-void finish(VGA_IPP_DESC *desc, const VGA_KIT_ANSWER &a, VGA_PORT *port) {
-  VGA_PTDLG_DESC *pt = &desc->pt;
-  vga_ptdlg_finish(pt, a.node, port);
-  if (pt->def.apply_flag && !pt->def.new_flag && port != nullptr) copy_stored(desc, port);
-  vga_kit_step_done(a);
+// The connection network the checks kept, or none.
+const unsigned char *network(VGA_PTDLG_DESC *pt) {
+  VGA_IPP_DESC *desc = ipp(&pt->def);
+  return desc->ip.cn ? desc->ip.cn_name : nullptr;
 }
 
-// The connection network the port belongs to now: joined, left or changed.
-void network_step(VGA_IPP_DESC *desc, const VGA_KIT_ANSWER &a, VGA_PORT *port) {
-  VGA_DEF_DESC *def = &desc->pt.def;
-  if (port == nullptr || a.node == nullptr) {
-    finish(desc, a, port);
-    return;
+// A port the node refuses for its interface: the interface's box, the focus
+// on its field, the chain ended.
+NB_USHORT failed(const VGA_KIT_ANSWER &a, VGA_WORK *work) {
+  const VERB_CONTROL_BLOCK *head = static_cast<const VERB_CONTROL_BLOCK *>(work->vcb);
+  const NB_USHORT opcode = vga_vcb(work->vcb)->opcode;
+  if (opcode != NAP_DEFINE_PORT || head->primary_rc != VGA_RC_PARAMETER_CHECK ||
+      head->secondary_rc != kBadInterface || a.desc == nullptr)
+    return 0;
+  VGA_IPP_DESC *desc = ipp(a.desc);
+  if (a.chain->deleted_old) {
+    vga_display_error_dialog(&a.desc->common, vga_kit_failure_message(1), "ipp", nullptr, 0, "s",
+                             vga_msg(VMSG(1065)));
+  } else {
+    vga_display_error_dialog(&a.desc->common, VMSG(1065), "ipp", nullptr, 0, "");
   }
-  const NB_ULONG corr = vga_kit_corr(def);
-  if (desc->ip.cn) {
-    if (port->cn == nullptr) {
-      if (!vga_kit_queued(def, vga_issue_def_cn(corr, port, desc->ip.cn_name, vga_define_ip_port_cb)))
-        VGA_SET_EXIT(VGA_EXIT_FATAL, 0);
-      return;
-    }
-    if (std::memcmp(VGA_CN_ENTRY::cn_name::ptr(port->cn->vcb), desc->ip.cn_name, 17) == 0) {
-      finish(desc, a, port);
-      return;
-    }
-  } else if (port->cn == nullptr) {
-    finish(desc, a, port);
-    return;
-  }
-  // Out of its network first.
-  if (!vga_kit_queued(def, vga_issue_del_cn(port, corr, vga_define_ip_port_cb))) VGA_SET_EXIT(VGA_EXIT_FATAL, 0);
+  if (desc != nullptr) vga_portk_focus(desc->local_ip);
+  vga_kit_refused(a.desc);  // ends the chain
+  return 1;
+}
+
+void clear_add_slots(VGA_PTDLG_DESC *, VGA_NODE *node, VGA_DIALOG_DESC *dialog) {
+  vga_kit_clear_slot(&node->gui_data.ip_port_dialog, dialog);
 }
 
 void ok_cb(Widget w, XtPointer, XtPointer) { VGA_KIT_PRESS(w, VGA_UID_IPP, 0, vga_issue_def_ip_port); }
@@ -303,10 +225,15 @@ const VGA_CALLBACK_ROW gvga_ipp_callbacks[] = {VGA_CB(vga_ipp_ok),   VGA_CB(vga_
                                                VGA_CB(vga_ipp_ipv4), VGA_CB(vga_ipp_ipv6),
                                                VGA_CB(vga_ipp_toggle_cn_button), VGA_CB(vga_ipp_adv_cb)};
 
-NB_USHORT open_request(const VGA_NODEW_OPEN_REQUEST &request) {
-  return vga_display_ip_port_dialog(request.node, static_cast<VGA_PORT *>(request.record), request.copy,
-                                    request.arg);
-}
+// The IP family on the port road: its DSPU template kept as it is (never
+// defined again), its connection network after the port, the node's refusal
+// of the interface answered by the family; the node's add slot is cleared on
+// every close.
+const VGA_PORTK_FAMILY kFamily = {
+    VGA_UID_IPP, vga_define_ip_port_cb, vga_ipp_advanced_slot, vga_iadvp_validate_fields, nullptr,
+    prepare,     fill_block,            refresh,               VGA_PORTK_TEMPLATE_KEPT,   network,
+    failed,      clear_add_slots,       1,                     nullptr,
+};
 }  // namespace
 
 // ---------------------------------------------------------------- defaults
@@ -366,32 +293,17 @@ NB_USHORT vga_display_ip_port_dialog(VGA_NODE *node, VGA_PORT *port, NB_USHORT c
   if (node == nullptr) return 0;
   V0_ASSERT((port == NULL) || (port->parent == NULL) || (port->parent->card_index == card_index) || copy);
   NB_ULONG card_row = card_index;
-  if (port != nullptr && port->parent != nullptr) {
-    NB_USHORT found = 0;
-    const NB_ULONG of_dlc = vga_ptdlg_card_of_dlc(port->parent, &found);
-    if (found) card_row = of_dlc;
-  }
-  const V0_CARD_TYPE *card = vga_ptdlg_card(card_row);
-  if (card == nullptr) {
-    V0_ASSERT(card != NULL);
-    return 0;
-  }
+  const V0_CARD_TYPE *card = vga_portk_card(port, copy, card_index, 0, &card_row);
+  if (card == nullptr) return 0;
   const bool modify = port != nullptr && !copy;
   // Raise the dialog its slot holds, or open one.
-  VGA_DIALOG_DESC **slot = modify ? &port->gui_data.dialog : &node->gui_data.ip_port_dialog;
-  VGA_DIALOG_DESC *parent = node->gui_data.node_window ? node->gui_data.node_window : gvga_main_dialog;
   NB_USHORT found = 0;
-  VGA_DEF_DESC *def = vga_kit_open(VGA_UID_IPP, parent, modify ? port : nullptr, copy, slot, node->corr, &found);
-  if (def == nullptr) return 0;
-  if (found) return 1;
+  VGA_PTDLG_DESC *pt = vga_portk_open(VGA_UID_IPP, node, port, copy, &node->gui_data.ip_port_dialog, card_row, &found);
+  if (pt == nullptr) return found;
+  VGA_DEF_DESC *def = &pt->def;
   VGA_IPP_DESC *desc = ipp(def);
-  VGA_PTDLG_DESC *pt = &desc->pt;
   VGA_PORT_DESC &hdr = pt->pt_hdr;
-  def->apply_button = hdr.apply_button;
-  hdr.card_index = card_row;
-  hdr.dlc_corr = 0;
   hdr.lan_type = 0;
-  std::memset(&pt->want, 0, sizeof pt->want);
   std::memset(&desc->ip, 0, sizeof desc->ip);
   desc->advanced_dlg = nullptr;
   // 1. The private copy: the port's definition and its DLC's UDP ports, or
@@ -406,34 +318,16 @@ NB_USHORT vga_display_ip_port_dialog(VGA_NODE *node, VGA_PORT *port, NB_USHORT c
   }
   // 2. The name and numbers.
   if (modify) {
-    char name[9];
-    std::memcpy(name, port->name, 8);
-    name[8] = '\0';
-    vga_strip_spaces(name);
-    set_text(hdr.port_name, name);
-    vga_ptdlg_set_dlc(pt, port->parent);
-    char number[16];
-    nb_sprintf(number, sizeof number, "%d", static_cast<int>(vga_ptdlg_dlc_adapter(port->parent)));
-    set_text(hdr.adapter_number, number);
-    nb_sprintf(number, sizeof number, "%d", static_cast<int>(VU32<data_at(84)>::get(pt->def_data)));
-    set_text(hdr.port_number, number);
+    vga_portk_show_port(pt, port);
   } else {
     vga_ptdlg_get_default_name(pt);
     vga_ptdlg_get_numbers(node, pt);
   }
   // 3. The card's name.
-  const char *card_name = catgets(gvga_catalog, VGA_CARD_SET, static_cast<int>(card->card_type), "");
-  XmString label = vga_make_string(card_name ? card_name : "");
-  XtVaSetValues(hdr.adapter_number_label, XmNlabelString, label, nullptr);
-  XmStringFree(label);
-  manage(hdr.adapter_number_label, true);
+  vga_portk_card_label(pt, card);
+  vga_portk_manage(hdr.adapter_number_label, true);
   // 4. The title.
-  if (modify) {
-    vga_kit_title(&def->common, VMSG(1064), "cs cs", 8, port->name, static_cast<int>(node_name_length(node)),
-                  node->name);
-  } else {
-    vga_kit_title(&def->common, VMSG(1063), "cs", static_cast<int>(node_name_length(node)), node->name);
-  }
+  vga_portk_title(pt, node, port, modify, VMSG(1063), VMSG(1064));
   // The DSPU template copy (an IP port names none, but keeps what it has).
   VGA_DSPU_TEMPLATE *stored = port != nullptr && vga_ptdlg_node_has_templates(node) ? port->template_ : nullptr;
   vga_ptdlg_build_dspu_template(&pt->dspu_template, stored, copy, 0);
@@ -443,7 +337,7 @@ NB_USHORT vga_display_ip_port_dialog(VGA_NODE *node, VGA_PORT *port, NB_USHORT c
   std::memcpy(interface_name, desc->port_data + VGA_IP_INTERFACE_OFFSET, VGA_IP_INTERFACE_LEN);
   interface_name[VGA_IP_INTERFACE_LEN] = '\0';
   vga_strip_spaces(interface_name);
-  set_text(desc->local_ip, interface_name);
+  vga_portk_set_text(desc->local_ip, interface_name);
   const unsigned char version = pt->def_data[kAddress1 + 5];
   if (card->impl_type == 20) V0_ASSERT(version == IP_VERSION_4_HOSTNAME || version == IP_VERSION_6_HOSTNAME);
   const bool v6 = version == IP_VERSION_6_HOSTNAME;
@@ -455,35 +349,29 @@ NB_USHORT vga_display_ip_port_dialog(VGA_NODE *node, VGA_PORT *port, NB_USHORT c
     char text[18];
     XmToggleButtonSetState(desc->cn_button, True, False);
     vga_get_fq_net_name(text, VGA_CN_ENTRY::cn_name::ptr(port->cn->vcb));
-    set_text(desc->cn_net_name, text);
+    vga_portk_set_text(desc->cn_net_name, text);
     vga_get_fq_name(text, VGA_CN_ENTRY::cn_name::ptr(port->cn->vcb));
-    set_text(desc->cn_name, text);
+    vga_portk_set_text(desc->cn_name, text);
   } else {
     XmToggleButtonSetState(desc->cn_button, False, False);
-    set_text(desc->cn_net_name, "");
-    set_text(desc->cn_name, "");
+    vga_portk_set_text(desc->cn_net_name, "");
+    vga_portk_set_text(desc->cn_name, "");
   }
   XtSetMappedWhenManaged(desc->cn_name_rc, XmToggleButtonGetState(desc->cn_button));
   // 7. The description; no dummy frame, no implicit HPR toggle (it stays 1).
-  char description[33];
-  std::memcpy(description, pt->def_data + data_at(20), 32);
-  description[32] = '\0';
-  set_text(hdr.description, description);
-  manage(desc->dummy_frame, false);
-  manage(hdr.implicit_hpr_support, false);
-  manage(hdr.implicit_hpr_link_lvl_error, false);
+  vga_portk_show_description(pt);
+  vga_portk_manage(desc->dummy_frame, false);
+  vga_portk_manage(hdr.implicit_hpr_support, false);
+  vga_portk_manage(hdr.implicit_hpr_link_lvl_error, false);
   // The port number only for cards of more than one port.
-  if (card->max_ports < 2) set_text(hdr.port_number, "0");
-  manage_row(hdr.port_number_label, hdr.port_row_col, card->max_ports >= 2);
+  if (card->max_ports < 2) vga_portk_set_text(hdr.port_number, "0");
+  vga_portk_manage_row(hdr.port_number_label, hdr.port_row_col, card->max_ports >= 2);
   vga_dialog_sensitive(&def->common, def->apply_button, 1);
   // 8. An active port keeps its name and interface.
   Widget locked[] = {hdr.port_name, desc->local_ip};
   const bool active = modify && vga_ptdlg_port_state(port) != 0;
   vga_kit_lock_fields(locked, sizeof locked / sizeof locked[0], active ? 1 : 0);
-  def->active_at_open = active ? 1 : 0;
-  vga_kit_show(def, vga_ipp_ok, active ? hdr.init_active : hdr.port_name);
-  if (active) vga_display_info_dialog(&def->common, VMSG(410), "smconn", nullptr, 0, "");
-  vga_define_tabbing_order(def->common.main_widget, hdr.advanced_button);
+  vga_portk_show(pt, active, vga_ipp_ok, VMSG(410));
   return 1;
 }
 
@@ -491,127 +379,23 @@ NB_USHORT vga_get_widgets_ip_port(VGA_DIALOG_DESC *dialog) {
   V0_ASSERT(dialog->dialog_id == VGA_UID_IP_PORT_DIALOG);
   VGA_IPP_DESC *desc = vga_dialog_cast<VGA_IPP_DESC>(dialog, VGA_UID_IPP);
   if (desc == nullptr) return 0;
-  if (!vga_ptdlg_build_desc(&desc->pt.pt_hdr, &desc->pt, "ipp")) return 0;
-  if (!vga_bind_widgets(dialog, kWidgets)) return 0;
+  if (!vga_portk_get_widgets(&desc->pt, dialog, "ipp", kWidgets)) return 0;
   desc->advanced_dlg = nullptr;
   return 1;
 }
 
 NB_USHORT vga_ipp_close_proc(VGA_DIALOG_DESC *dialog, NB_USHORT forced) {
-  VGA_IPP_DESC *desc = vga_dialog_cast<VGA_IPP_DESC>(dialog, VGA_UID_IPP);
-  if (desc == nullptr) return 1;
-  VGA_PTDLG_DESC *pt = &desc->pt;
-  if (!vga_kit_may_close(&pt->def, forced)) return 0;
-  if (VGA_PORT *port = vga_ptdlg_port(pt)) vga_kit_clear_slot(&port->gui_data.dialog, dialog);
-  if (VGA_NODE *node = vga_ptdlg_node(pt)) vga_kit_clear_slot(&node->gui_data.ip_port_dialog, dialog);
-  set_text(pt->pt_hdr.adapter_number, "");
-  vga_delete_vga_dspu_template(&pt->dspu_template, nullptr, 0);
-  return 1;
+  return vga_portk_close(kFamily, dialog, forced);
 }
 
-NB_USHORT vga_issue_def_ip_port(VGA_DEF_DESC *def, NB_USHORT) {
-  VGA_IPP_DESC *desc = ipp(def);
-  if (desc == nullptr) return 1;
-  if (def->chain != nullptr) return step_again(desc);
-  // OK or Apply: every field is checked once here.
-  VGA_PTDLG_DESC *pt = &desc->pt;
-  if (vga_ptdlg_node(pt) == nullptr) return 1;
-  // A port that became active since the dialog was filled.
-  VGA_PORT *port = vga_ptdlg_port(pt);
-  if (port != nullptr && vga_ptdlg_port_state(port) != 0 && !def->active_at_open) {
-    vga_display_error_dialog(&def->common, VMSG(405), "cantchangeportactive", nullptr, 0, "");
-    return 1;
-  }
-  // An open advanced dialog stores its fields first (and closes); a
-  // refusal there stops.
-  if (desc->advanced_dlg != nullptr && !vga_iadvp_validate_fields(desc->advanced_dlg)) return 1;
-  VGA_PTDLG_STEP step{};
-  step.press = 1;
-  switch (prepare(desc, &step)) {
-    case PREPARED: break;
-    case NO_MEMORY: return 0;
-    case REFUSED: return 1;
-  }
-  if (vga_kit_start(def, 0) == 0) {
-    std::free(step.block);
-    return 0;
-  }
-  step.press = 0;
-  return send_step(desc, &step);
+NB_USHORT vga_issue_def_ip_port(VGA_DEF_DESC *def, NB_USHORT ask_flags) {
+  return vga_portk_issue(kFamily, def, ask_flags);
 }
 
-void vga_define_ip_port_cb(VGA_WORK *work) {
-  const VERB_CONTROL_BLOCK *head = static_cast<const VERB_CONTROL_BLOCK *>(work->vcb);
-  VGA_KIT_ANSWER a = vga_kit_answer(work);
-  if (a.chain == nullptr) return;  // an answer of no chain of ours
-  const NB_USHORT opcode = vga_vcb(work->vcb)->opcode;
-  if (!a.ok) {
-    // The node does not take the interface.
-    if (opcode == NAP_DEFINE_PORT && head->primary_rc == VGA_RC_PARAMETER_CHECK &&
-        head->secondary_rc == kBadInterface && a.desc != nullptr) {
-      VGA_IPP_DESC *desc = ipp(a.desc);
-      if (a.chain->deleted_old) {
-        vga_display_error_dialog(&a.desc->common, vga_kit_failure_message(1), "ipp", nullptr, 0, "s",
-                                 vga_msg(VMSG(1065)));
-      } else {
-        vga_display_error_dialog(&a.desc->common, VMSG(1065), "ipp", nullptr, 0, "");
-      }
-      if (desc != nullptr) focus(desc->local_ip);
-      vga_kit_refused(a.desc);  // ends the chain
-      return;
-    }
-    vga_ptdlg_failed(a, work);
-    return;
-  }
-  VGA_IPP_DESC *desc = a.desc ? ipp(a.desc) : nullptr;
-  if (opcode == NAP_DELETE_PORT) vga_kit_deleted_old(a);
-  // The verbs before the port's define: applied, then the sequence again.
-  if (vga_ptdlg_common_answer(desc ? &desc->pt : nullptr, a.node, work)) {
-    if (desc == nullptr) {
-      vga_kit_end(a.chain);  // the dialog has gone: nothing more is sent
-      return;
-    }
-    if (!step_again(desc)) VGA_SET_EXIT(VGA_EXIT_FATAL, 0);
-    return;
-  }
-  VGA_PORT *port = nullptr;
-  switch (opcode) {
-    case NAP_DEFINE_PORT:
-      if (a.node) vga_process_def_port(work, a.node, &port);
-      if (desc == nullptr) break;
-      network_step(desc, a, port);
-      return;
-    case NAP_DEFINE_DSPU_TEMPLATE:
-      if (a.node) vga_process_def_dspu_template(work, a.node, nullptr);
-      if (desc == nullptr) break;
-      network_step(desc, a, defined_port(desc, a.node));
-      return;
-    case NAP_DEFINE_CN:
-      if (a.node) vga_process_def_cn(work, a.node, nullptr);
-      if (desc == nullptr) break;
-      finish(desc, a, defined_port(desc, a.node));
-      return;
-    case NAP_DELETE_CN:
-      if (a.node) vga_process_del_cn(work, a.node);
-      if (desc == nullptr) break;
-      port = defined_port(desc, a.node);
-      if (port != nullptr && desc->ip.cn) {
-        if (!vga_kit_queued(a.desc, vga_issue_def_cn(vga_kit_corr(a.desc), port, desc->ip.cn_name,
-                                                     vga_define_ip_port_cb)))
-          VGA_SET_EXIT(VGA_EXIT_FATAL, 0);
-        return;
-      }
-      finish(desc, a, port);
-      return;
-    default:
-      V0_ASSERT(FALSE);
-      break;
-  }
-  vga_kit_end(a.chain);
-}
+void vga_define_ip_port_cb(VGA_WORK *work) { vga_portk_answer(kFamily, work); }
 
 void vga_install_ip_port_dialog() {
   vga_install_dialog_row(vga_dialog_row<VGA_IPP_DESC>(VGA_UID_IPP, vga_get_widgets_ip_port, vga_ipp_close_proc,
                                                       gvga_ipp_callbacks));
-  vga_set_open_proc(VGA_NODEW_OPEN_IP_PORT, open_request);
+  vga_set_open_proc(VGA_NODEW_OPEN_IP_PORT, vga_portk_open_request<vga_display_ip_port_dialog>);
 }
