@@ -45,6 +45,7 @@ const VGA_WIDGET_BINDING kWidgets[] = {
 };
 
 VGA_CHNLP_DESC *chnlp(VGA_DEF_DESC *def) { return vga_def_cast<VGA_CHNLP_DESC>(def, VGA_UID_CHNLP); }
+VGA_CHNLP_DESC *chnlp(VGA_PTDLG_DESC *pt) { return vga_portk_desc<VGA_CHNLP_DESC>(pt, VGA_UID_CHNLP); }
 VGA_CHNLP_DESC *chnlp_of(VGA_DEF_DESC *def) {
   return def && def->common.dialog_id == VGA_UID_CHNLP ? chnlp(def) : nullptr;
 }
@@ -64,7 +65,7 @@ VGA_PORTK_RESULT prepare(VGA_PTDLG_DESC *pt, VGA_PTDLG_STEP *step, NB_USHORT) {
 
 // The channel data of the block, once the framework's steps are done.
 void fill_block(VGA_PTDLG_DESC *pt, unsigned char *b) {
-  VGA_CHNLP_DESC *desc = chnlp(&pt->def);
+  VGA_CHNLP_DESC *desc = chnlp(pt);
   std::memcpy(b + kPortData, desc->port_data, VGA_CHNL_PORT_DATA_LEN);
   std::memcpy(b + kLsData, desc->ls_data, VGA_CHNL_LS_DATA_LEN);
 }
@@ -76,7 +77,7 @@ void copy_stored(VGA_CHNLP_DESC *desc, const VGA_PORT *port) {
 
 // After an Apply that changed the port: its channel data as stored.
 void refresh(VGA_PTDLG_DESC *pt, VGA_PORT *port) {
-  if (!pt->def.new_flag && port != nullptr) copy_stored(chnlp(&pt->def), port);
+  if (!pt->def.new_flag && port != nullptr) copy_stored(chnlp(pt), port);
 }
 
 void clear_add_slots(VGA_PTDLG_DESC *, VGA_NODE *node, VGA_DIALOG_DESC *dialog) {
@@ -197,7 +198,7 @@ NB_USHORT vga_display_chnl_port_dialog(VGA_NODE *node, VGA_PORT *port, NB_USHORT
       vga_portk_open(VGA_UID_CHNLP, node, port, copy, &node->gui_data.chnl_port_dialog, card_row, &found);
   if (pt == nullptr) return found;
   VGA_DEF_DESC *def = &pt->def;
-  VGA_CHNLP_DESC *desc = chnlp(def);
+  VGA_CHNLP_DESC *desc = chnlp(pt);
   VGA_PORT_DESC &hdr = pt->pt_hdr;
   hdr.lan_type = 0;
   desc->card_type = card->card_type;

@@ -70,6 +70,7 @@ const VGA_WIDGET_BINDING kWidgets[] = {
 };
 
 VGA_IPP_DESC *ipp(VGA_DEF_DESC *def) { return vga_def_cast<VGA_IPP_DESC>(def, VGA_UID_IPP); }
+VGA_IPP_DESC *ipp(VGA_PTDLG_DESC *pt) { return vga_portk_desc<VGA_IPP_DESC>(pt, VGA_UID_IPP); }
 VGA_IPP_DESC *ipp_of(VGA_DEF_DESC *def) {
   return def && def->common.dialog_id == VGA_UID_IPP ? ipp(def) : nullptr;
 }
@@ -79,7 +80,7 @@ VGA_IPP_DESC *ipp_of(VGA_DEF_DESC *def) {
 // at a press (step->press) each field is read once into the kept values, a
 // re-entry uses those.
 VGA_PORTK_RESULT prepare(VGA_PTDLG_DESC *pt, VGA_PTDLG_STEP *step, NB_USHORT) {
-  VGA_IPP_DESC *desc = ipp(&pt->def);
+  VGA_IPP_DESC *desc = ipp(pt);
   VGA_NODE *node = vga_ptdlg_node(pt);
   if (node == nullptr) return VGA_PORTK_REFUSED;
   // The adapter and its DLC (an IP DLC with other UDP ports does not fit).
@@ -117,7 +118,7 @@ VGA_PORTK_RESULT prepare(VGA_PTDLG_DESC *pt, VGA_PTDLG_STEP *step, NB_USHORT) {
 
 // The IP data of the block, once the framework's steps are done.
 void fill_block(VGA_PTDLG_DESC *pt, unsigned char *b) {
-  VGA_IPP_DESC *desc = ipp(&pt->def);
+  VGA_IPP_DESC *desc = ipp(pt);
   std::memcpy(b + kPortData, desc->port_data, VGA_IP_PORT_DATA_LEN);
   std::memcpy(b + kLinkData, desc->link_data, VGA_IP_LINK_DATA_LEN);
 }
@@ -136,12 +137,12 @@ void copy_udp_ports(NB_USHORT out[5], const VGA_DLC *dlc) {
 
 // After an Apply that changed the port: its specific data as stored.
 void refresh(VGA_PTDLG_DESC *pt, VGA_PORT *port) {
-  if (!pt->def.new_flag && port != nullptr) copy_stored(ipp(&pt->def), port);
+  if (!pt->def.new_flag && port != nullptr) copy_stored(ipp(pt), port);
 }
 
 // The connection network the checks kept, or none.
 const unsigned char *network(VGA_PTDLG_DESC *pt) {
-  VGA_IPP_DESC *desc = ipp(&pt->def);
+  VGA_IPP_DESC *desc = ipp(pt);
   return desc->ip.cn ? desc->ip.cn_name : nullptr;
 }
 
@@ -301,7 +302,7 @@ NB_USHORT vga_display_ip_port_dialog(VGA_NODE *node, VGA_PORT *port, NB_USHORT c
   VGA_PTDLG_DESC *pt = vga_portk_open(VGA_UID_IPP, node, port, copy, &node->gui_data.ip_port_dialog, card_row, &found);
   if (pt == nullptr) return found;
   VGA_DEF_DESC *def = &pt->def;
-  VGA_IPP_DESC *desc = ipp(def);
+  VGA_IPP_DESC *desc = ipp(pt);
   VGA_PORT_DESC &hdr = pt->pt_hdr;
   hdr.lan_type = 0;
   std::memset(&desc->ip, 0, sizeof desc->ip);

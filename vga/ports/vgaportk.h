@@ -28,6 +28,7 @@
 #include <X11/Intrinsic.h>
 
 #include <cstddef>
+#include <type_traits>
 
 #include "platform/base/nbtypes.h"
 #include "vga/frame/vgafrm.h"
@@ -134,6 +135,21 @@ struct VGA_PORTK_FAMILY {
   // emptied and the template copy deleted.
   void (*closing)(VGA_PTDLG_DESC *pt, VGA_DIALOG_DESC *dialog);
 };
+
+// The family's descriptor of a port dialog's framework part (the family's
+// descriptor begins with it), checked against the family's registry row (an
+// instance of another row is reported and gives null).
+template <class DESC>
+DESC *vga_portk_desc(VGA_PTDLG_DESC *pt, NB_USHORT dialog_id) {
+  static_assert(std::is_standard_layout<DESC>::value, "descriptors are plain records");
+  static_assert(offsetof(DESC, pt) == 0, "a port dialog's descriptor begins with the framework's part");
+  if (pt == nullptr) return nullptr;
+  if (pt->def.common.dialog_id != dialog_id) {
+    V0_ASSERT(pt->def.common.dialog_id == dialog_id);
+    return nullptr;
+  }
+  return reinterpret_cast<DESC *>(pt);
+}
 
 // ---------------------------------------------------------------- the road
 // OK and Apply (the family's issue procedure): 1 when handled, 0 when memory

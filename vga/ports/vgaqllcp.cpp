@@ -49,6 +49,7 @@ const VGA_WIDGET_BINDING kWidgets[] = {
 };
 
 VGA_QLLCP_DESC *qllcp(VGA_DEF_DESC *def) { return vga_def_cast<VGA_QLLCP_DESC>(def, VGA_UID_QLLCP); }
+VGA_QLLCP_DESC *qllcp(VGA_PTDLG_DESC *pt) { return vga_portk_desc<VGA_QLLCP_DESC>(pt, VGA_UID_QLLCP); }
 VGA_QLLCP_DESC *qllcp_of(VGA_DEF_DESC *def) {
   return def && def->common.dialog_id == VGA_UID_QLLCP ? qllcp(def) : nullptr;
 }
@@ -72,7 +73,7 @@ VGA_PORTK_RESULT prepare(VGA_PTDLG_DESC *pt, VGA_PTDLG_STEP *step, NB_USHORT) {
 
 // The X.25 data of the block, once the framework's steps are done.
 void fill_block(VGA_PTDLG_DESC *pt, unsigned char *b) {
-  VGA_QLLCP_DESC *desc = qllcp(&pt->def);
+  VGA_QLLCP_DESC *desc = qllcp(pt);
   std::memcpy(b + kPortData, desc->port_specific_data, VGA_QLLC_PORT_DATA_LEN);
   std::memcpy(b + kLinkData, desc->link_specific_data, VGA_QLLC_LINK_DATA_LEN);
 }
@@ -85,7 +86,7 @@ void copy_stored(VGA_QLLCP_DESC *desc, const VGA_PORT *port) {
 
 // After an Apply that changed the port: its specific data as stored.
 void refresh(VGA_PTDLG_DESC *pt, VGA_PORT *port) {
-  if (!pt->def.new_flag && port != nullptr) copy_stored(qllcp(&pt->def), port);
+  if (!pt->def.new_flag && port != nullptr) copy_stored(qllcp(pt), port);
 }
 
 void clear_add_slots(VGA_PTDLG_DESC *, VGA_NODE *node, VGA_DIALOG_DESC *dialog) {
@@ -193,7 +194,7 @@ NB_USHORT vga_display_qllc_port_dialog(VGA_NODE *node, VGA_PORT *port, NB_USHORT
       vga_portk_open(VGA_UID_QLLCP, node, port, copy, &node->gui_data.qllc_port_dialog, card_row, &found);
   if (pt == nullptr) return found;
   VGA_DEF_DESC *def = &pt->def;
-  VGA_QLLCP_DESC *desc = qllcp(def);
+  VGA_QLLCP_DESC *desc = qllcp(pt);
   VGA_PORT_DESC &hdr = pt->pt_hdr;
   hdr.lan_type = 0;
   desc->support_level = GDLC_X25_1988;
