@@ -17,6 +17,7 @@
 #include "vga/frame/vgakit.h"
 #include "vga/frame/vgautil.h"
 #include "vga/ports/vgaladvp.h"
+#include "vga/ports/vgaportk.h"
 #include "vga/ports/vgaptdlg.h"
 #include "vga/store/vgads.h"
 #include "vga/store/vgadsent.h"
@@ -37,8 +38,7 @@ using CN = VGA_DEF_CN_LAYOUT;
 // DEFINE_PORT offsets the LAN family reads or writes; the define data holds
 // the block's offset n at n - 20.
 constexpr std::size_t data_at(std::size_t block_offset) { return block_offset - VGA_PORT_DEF_OFFSET; }
-constexpr std::size_t kLinkRole = 96, kWindow = 131, kAddress = 140, kSap = 146, kImplicitCpCp = 692,
-                      kSpecific = 720;
+constexpr std::size_t kLinkRole = 96, kWindow = 131, kAddress = 140, kSap = 146, kSpecific = 720;
 // Within the port-specific data: the DLC's name (types 5, 6, 7), the copy of
 // the window size and the local name (types 8, 11, 12); within the
 // link-specific data: the copy of the window size (types 8, 11, 12).
@@ -76,35 +76,11 @@ const VGA_WIDGET_BINDING kWidgets[] = {
 };
 
 VGA_LLC2P_DESC *llc2p(VGA_DEF_DESC *def) { return vga_def_cast<VGA_LLC2P_DESC>(def, VGA_UID_LLC2P); }
-
-void set_text(Widget w, const char *text) {
-  if (w) XmTextFieldSetString(w, const_cast<char *>(text));
-}
-
-void focus(Widget w) {
-  if (w) XmProcessTraversal(w, XmTRAVERSE_CURRENT);
-}
-
-void manage(Widget w, bool on) {
-  if (w == nullptr) return;
-  if (on) {
-    XtManageChild(w);
-  } else {
-    XtUnmanageChild(w);
-  }
-}
-
-// A field's label and its field, with the row that holds them (a row not
-// shown takes no room).
-void manage_row(Widget label, Widget field, bool on) {
-  manage(label, on);
-  manage(field, on);
-  if (label != nullptr) manage(XtParent(label), on);
-}
+VGA_LLC2P_DESC *llc2p(VGA_PTDLG_DESC *pt) { return vga_portk_desc<VGA_LLC2P_DESC>(pt, VGA_UID_LLC2P); }
 
 void error(VGA_LLC2P_DESC *desc, NB_USHORT message, const char *help_key, Widget field) {
   vga_display_error_dialog(&desc->pt.def.common, message, help_key, nullptr, 0, "");
-  focus(field);
+  vga_portk_focus(field);
 }
 
 template <class T>
@@ -174,43 +150,28 @@ NB_USHORT title_of(int medium, bool modify) {
   }
 }
 
-std::size_t node_name_length(const VGA_NODE *node) {
-  std::size_t n = 0;
-  while (n < sizeof node->name && node->name[n] != '\0') ++n;
-  return n;
-}
-
 // ---------------------------------------------------------------- the checks
-enum Prepared { PREPARED, REFUSED, ASKED, NO_MEMORY };
-
 // The checks of the define in their order, building the DEFINE_PORT block;
 // at a press (step->press) each field is read once into the kept values, a
 // re-entry uses those.
-Prepared prepare(VGA_LLC2P_DESC *desc, VGA_PTDLG_STEP *step, NB_USHORT ask_flags) {
-  VGA_PTDLG_DESC *pt = &desc->pt;
+VGA_PORTK_RESULT prepare(VGA_PTDLG_DESC *pt, VGA_PTDLG_STEP *step, NB_USHORT ask_flags) {
   VGA_DEF_DESC *def = &pt->def;
+  VGA_LLC2P_DESC *desc = llc2p(pt);
   VGA_NODE *node = vga_ptdlg_node(pt);
   const NB_USHORT impl = impl_of(desc);
   const int group = vga_llc2p_group(impl);
-  if (node == nullptr || group == 0) return REFUSED;
+  if (node == nullptr || group == 0) return VGA_PORTK_REFUSED;
   // 3. The adapter and its DLC.
-  if (!vga_ptdlg_check_existing_dlc(pt, step)) return REFUSED;
+  if (!vga_ptdlg_check_existing_dlc(pt, step)) return VGA_PORTK_REFUSED;
   // 4. The block, from the define data.
   const std::size_t port_length = vga_llc2p_port_data_length(impl), link_length = vga_llc2p_link_data_length(impl);
-  step->size = kSpecific + port_length + link_length;
-  step->block = vga_new_verb(NAP_DEFINE_PORT, step->size);
-  if (step->block == nullptr) return NO_MEMORY;
+  if (!vga_portk_new_block(step, kSpecific + port_length + link_length)) return VGA_PORTK_NO_MEMORY;
   unsigned char *b = step->block;
-  std::memcpy(b + VGA_PORT_DEF_OFFSET, pt->def_data, VGA_PORT_DEF_DATA_LEN);
+  vga_portk_copy_define_data(pt, step);
   VGA_PORT *port = vga_ptdlg_port(pt);
   VGA_DLC *dlc = vga_ptdlg_dlc(pt);
-  if (port != nullptr && port->parent != dlc) step->delete_port = 1;  // it moves to another DLC
   // 5. The common fields.
-  auto refused = [&]() {
-    std::free(step->block);
-    step->block = nullptr;
-    return REFUSED;
-  };
+  auto refused = [&]() { return vga_portk_drop_block(step); };
   if (!vga_ptdlg_fill_vcb(pt, step)) return refused();
   VGA_LLC2P_VALUES &lan = desc->lan;
   // 6. The local name (types 8, 11 and 12).
@@ -227,7 +188,7 @@ Prepared prepare(VGA_LLC2P_DESC *desc, VGA_PTDLG_STEP *step, NB_USHORT ask_flags
       for (VGA_PORT *p = first<VGA_PORT>(dlc->port_tree); p; p = next<VGA_PORT>(p->leaf)) {
         if (p != port && same_local_name(p, lan.local_name)) {
           vga_display_error_dialog(&def->common, VMSG(401), "llc2p", nullptr, 0, "cs", 8, p->name);
-          focus(desc->local_name);
+          vga_portk_focus(desc->local_name);
           return refused();
         }
       }
@@ -259,9 +220,8 @@ Prepared prepare(VGA_LLC2P_DESC *desc, VGA_PTDLG_STEP *step, NB_USHORT ask_flags
       }
       if (!vga_kit_ask(def, ask_flags, VGA_LLC2P_ASK_SAP, vga_issue_def_llc2_port, nullptr, VMSG(413),
                        "badsapnumber", 0, "")) {
-        std::free(step->block);
-        step->block = nullptr;
-        return ASKED;
+        vga_portk_drop_block(step);
+        return VGA_PORTK_ASKED;
       }
     }
     lan.sap = static_cast<NB_UCHAR>(value);
@@ -276,7 +236,7 @@ Prepared prepare(VGA_LLC2P_DESC *desc, VGA_PTDLG_STEP *step, NB_USHORT ask_flags
       if (p != port && p->vcb_size >= P::local_address::end &&
           std::memcmp(P::local_address::ptr(p->vcb), address, sizeof address) == 0) {
         vga_display_error_dialog(&def->common, VMSG(402), "dupsapno", nullptr, 0, "cs", 8, p->name);
-        focus(desc->sap_number);
+        vga_portk_focus(desc->sap_number);
         return refused();
       }
     }
@@ -286,7 +246,7 @@ Prepared prepare(VGA_LLC2P_DESC *desc, VGA_PTDLG_STEP *step, NB_USHORT ask_flags
     }
   }
   // 10. A LEN node.
-  if (VGA_NODE_DATA::node_type::get(node->node_data) == 1) b[kImplicitCpCp] = 0;
+  vga_portk_len_node(node, b);
   // 11. The connection network.
   if (step->press) {
     lan.cn = XmToggleButtonGetState(desc->cn_button) ? 1 : 0;
@@ -304,33 +264,21 @@ Prepared prepare(VGA_LLC2P_DESC *desc, VGA_PTDLG_STEP *step, NB_USHORT ask_flags
         if (p == port || !same_local_name(p, lan.local_name)) continue;
         vga_kit_ask(def, ask_flags, VGA_LLC2P_ASK_LOCAL_NAME, vga_issue_def_llc2_port, nullptr, VMSG(400), "llc2p",
                     0, "cs", 8, p->name);
-        focus(desc->local_name);
-        std::free(step->block);
-        step->block = nullptr;
-        return ASKED;
+        vga_portk_focus(desc->local_name);
+        vga_portk_drop_block(step);
+        return VGA_PORTK_ASKED;
       }
     }
   }
-  return PREPARED;
+  return VGA_PORTK_PREPARED;
 }
 
-// The steps after the checks: the framework's (link stations, template,
-// port and DLC verbs), then the LAN part of the block and its queueing.
-NB_USHORT send_step(VGA_LLC2P_DESC *desc, VGA_PTDLG_STEP *step) {
-  VGA_PTDLG_DESC *pt = &desc->pt;
-  switch (vga_ptdlg_before_define(pt, step, vga_define_llc2_port_cb)) {
-    case VGA_PTDLG_WAIT: return 1;
-    case VGA_PTDLG_REFUSED:
-      vga_kit_refused(&pt->def);
-      return 1;
-    case VGA_PTDLG_FAILED: return 0;
-    case VGA_PTDLG_DEFINE_PORT: break;
-  }
-  VGA_NODE *node = vga_ptdlg_node(pt);
+// The LAN part of the block, once the framework's steps are done.
+void fill_block(VGA_PTDLG_DESC *pt, unsigned char *b) {
+  VGA_LLC2P_DESC *desc = llc2p(pt);
   VGA_DLC *dlc = vga_ptdlg_dlc(pt);
   const NB_USHORT impl = impl_of(desc);
   const std::size_t port_length = vga_llc2p_port_data_length(impl), link_length = vga_llc2p_link_data_length(impl);
-  unsigned char *b = step->block;
   // 17, 18: the address and the specific data.
   b[kAddress + 6] = desc->lan.sap;
   std::memcpy(b + kAddress, pt->def_data + data_at(kAddress), 6);
@@ -344,71 +292,53 @@ NB_USHORT send_step(VGA_LLC2P_DESC *desc, VGA_PTDLG_STEP *step) {
     VU16<kLinkWindow>::set(link_data, b[kWindow]);
     std::memcpy(port_data + kLocalName, desc->lan.local_name, 8);
   }
-  return vga_kit_queued(&pt->def,
-                        vga_send_verb(b, node->nof_target, vga_kit_corr(&pt->def), vga_define_llc2_port_cb));
-}
-
-// The sequence from what the store holds now (a completion's re-entry).
-NB_USHORT step_again(VGA_LLC2P_DESC *desc) {
-  VGA_PTDLG_STEP step{};
-  switch (prepare(desc, &step, 0)) {
-    case PREPARED: return send_step(desc, &step);
-    case NO_MEMORY: return vga_kit_queued(&desc->pt.def, 0);
-    case REFUSED:
-    case ASKED: break;
-  }
-  vga_kit_refused(&desc->pt.def);
-  return 1;
 }
 
 // ---------------------------------------------------------------- after the port's define
-// The port defined now, by the name the checks kept; none when it has gone.
-VGA_PORT *defined_port(VGA_LLC2P_DESC *desc, VGA_NODE *node) {
-  return node ? static_cast<VGA_PORT *>(ntl_avl_find(&node->port_tree, desc->pt.want.name)) : nullptr;
+// After an Apply: the default SAP of the next new port, or the changed
+// port's specific data as stored.
+void refresh(VGA_PTDLG_DESC *pt, VGA_PORT *port) {
+  VGA_LLC2P_DESC *desc = llc2p(pt);
+  if (pt->def.new_flag) {
+    char text[8];
+    nb_sprintf(text, sizeof text, "%2.2x", vga_port_default_sap_number(port ? port->parent : vga_ptdlg_dlc(pt)));
+    vga_portk_set_text(desc->sap_number, text);
+  } else if (port != nullptr) {
+    const std::size_t n = vga_llc2p_port_data_length(impl_of(desc)) + vga_llc2p_link_data_length(impl_of(desc));
+    if (port->vcb_size >= VGA_PORT_FIXED_SIZE + n) std::memcpy(desc->specific_data, port->vcb + VGA_PORT_FIXED_SIZE, n);
+  }
 }
 
-// The dialog when everything is sent: emptied for the next port, bound to
-// this one, or closed (by the kit), and the port selected.
-void finish(VGA_LLC2P_DESC *desc, const VGA_KIT_ANSWER &a, VGA_PORT *port) {
-  VGA_PTDLG_DESC *pt = &desc->pt;
-  vga_ptdlg_finish(pt, a.node, port);
-  if (pt->def.apply_flag) {
-    if (pt->def.new_flag) {
-      char text[8];
-      nb_sprintf(text, sizeof text, "%2.2x", vga_port_default_sap_number(port ? port->parent : vga_ptdlg_dlc(pt)));
-      set_text(desc->sap_number, text);
-    } else if (port != nullptr) {
-      const std::size_t n = vga_llc2p_port_data_length(impl_of(desc)) + vga_llc2p_link_data_length(impl_of(desc));
-      if (port->vcb_size >= VGA_PORT_FIXED_SIZE + n) std::memcpy(desc->specific_data, port->vcb + VGA_PORT_FIXED_SIZE, n);
-    }
-  }
-  vga_kit_step_done(a);
+// The connection network the checks kept, or none.
+const unsigned char *network(VGA_PTDLG_DESC *pt) {
+  VGA_LLC2P_DESC *desc = llc2p(pt);
+  return desc->lan.cn ? desc->lan.cn_name : nullptr;
 }
 
-// The connection network the port belongs to now: joined, left or changed.
-void network_step(VGA_LLC2P_DESC *desc, const VGA_KIT_ANSWER &a, VGA_PORT *port) {
-  VGA_DEF_DESC *def = &desc->pt.def;
-  if (port == nullptr || a.node == nullptr) {
-    finish(desc, a, port);
-    return;
+// A dialog that adds a port sits in the slot of its medium by its DLC kind,
+// and (its opening filled it) by its implementation type.
+void clear_add_slots(VGA_PTDLG_DESC *pt, VGA_NODE *node, VGA_DIALOG_DESC *dialog) {
+  const V0_CARD_TYPE *card = card_of(llc2p(pt));
+  const int medium = card ? vga_llc2p_medium_of_kind(card->protocol) : VGA_LAN_NONE;
+  if (VGA_DIALOG_DESC **slot = add_slot(node, medium)) {
+    vga_kit_clear_slot(slot, dialog);
+  } else {
+    V0_ASSERT(FALSE);
   }
-  const NB_ULONG corr = vga_kit_corr(def);
-  if (desc->lan.cn) {
-    if (port->cn == nullptr) {
-      if (!vga_kit_queued(def, vga_issue_def_cn(corr, port, desc->lan.cn_name, vga_define_llc2_port_cb)))
-        VGA_SET_EXIT(VGA_EXIT_FATAL, 0);
-      return;
-    }
-    if (std::memcmp(VGA_CN_ENTRY::cn_name::ptr(port->cn->vcb), desc->lan.cn_name, 17) == 0) {
-      finish(desc, a, port);
-      return;
-    }
-  } else if (port->cn == nullptr) {
-    finish(desc, a, port);
-    return;
+  // A slot the opening filled by implementation type.
+  if (card) {
+    if (VGA_DIALOG_DESC **by_impl = add_slot(node, vga_llc2p_medium_of_impl(card->impl_type)))
+      vga_kit_clear_slot(by_impl, dialog);
   }
-  // Out of its network first.
-  if (!vga_kit_queued(def, vga_issue_del_cn(port, corr, vga_define_llc2_port_cb))) VGA_SET_EXIT(VGA_EXIT_FATAL, 0);
+}
+
+// The medium's help goes with the dialog.
+void closing(VGA_PTDLG_DESC *pt, VGA_DIALOG_DESC *dialog) {
+  VGA_LLC2P_DESC *desc = llc2p(pt);
+  if (desc->help_location != nullptr) {
+    XtRemoveCallback(dialog->main_widget, XmNhelpCallback, vga_help_cb, const_cast<char *>(desc->help_location));
+    desc->help_location = nullptr;
+  }
 }
 
 void ok_cb(Widget w, XtPointer, XtPointer) { VGA_KIT_PRESS(w, VGA_UID_LLC2P, 0, vga_issue_def_llc2_port); }
@@ -458,10 +388,15 @@ const VGA_CALLBACK_ROW gvga_llc2p_callbacks[] = {VGA_CB(vga_llc2p_ok), VGA_CB(vg
                                                  VGA_CB(vga_llc2p_toggle_cn_button), VGA_CB(vga_llc2p_adv_cb),
                                                  VGA_CB(vga_llc2p_help)};
 
-NB_USHORT open_request(const VGA_NODEW_OPEN_REQUEST &request) {
-  return vga_display_llc2_port_dialog(request.node, static_cast<VGA_PORT *>(request.record), request.copy,
-                                      request.arg);
-}
+// The LAN family on the port road: a question may stop the checks, its DSPU
+// template defined after the port, then its connection network; the add
+// slots are cleared only when the dialog adds a port, and the medium's help
+// goes at the close.
+const VGA_PORTK_FAMILY kFamily = {
+    VGA_UID_LLC2P, vga_define_llc2_port_cb, vga_llc2p_advanced_slot, vga_ladvp_validate_fields,  nullptr,
+    prepare,       fill_block,              refresh,                 VGA_PORTK_TEMPLATE_DEFINED, network,
+    nullptr,       clear_add_slots,         0,                       closing,
+};
 }  // namespace
 
 // ---------------------------------------------------------------- groups, media and defaults
@@ -648,19 +583,8 @@ NB_USHORT vga_display_llc2_port_dialog(VGA_NODE *node, VGA_PORT *port, NB_USHORT
   if (node == nullptr) return 0;
   // 1. The card row: the port's DLC's when a port is given.
   NB_ULONG card_row = card_index;
-  if (port != nullptr && port->parent != nullptr) {
-    NB_USHORT found = 0;
-    const NB_ULONG of_dlc = vga_ptdlg_card_of_dlc(port->parent, &found);
-    if (found) {
-      if (!copy) V0_ASSERT(of_dlc == card_index);
-      card_row = of_dlc;
-    }
-  }
-  const V0_CARD_TYPE *card = vga_ptdlg_card(card_row);
-  if (card == nullptr) {
-    V0_ASSERT(card != NULL);
-    return 0;
-  }
+  const V0_CARD_TYPE *card = vga_portk_card(port, copy, card_index, 1, &card_row);
+  if (card == nullptr) return 0;
   const bool modify = port != nullptr && !copy;
   const int medium = vga_llc2p_medium_of_impl(card->impl_type);
   // 2, 3. Raise the dialog its slot holds, or open one.
@@ -669,18 +593,12 @@ NB_USHORT vga_display_llc2_port_dialog(VGA_NODE *node, VGA_PORT *port, NB_USHORT
     V0_ASSERT(slot != NULL);
     return 0;
   }
-  VGA_DIALOG_DESC *parent = node->gui_data.node_window ? node->gui_data.node_window : gvga_main_dialog;
   NB_USHORT found = 0;
-  VGA_DEF_DESC *def = vga_kit_open(VGA_UID_LLC2P, parent, modify ? port : nullptr, copy, slot, node->corr, &found);
-  if (def == nullptr) return 0;
-  if (found) return 1;
-  VGA_LLC2P_DESC *desc = llc2p(def);
-  VGA_PTDLG_DESC *pt = &desc->pt;
+  VGA_PTDLG_DESC *pt = vga_portk_open(VGA_UID_LLC2P, node, port, copy, slot, card_row, &found);
+  if (pt == nullptr) return found;
+  VGA_DEF_DESC *def = &pt->def;
+  VGA_LLC2P_DESC *desc = llc2p(pt);
   VGA_PORT_DESC &hdr = pt->pt_hdr;
-  def->apply_button = hdr.apply_button;
-  hdr.card_index = card_row;
-  hdr.dlc_corr = 0;
-  std::memset(&pt->want, 0, sizeof pt->want);
   std::memset(&desc->lan, 0, sizeof desc->lan);
   const int group = vga_llc2p_group(card->impl_type);
   const std::size_t specific_length = vga_llc2p_port_data_length(card->impl_type) +
@@ -706,17 +624,7 @@ NB_USHORT vga_display_llc2_port_dialog(VGA_NODE *node, VGA_PORT *port, NB_USHORT
   }
   // 5, 6. The name and numbers.
   if (modify) {
-    char name[9];
-    std::memcpy(name, port->name, 8);
-    name[8] = '\0';
-    vga_strip_spaces(name);
-    set_text(hdr.port_name, name);
-    vga_ptdlg_set_dlc(pt, port->parent);
-    char number[16];
-    nb_sprintf(number, sizeof number, "%d", static_cast<int>(vga_ptdlg_dlc_adapter(port->parent)));
-    set_text(hdr.adapter_number, number);
-    nb_sprintf(number, sizeof number, "%d", static_cast<int>(VU32<data_at(84)>::get(pt->def_data)));
-    set_text(hdr.port_number, number);
+    vga_portk_show_port(pt, port);
   } else {
     VU16<data_at(138)>::set(pt->def_data, 7);
     std::memset(pt->def_data + data_at(kAddress), 0, 6);
@@ -729,38 +637,30 @@ NB_USHORT vga_display_llc2_port_dialog(VGA_NODE *node, VGA_PORT *port, NB_USHORT
   vga_ptdlg_build_dspu_template(&pt->dspu_template, stored, copy, 0);
   pt->templates_changed = copy ? 1 : 0;
   // 8. Title and help by medium.
-  if (modify) {
-    vga_kit_title(&def->common, title_of(medium, true), "cs cs", 8, port->name, static_cast<int>(node_name_length(node)),
-                  node->name);
-  } else {
-    vga_kit_title(&def->common, title_of(medium, false), "cs", static_cast<int>(node_name_length(node)), node->name);
-  }
+  vga_portk_title(pt, node, port, modify, title_of(medium, false), title_of(medium, true));
   desc->help_location = help_of(medium);
   if (desc->help_location != nullptr)
     XtAddCallback(def->common.main_widget, XmNhelpCallback, vga_help_cb, const_cast<char *>(desc->help_location));
   // 9. The card's name.
-  const char *card_name = catgets(gvga_catalog, VGA_CARD_SET, static_cast<int>(card->card_type), "");
-  XmString label = vga_make_string(card_name ? card_name : "");
-  XtVaSetValues(hdr.adapter_number_label, XmNlabelString, label, nullptr);
-  XmStringFree(label);
-  manage(hdr.adapter_number_label, true);
+  vga_portk_card_label(pt, card);
+  vga_portk_manage(hdr.adapter_number_label, true);
   // 10. The local name (group 3).
-  manage_row(desc->local_name_label, desc->local_name, group == 3);
+  vga_portk_manage_row(desc->local_name_label, desc->local_name, group == 3);
   if (group == 3) {
     char text[9];
     std::memcpy(text, desc->specific_data + kLocalName, 8);
     nba_ebcdic_to_local(text, 8);
     text[8] = '\0';
     vga_strip_spaces(text);
-    set_text(desc->local_name, text);
+    vga_portk_set_text(desc->local_name, text);
   }
   // 11, 12. The SAP and the activation.
   char sap[8];
   nb_sprintf(sap, sizeof sap, "%2.2x", pt->def_data[data_at(kSap)]);
-  set_text(desc->sap_number, sap);
+  vga_portk_set_text(desc->sap_number, sap);
   XmToggleButtonSetState(hdr.init_active, pt->def_data[data_at(52)] == 1 ? True : False, False);
   // 13. Implicit HPR.
-  manage(desc->implicit_hpr_frame, node_hpr != 0);
+  vga_portk_manage(desc->implicit_hpr_frame, node_hpr != 0);
   if (node_hpr) {
     XmToggleButtonSetState(hdr.implicit_hpr_support, pt->def_data[data_at(694)] ? True : False, True);
     XmToggleButtonSetState(hdr.implicit_hpr_link_lvl_error, pt->def_data[data_at(695)] ? True : False, True);
@@ -770,43 +670,34 @@ NB_USHORT vga_display_llc2_port_dialog(VGA_NODE *node, VGA_PORT *port, NB_USHORT
   // (A toggle set to the state it had calls no callback.)
   XtSetMappedWhenManaged(hdr.implicit_hpr_link_lvl_error, XmToggleButtonGetState(hdr.implicit_hpr_support));
   // 14. The port number only for cards of more than one port.
-  if (card->max_ports < 2) set_text(hdr.port_number, "0");
-  manage_row(hdr.port_number_label, hdr.port_row_col, card->max_ports >= 2);
+  if (card->max_ports < 2) vga_portk_set_text(hdr.port_number, "0");
+  vga_portk_manage_row(hdr.port_number_label, hdr.port_row_col, card->max_ports >= 2);
   // 15. The connection network.
   const bool len_node = VGA_NODE_DATA::node_type::get(node->node_data) == 1;
-  manage(desc->cn_frame, !len_node);
+  vga_portk_manage(desc->cn_frame, !len_node);
   if (!len_node && port != nullptr && port->cn != nullptr) {
     char text[18];
     XmToggleButtonSetState(desc->cn_button, True, True);
     vga_get_fq_net_name(text, VGA_CN_ENTRY::cn_name::ptr(port->cn->vcb));
-    set_text(desc->cn_net_name, text);
+    vga_portk_set_text(desc->cn_net_name, text);
     vga_get_fq_name(text, VGA_CN_ENTRY::cn_name::ptr(port->cn->vcb));
-    set_text(desc->cn_name, text);
+    vga_portk_set_text(desc->cn_name, text);
   } else {
     XmToggleButtonSetState(desc->cn_button, False, True);
-    set_text(desc->cn_net_name, "");
-    set_text(desc->cn_name, "");
+    vga_portk_set_text(desc->cn_net_name, "");
+    vga_portk_set_text(desc->cn_name, "");
   }
   XtSetMappedWhenManaged(desc->cn_name_rc, XmToggleButtonGetState(desc->cn_button));
   // 17. No DLCI on a LAN port.
-  manage_row(desc->dlci_number_label, desc->dlci_number, false);
+  vga_portk_manage_row(desc->dlci_number_label, desc->dlci_number, false);
   // 18. The description.
-  char description[33];
-  std::memcpy(description, pt->def_data + data_at(20), 32);
-  description[32] = '\0';
-  set_text(hdr.description, description);
+  vga_portk_show_description(pt);
   // 19. An active port keeps what names it.
   Widget locked[] = {hdr.port_name, hdr.adapter_number, hdr.port_number, desc->sap_number};
   const bool active = modify && vga_ptdlg_port_state(port) != 0;
   vga_kit_lock_fields(locked, sizeof locked / sizeof locked[0], active ? 1 : 0);
-  def->active_at_open = active ? 1 : 0;
-  vga_kit_show(def, vga_llc2p_ok, active ? hdr.init_active : hdr.port_name);
-  if (active) {
-    const NB_USHORT message = len_node ? VMSG(409) : !node_hpr ? VMSG(410) : VMSG(411);
-    vga_display_info_dialog(&def->common, message, "smconn", nullptr, 0, "");
-  }
   // 20.
-  vga_define_tabbing_order(def->common.main_widget, hdr.advanced_button);
+  vga_portk_show(pt, active, vga_llc2p_ok, len_node ? VMSG(409) : !node_hpr ? VMSG(410) : VMSG(411));
   return 1;
 }
 
@@ -814,8 +705,7 @@ NB_USHORT vga_get_widgets_llc2_port(VGA_DIALOG_DESC *dialog) {
   V0_ASSERT(dialog->dialog_id == VGA_UID_LLC2_PORT_DIALOG);
   VGA_LLC2P_DESC *desc = vga_dialog_cast<VGA_LLC2P_DESC>(dialog, VGA_UID_LLC2P);
   if (desc == nullptr) return 0;
-  if (!vga_ptdlg_build_desc(&desc->pt.pt_hdr, &desc->pt, "llc2p")) return 0;
-  if (!vga_bind_widgets(dialog, kWidgets)) return 0;
+  if (!vga_portk_get_widgets(&desc->pt, dialog, "llc2p", kWidgets)) return 0;
   // The help of the medium replaces the dialog's own (attached when it is filled).
   XtRemoveCallback(dialog->main_widget, XmNhelpCallback, vga_help_cb,
                    const_cast<char *>(gvga_uid_desc[VGA_UID_LLC2P].uid_name));
@@ -825,131 +715,17 @@ NB_USHORT vga_get_widgets_llc2_port(VGA_DIALOG_DESC *dialog) {
 }
 
 NB_USHORT vga_llc2p_close_proc(VGA_DIALOG_DESC *dialog, NB_USHORT forced) {
-  VGA_LLC2P_DESC *desc = vga_dialog_cast<VGA_LLC2P_DESC>(dialog, VGA_UID_LLC2P);
-  if (desc == nullptr) return 1;
-  VGA_PTDLG_DESC *pt = &desc->pt;
-  if (!vga_kit_may_close(&pt->def, forced)) return 0;
-  const V0_CARD_TYPE *card = card_of(desc);
-  if (VGA_PORT *port = vga_ptdlg_port(pt)) {
-    vga_kit_clear_slot(&port->gui_data.dialog, dialog);
-  } else if (VGA_NODE *node = vga_ptdlg_node(pt)) {
-    const int medium = card ? vga_llc2p_medium_of_kind(card->protocol) : VGA_LAN_NONE;
-    if (VGA_DIALOG_DESC **slot = add_slot(node, medium)) {
-      vga_kit_clear_slot(slot, dialog);
-    } else {
-      V0_ASSERT(FALSE);
-    }
-    // A slot the opening filled by implementation type.
-    if (card) {
-      if (VGA_DIALOG_DESC **by_impl = add_slot(node, vga_llc2p_medium_of_impl(card->impl_type)))
-        vga_kit_clear_slot(by_impl, dialog);
-    }
-  }
-  if (desc->help_location != nullptr) {
-    XtRemoveCallback(dialog->main_widget, XmNhelpCallback, vga_help_cb, const_cast<char *>(desc->help_location));
-    desc->help_location = nullptr;
-  }
-  set_text(pt->pt_hdr.adapter_number, "");
-  vga_delete_vga_dspu_template(&pt->dspu_template, nullptr, 0);
-  return 1;
+  return vga_portk_close(kFamily, dialog, forced);
 }
 
 NB_USHORT vga_issue_def_llc2_port(VGA_DEF_DESC *def, NB_USHORT ask_flags) {
-  VGA_LLC2P_DESC *desc = llc2p(def);
-  if (desc == nullptr) return 1;
-  if (def->chain != nullptr) return step_again(desc);
-  // OK or Apply: every field is checked once here.
-  VGA_PTDLG_DESC *pt = &desc->pt;
-  if (vga_ptdlg_node(pt) == nullptr) return 1;
-  // 1. A port that became active since the dialog was filled.
-  VGA_PORT *port = vga_ptdlg_port(pt);
-  if (port != nullptr && vga_ptdlg_port_state(port) != 0 && !def->active_at_open) {
-    vga_display_error_dialog(&def->common, VMSG(405), "cantchangeportactive", nullptr, 0, "");
-    return 1;
-  }
-  // 2. An open advanced dialog stores its fields first (and closes); a
-  // refusal there stops.
-  if (desc->advanced_dlg != nullptr && !vga_ladvp_validate_fields(desc->advanced_dlg)) return 1;
-  VGA_PTDLG_STEP step{};
-  step.press = 1;
-  switch (prepare(desc, &step, ask_flags)) {
-    case PREPARED: break;
-    case NO_MEMORY: return 0;
-    case REFUSED:
-    case ASKED: return 1;
-  }
-  if (vga_kit_start(def, 0) == 0) {
-    std::free(step.block);
-    return 0;
-  }
-  step.press = 0;
-  return send_step(desc, &step);
+  return vga_portk_issue(kFamily, def, ask_flags);
 }
 
-void vga_define_llc2_port_cb(VGA_WORK *work) {
-  VGA_KIT_ANSWER a = vga_kit_answer(work);
-  if (a.chain == nullptr) return;  // an answer of no chain of ours
-  if (!a.ok) {
-    vga_ptdlg_failed(a, work);
-    return;
-  }
-  VGA_LLC2P_DESC *desc = a.desc ? llc2p(a.desc) : nullptr;
-  const NB_USHORT opcode = vga_vcb(work->vcb)->opcode;
-  if (opcode == NAP_DELETE_PORT) vga_kit_deleted_old(a);
-  // The verbs before the port's define: applied, then the sequence again.
-  if (vga_ptdlg_common_answer(desc ? &desc->pt : nullptr, a.node, work)) {
-    if (desc == nullptr) {
-      vga_kit_end(a.chain);  // the dialog has gone: nothing more is sent
-      return;
-    }
-    if (!step_again(desc)) VGA_SET_EXIT(VGA_EXIT_FATAL, 0);
-    return;
-  }
-  VGA_PORT *port = nullptr;
-  switch (opcode) {
-    case NAP_DEFINE_PORT:
-      if (a.node) vga_process_def_port(work, a.node, &port);
-      if (desc == nullptr) break;
-      // Its DSPU template, when it has ranges to define.
-      if (port != nullptr && desc->pt.dspu_template.dslu_tree.first != nullptr && desc->pt.templates_changed) {
-        if (!vga_kit_queued(a.desc, vga_issue_def_dspu_template(a.node, &desc->pt, vga_define_llc2_port_cb)))
-          VGA_SET_EXIT(VGA_EXIT_FATAL, 0);
-        return;
-      }
-      network_step(desc, a, port);
-      return;
-    case NAP_DEFINE_DSPU_TEMPLATE:
-      if (a.node) vga_process_def_dspu_template(work, a.node, nullptr);
-      if (desc == nullptr) break;
-      desc->pt.templates_changed = 0;
-      network_step(desc, a, defined_port(desc, a.node));
-      return;
-    case NAP_DEFINE_CN:
-      if (a.node) vga_process_def_cn(work, a.node, nullptr);
-      if (desc == nullptr) break;
-      finish(desc, a, defined_port(desc, a.node));
-      return;
-    case NAP_DELETE_CN:
-      if (a.node) vga_process_del_cn(work, a.node);
-      if (desc == nullptr) break;
-      port = defined_port(desc, a.node);
-      if (port != nullptr && desc->lan.cn) {
-        if (!vga_kit_queued(a.desc, vga_issue_def_cn(vga_kit_corr(a.desc), port, desc->lan.cn_name,
-                                                     vga_define_llc2_port_cb)))
-          VGA_SET_EXIT(VGA_EXIT_FATAL, 0);
-        return;
-      }
-      finish(desc, a, port);
-      return;
-    default:
-      V0_ASSERT(FALSE);
-      break;
-  }
-  vga_kit_end(a.chain);
-}
+void vga_define_llc2_port_cb(VGA_WORK *work) { vga_portk_answer(kFamily, work); }
 
 void vga_install_llc2_port_dialog() {
   vga_install_dialog_row(vga_dialog_row<VGA_LLC2P_DESC>(VGA_UID_LLC2P, vga_get_widgets_llc2_port,
                                                         vga_llc2p_close_proc, gvga_llc2p_callbacks));
-  vga_set_open_proc(VGA_NODEW_OPEN_LLC2_PORT, open_request);
+  vga_set_open_proc(VGA_NODEW_OPEN_LLC2_PORT, vga_portk_open_request<vga_display_llc2_port_dialog>);
 }
