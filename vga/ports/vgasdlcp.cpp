@@ -18,6 +18,7 @@
 #include "vga/frame/vgadlg.h"
 #include "vga/frame/vgakit.h"
 #include "vga/frame/vgautil.h"
+#include "vga/ports/vgaportk.h"
 #include "vga/ports/vgaptdlg.h"
 #include "vga/ports/vgasadvp.h"
 #include "vga/store/vgads.h"
@@ -41,7 +42,7 @@ using D = VGA_DLC_DETAIL_ENTRY;
 // the block's offset n at n - 20.
 constexpr std::size_t data_at(std::size_t block_offset) { return block_offset - VGA_PORT_DEF_OFFSET; }
 constexpr std::size_t kPortType = 76, kTotal = 90, kInbound = 92, kOutbound = 94, kLinkRole = 96, kDuplex = 130,
-                      kAddress = 140, kImplicitCpCp = 692, kSpecific = 720, kLinkSpecific = 720 + 448;
+                      kAddress = 140, kSpecific = 720, kLinkSpecific = 720 + 448;
 // Within the port-specific data.
 constexpr std::size_t kIdleUnit = 36, kIdle = 40, kConnUnit = 60, kConn = 64, kFullDuplex1 = 68, kFullDuplex2 = 70,
                       kLineCode = 74, kPhysicalLink = 80, kLineFlags = 88, kDialLength = 100, kDial = 102,
@@ -66,10 +67,18 @@ struct VGA_SDLCP_VALUES {
   NB_UCHAR dial_hex;
 };
 
+// The working copies of the specific data while a step's block is built: the
+// checks write them, the port's define sends them.
+struct VGA_SDLCP_WORK {
+  unsigned char port_data[VGA_SDLCP_PORT_DATA_LEN];
+  unsigned char link_data[VGA_SDLCP_LINK_DATA_LEN];
+};
+
 struct VGA_SDLCP_DESC {
   VGA_PTDLG_DESC pt;  // the framework's part (common, template copy, pt_hdr, def_data, want)
   unsigned char specific_data[VGA_SDLCP_SPECIFIC_DATA_LEN];
   VGA_SDLCP_VALUES sdlc;
+  VGA_SDLCP_WORK work;
   Widget type_menu, type_menu_pulldown, type_leased, type_switched_in, type_switched_out, poll_address,
       poll_address_rc, role_menu, role_menu_pulldown, role_neg, role_pri, role_pri_multi, role_sec,
       role_sec_multi_pu, encoding_menu, encoding_menu_pulldown, encoding_nrz, encoding_nrzi, encoding_label,
@@ -132,27 +141,8 @@ const char *const kMenuButtons[] = {
     "*sdlcpPLSmartModem", "*sdlcpPLEIA"};
 
 VGA_SDLCP_DESC *sdlcp(VGA_DEF_DESC *def) { return vga_def_cast<VGA_SDLCP_DESC>(def, VGA_UID_SDLCP); }
+VGA_SDLCP_DESC *sdlcp(VGA_PTDLG_DESC *pt) { return vga_portk_desc<VGA_SDLCP_DESC>(pt, VGA_UID_SDLCP); }
 
-void set_text(Widget w, const char *text) {
-  if (w) XmTextFieldSetString(w, const_cast<char *>(text));
-}
-void focus(Widget w) {
-  if (w) XmProcessTraversal(w, XmTRAVERSE_CURRENT);
-}
-void manage(Widget w, bool on) {
-  if (w == nullptr) return;
-  if (on) {
-    XtManageChild(w);
-  } else {
-    XtUnmanageChild(w);
-  }
-}
-// A label and its field with the row that holds them.
-void manage_row(Widget label, Widget field, bool on) {
-  manage(label, on);
-  manage(field, on);
-  if (label != nullptr) manage(XtParent(label), on);
-}
 Widget history(Widget menu) {
   Widget h = nullptr;
   if (menu) XtVaGetValues(menu, XmNmenuHistory, &h, nullptr);
@@ -167,12 +157,6 @@ const V0_CARD_TYPE *card_of(const VGA_SDLCP_DESC *desc) { return vga_ptdlg_card(
 // physical link and DTR choices.
 bool offers_pl(const V0_CARD_TYPE *card) { return card != nullptr && card->impl_type == 10 && card->card_type != 34; }
 bool has_dial() { return gvga_platform != kPlatformNoDial; }
-
-std::size_t node_name_length(const VGA_NODE *node) {
-  std::size_t n = 0;
-  while (n < sizeof node->name && node->name[n] != '\0') ++n;
-  return n;
-}
 
 int line_chosen(const VGA_SDLCP_DESC *desc) {
   Widget h = history(desc->type_menu);
@@ -230,13 +214,13 @@ void show_line(VGA_SDLCP_DESC *desc, int line) {
   }
   XtSetSensitive(desc->role_pri_multi, leased ? True : False);
   XtSetSensitive(desc->role_sec_multi_pu, leased ? True : False);
-  manage(desc->poll_address_rc, poll_shown(line, role_chosen(desc)));
+  vga_portk_manage(desc->poll_address_rc, poll_shown(line, role_chosen(desc)));
   const bool outgoing = line == VGA_SDLC_SWITCHED_OUT;
-  manage_row(desc->encoding_label, desc->encoding_menu, !outgoing);
-  manage_row(desc->duplex_label, desc->duplex_menu, !outgoing);
+  vga_portk_manage_row(desc->encoding_label, desc->encoding_menu, !outgoing);
+  vga_portk_manage_row(desc->duplex_label, desc->duplex_menu, !outgoing);
   if (has_dial()) {
-    manage_row(desc->dial_label, desc->dial_string, line == VGA_SDLC_SWITCHED_IN);
-    manage_row(desc->dial_message, nullptr, outgoing);
+    vga_portk_manage_row(desc->dial_label, desc->dial_string, line == VGA_SDLC_SWITCHED_IN);
+    vga_portk_manage_row(desc->dial_message, nullptr, outgoing);
   }
 }
 
@@ -253,16 +237,10 @@ void follow_role(VGA_SDLCP_DESC *desc) {
 }
 
 // ---------------------------------------------------------------- the checks
-enum Prepared { PREPARED, REFUSED, NO_MEMORY };
-
-struct Work {
-  unsigned char port_data[VGA_SDLCP_PORT_DATA_LEN];
-  unsigned char link_data[VGA_SDLCP_LINK_DATA_LEN];
-};
-
 // The SDLC fields of an OK or Apply, read once into the kept values.  1, or 0
 // refused (its box shown).
-NB_USHORT read_fields(VGA_SDLCP_DESC *desc) {
+NB_USHORT read_fields(VGA_PTDLG_DESC *pt) {
+  VGA_SDLCP_DESC *desc = sdlcp(pt);
   VGA_SDLCP_VALUES &v = desc->sdlc;
   VGA_DEF_DESC *def = &desc->pt.def;
   v.line = line_chosen(desc);
@@ -282,7 +260,7 @@ NB_USHORT read_fields(VGA_SDLCP_DESC *desc) {
     if (vga_kit_get_text(desc->poll_address, rest, 3, '\0') > 2 ||
         !vga_sdlcp_poll_address(text, v.role == VGA_SDLC_PRIMARY, &v.poll)) {
       vga_display_error_dialog(&def->common, VMSG(1154), "sdlcp", nullptr, 0, "");
-      focus(desc->poll_address);
+      vga_portk_focus(desc->poll_address);
       return 0;
     }
   }
@@ -313,7 +291,7 @@ NB_USHORT read_fields(VGA_SDLCP_DESC *desc) {
         n == 0 ? 0 : v0_dialstring_text_to_binary(v.dial, &length, text, static_cast<NB_USHORT>(std::strlen(text)));
     if (bad != 0) {
       vga_display_error_dialog(&def->common, VMSG(449), "sdlcp", nullptr, 0, "");
-      focus(desc->dial_string);
+      vga_portk_focus(desc->dial_string);
       if (bad != 401) XmTextFieldSetInsertionPosition(desc->dial_string, static_cast<XmTextPosition>(bad - 1));
       return 0;
     }
@@ -324,14 +302,15 @@ NB_USHORT read_fields(VGA_SDLCP_DESC *desc) {
 
 // The checks of the define in their order, building the DEFINE_PORT block
 // from what the checks kept.
-Prepared prepare(VGA_SDLCP_DESC *desc, VGA_PTDLG_STEP *step, Work *w, NB_USHORT *role_changed) {
-  VGA_PTDLG_DESC *pt = &desc->pt;
+VGA_PORTK_RESULT prepare(VGA_PTDLG_DESC *pt, VGA_PTDLG_STEP *step, NB_USHORT) {
   VGA_DEF_DESC *def = &pt->def;
+  VGA_SDLCP_DESC *desc = sdlcp(pt);
+  VGA_SDLCP_WORK *w = &desc->work;
   VGA_NODE *node = vga_ptdlg_node(pt);
-  if (node == nullptr || card_of(desc) == nullptr) return REFUSED;
+  if (node == nullptr || card_of(desc) == nullptr) return VGA_PORTK_REFUSED;
   const VGA_SDLCP_VALUES &v = desc->sdlc;
   // 3. The adapter and its DLC.
-  if (!vga_ptdlg_check_existing_dlc(pt, step)) return REFUSED;
+  if (!vga_ptdlg_check_existing_dlc(pt, step)) return VGA_PORTK_REFUSED;
   // 4. The line type and role into the define data.
   const VGA_SDLC_LINE_BYTES lb = vga_sdlcp_line_bytes(v.line, v.role);
   pt->def_data[data_at(kPortType)] = lb.port_type;
@@ -341,18 +320,12 @@ Prepared prepare(VGA_SDLCP_DESC *desc, VGA_PTDLG_STEP *step, Work *w, NB_USHORT 
   pt->def_data[data_at(kLinkRole)] = lb.link_role;
   if (v.poll_read) pt->def_data[data_at(kAddress)] = v.poll;
   // 5. The block and the working copies of the specific data.
-  step->size = kSpecific + VGA_SDLCP_SPECIFIC_DATA_LEN;
-  step->block = vga_new_verb(NAP_DEFINE_PORT, step->size);
-  if (step->block == nullptr) return NO_MEMORY;
+  if (!vga_portk_new_block(step, kSpecific + VGA_SDLCP_SPECIFIC_DATA_LEN)) return VGA_PORTK_NO_MEMORY;
   unsigned char *b = step->block;
   std::memcpy(b + VGA_PORT_DEF_OFFSET, pt->def_data, VGA_PORT_DEF_DATA_LEN);
   std::memcpy(w->port_data, desc->specific_data, VGA_SDLCP_PORT_DATA_LEN);
   std::memcpy(w->link_data, desc->specific_data + VGA_SDLCP_PORT_DATA_LEN, VGA_SDLCP_LINK_DATA_LEN);
-  auto refused = [&]() {
-    std::free(step->block);
-    step->block = nullptr;
-    return REFUSED;
-  };
+  auto refused = [&]() { return vga_portk_drop_block(step); };
   // 6. The physical link and DTR.
   if (v.pl_read) {
     VU16<kPhysicalLink>::set(w->port_data, v.physical_link);
@@ -388,76 +361,43 @@ Prepared prepare(VGA_SDLCP_DESC *desc, VGA_PTDLG_STEP *step, Work *w, NB_USHORT 
     return refused();
   }
   // 15. A changed link role redefines the port.
-  *role_changed = 0;
+  NB_USHORT role_changed = 0;
   if (port != nullptr && port->vcb_size >= P::link_role::end && P::link_role::get(port->vcb) != b[kLinkRole]) {
     step->delete_port = 1;
-    *role_changed = 1;
+    role_changed = 1;
   }
   // 16. A LEN node.
-  if (VGA_NODE_DATA::node_type::get(node->node_data) == 1) b[kImplicitCpCp] = 0;
+  vga_portk_len_node(node, b);
   // 17. A port with link stations that keeps its DLC cannot change its role.
-  if (*role_changed && port->ls_tree.first != nullptr && port->parent == dlc) {
+  if (role_changed && port->ls_tree.first != nullptr && port->parent == dlc) {
     vga_display_error_dialog(&def->common, VMSG(1153), "cantchangeporthasls", nullptr, 0, "");
     return refused();
   }
-  return PREPARED;
+  return VGA_PORTK_PREPARED;
 }
 
-// The steps after the checks: the framework's (link stations, template, port
-// and DLC verbs), then the specific data and the port's define.
-NB_USHORT send_step(VGA_SDLCP_DESC *desc, VGA_PTDLG_STEP *step, const Work &w) {
-  VGA_PTDLG_DESC *pt = &desc->pt;
-  switch (vga_ptdlg_before_define(pt, step, vga_define_sdlc_port_cb)) {
-    case VGA_PTDLG_WAIT: return 1;
-    case VGA_PTDLG_REFUSED:
-      vga_kit_refused(&pt->def);
-      return 1;
-    case VGA_PTDLG_FAILED: return 0;
-    case VGA_PTDLG_DEFINE_PORT: break;
-  }
-  VGA_NODE *node = vga_ptdlg_node(pt);
-  unsigned char *b = step->block;
+// The specific data of the block, once the framework's steps are done.
+void fill_block(VGA_PTDLG_DESC *pt, unsigned char *b) {
+  const VGA_SDLCP_WORK &w = sdlcp(pt)->work;
   std::memcpy(b + kSpecific, w.port_data, VGA_SDLCP_PORT_DATA_LEN);
   std::memcpy(b + kLinkSpecific, w.link_data, VGA_SDLCP_LINK_DATA_LEN);
-  return vga_kit_queued(&pt->def,
-                        vga_send_verb(b, node->nof_target, vga_kit_corr(&pt->def), vga_define_sdlc_port_cb));
-}
-
-// The sequence from what the store holds now (a completion's re-entry).
-NB_USHORT step_again(VGA_SDLCP_DESC *desc) {
-  VGA_PTDLG_STEP step{};
-  Work w;
-  NB_USHORT role_changed = 0;
-  switch (prepare(desc, &step, &w, &role_changed)) {
-    case PREPARED: return send_step(desc, &step, w);
-    case NO_MEMORY: return vga_kit_queued(&desc->pt.def, 0);
-    case REFUSED: break;
-  }
-  vga_kit_refused(&desc->pt.def);
-  return 1;
 }
 
 // ---------------------------------------------------------------- after the port's define
-VGA_PORT *defined_port(VGA_SDLCP_DESC *desc, VGA_NODE *node) {
-  return node ? static_cast<VGA_PORT *>(ntl_avl_find(&node->port_tree, desc->pt.want.name)) : nullptr;
+// After an Apply that changed the port: its specific data as stored.
+void refresh(VGA_PTDLG_DESC *pt, VGA_PORT *port) {
+  VGA_SDLCP_DESC *desc = sdlcp(pt);
+  if (!pt->def.new_flag && port != nullptr && port->vcb_size >= VGA_PORT_FIXED_SIZE + VGA_SDLCP_SPECIFIC_DATA_LEN)
+    std::memcpy(desc->specific_data, port->vcb + VGA_PORT_FIXED_SIZE, VGA_SDLCP_SPECIFIC_DATA_LEN);
 }
 
-void finish(VGA_SDLCP_DESC *desc, const VGA_KIT_ANSWER &a, VGA_PORT *port) {
-  VGA_PTDLG_DESC *pt = &desc->pt;
-  vga_ptdlg_finish(pt, a.node, port);
-  if (pt->def.apply_flag && !pt->def.new_flag && port != nullptr &&
-      port->vcb_size >= VGA_PORT_FIXED_SIZE + VGA_SDLCP_SPECIFIC_DATA_LEN)
-    std::memcpy(desc->specific_data, port->vcb + VGA_PORT_FIXED_SIZE, VGA_SDLCP_SPECIFIC_DATA_LEN);
-  vga_kit_step_done(a);
+void clear_add_slots(VGA_PTDLG_DESC *, VGA_NODE *node, VGA_DIALOG_DESC *dialog) {
+  vga_kit_clear_slot(&node->gui_data.sdlc_port_dialog, dialog);
 }
 
 void ok_cb(Widget w, XtPointer, XtPointer) { VGA_KIT_PRESS(w, VGA_UID_SDLCP, 0, vga_issue_def_sdlc_port); }
 void apply_cb(Widget w, XtPointer, XtPointer) { VGA_KIT_PRESS(w, VGA_UID_SDLCP, 1, vga_issue_def_sdlc_port); }
 
-NB_USHORT open_request(const VGA_NODEW_OPEN_REQUEST &request) {
-  return vga_display_sdlc_port_dialog(request.node, static_cast<VGA_PORT *>(request.record), request.copy,
-                                      request.arg);
-}
 }  // namespace
 
 // ---------------------------------------------------------------- callbacks
@@ -505,11 +445,11 @@ void vga_sdlcp_physical_link_cb(Widget w, XtPointer, XtPointer) {
   choose(desc->pl_menu, w);
   const int line = line_chosen(desc);
   if (has_dial()) {
-    manage_row(desc->dial_label, desc->dial_string, line == VGA_SDLC_SWITCHED_IN);
-    manage_row(desc->dial_message, nullptr, line == VGA_SDLC_SWITCHED_OUT);
+    vga_portk_manage_row(desc->dial_label, desc->dial_string, line == VGA_SDLC_SWITCHED_IN);
+    vga_portk_manage_row(desc->dial_message, nullptr, line == VGA_SDLC_SWITCHED_OUT);
   }
   if (offers_pl(card_of(desc)))
-    manage(XtParent(desc->dtr_menu), line == VGA_SDLC_SWITCHED_IN && w != desc->pl_menu_x21);
+    vga_portk_manage(XtParent(desc->dtr_menu), line == VGA_SDLC_SWITCHED_IN && w != desc->pl_menu_x21);
 }
 
 unsigned char *vga_sdlcp_specific_data(VGA_DEF_DESC *port_dialog) {
@@ -533,6 +473,15 @@ namespace {
 const VGA_CALLBACK_ROW gvga_sdlcp_callbacks[] = {VGA_CB(vga_sdlcp_ok),           VGA_CB(vga_sdlcp_apply),
                                                  VGA_CB(vga_sdlcp_duplex_cb),    VGA_CB(vga_sdlcp_adv_cb),
                                                  VGA_CB(vga_sdlcp_type_role_cb), VGA_CB(vga_sdlcp_physical_link_cb)};
+
+// The SDLC family on the port road: its fields read once before the checks,
+// its DSPU template defined after the port, no connection network; the add
+// slot is cleared only when the dialog adds a port.
+const VGA_PORTK_FAMILY kFamily = {
+    VGA_UID_SDLCP, vga_define_sdlc_port_cb, vga_sdlcp_advanced_slot, vga_sadvp_validate_fields,  read_fields,
+    prepare,       fill_block,              refresh,                 VGA_PORTK_TEMPLATE_DEFINED, nullptr,
+    nullptr,       clear_add_slots,         0,                       nullptr,
+};
 }  // namespace
 
 // ---------------------------------------------------------------- the tables
@@ -652,34 +601,16 @@ void vga_sdlcp_new_port_defaults(NB_USHORT impl, NB_ULONG card_type, unsigned ch
 NB_USHORT vga_display_sdlc_port_dialog(VGA_NODE *node, VGA_PORT *port, NB_USHORT copy, NB_ULONG card_index) {
   if (node == nullptr) return 0;
   NB_ULONG card_row = card_index;
-  if (port != nullptr && port->parent != nullptr) {
-    NB_USHORT found = 0;
-    const NB_ULONG of_dlc = vga_ptdlg_card_of_dlc(port->parent, &found);
-    if (found) {
-      if (!copy) V0_ASSERT((port == NULL) || (of_dlc == card_index));
-      card_row = of_dlc;
-    }
-  }
-  const V0_CARD_TYPE *card = vga_ptdlg_card(card_row);
-  if (card == nullptr) {
-    V0_ASSERT(card != NULL);
-    return 0;
-  }
+  const V0_CARD_TYPE *card = vga_portk_card(port, copy, card_index, 1, &card_row);
+  if (card == nullptr) return 0;
   const bool modify = port != nullptr && !copy;
   // 1, 2. Raise the dialog its slot holds, or open one.
-  VGA_DIALOG_DESC **slot = modify ? &port->gui_data.dialog : &node->gui_data.sdlc_port_dialog;
-  VGA_DIALOG_DESC *parent = node->gui_data.node_window ? node->gui_data.node_window : gvga_main_dialog;
   NB_USHORT found = 0;
-  VGA_DEF_DESC *def = vga_kit_open(VGA_UID_SDLCP, parent, modify ? port : nullptr, copy, slot, node->corr, &found);
-  if (def == nullptr) return 0;
-  if (found) return 1;
-  VGA_SDLCP_DESC *desc = sdlcp(def);
-  VGA_PTDLG_DESC *pt = &desc->pt;
+  VGA_PTDLG_DESC *pt =
+      vga_portk_open(VGA_UID_SDLCP, node, port, copy, &node->gui_data.sdlc_port_dialog, card_row, &found);
+  if (pt == nullptr) return found;
+  VGA_SDLCP_DESC *desc = sdlcp(pt);
   VGA_PORT_DESC &hdr = pt->pt_hdr;
-  def->apply_button = hdr.apply_button;
-  hdr.card_index = card_row;
-  hdr.dlc_corr = 0;
-  std::memset(&pt->want, 0, sizeof pt->want);
   std::memset(&desc->sdlc, 0, sizeof desc->sdlc);
   const NB_USHORT node_hpr = VGA_NODE_DATA::hpr_support::get(node->node_data) != 0 ? 1 : 0;
   // 3. The private copy: the port's definition, or the defaults.
@@ -697,33 +628,15 @@ NB_USHORT vga_display_sdlc_port_dialog(VGA_NODE *node, VGA_PORT *port, NB_USHORT
   }
   // 4. The name and numbers.
   if (modify) {
-    char name[9];
-    std::memcpy(name, port->name, 8);
-    name[8] = '\0';
-    vga_strip_spaces(name);
-    set_text(hdr.port_name, name);
-    vga_ptdlg_set_dlc(pt, port->parent);
-    char number[16];
-    nb_sprintf(number, sizeof number, "%d", static_cast<int>(vga_ptdlg_dlc_adapter(port->parent)));
-    set_text(hdr.adapter_number, number);
-    nb_sprintf(number, sizeof number, "%d", static_cast<int>(VU32<data_at(84)>::get(pt->def_data)));
-    set_text(hdr.port_number, number);
+    vga_portk_show_port(pt, port);
   } else {
     vga_ptdlg_get_default_name(pt);
     vga_ptdlg_get_numbers(node, pt);
   }
   // 5. The card's name.
-  const char *card_name = catgets(gvga_catalog, VGA_CARD_SET, static_cast<int>(card->card_type), "");
-  XmString label = vga_make_string(card_name ? card_name : "");
-  XtVaSetValues(hdr.adapter_number_label, XmNlabelString, label, nullptr);
-  XmStringFree(label);
+  vga_portk_card_label(pt, card);
   // 6. The title.
-  const NB_USHORT title = modify ? VMSG(1156) : VMSG(1152);
-  if (modify) {
-    vga_kit_title(&def->common, title, "cs cs", 8, port->name, static_cast<int>(node_name_length(node)), node->name);
-  } else {
-    vga_kit_title(&def->common, title, "cs", static_cast<int>(node_name_length(node)), node->name);
-  }
+  vga_portk_title(pt, node, port, modify, VMSG(1152), VMSG(1156));
   // 7. The DSPU template copy.
   VGA_DSPU_TEMPLATE *stored = port != nullptr && vga_ptdlg_node_has_templates(node) ? port->template_ : nullptr;
   vga_ptdlg_build_dspu_template(&pt->dspu_template, stored, copy, 0);
@@ -732,8 +645,8 @@ NB_USHORT vga_display_sdlc_port_dialog(VGA_NODE *node, VGA_PORT *port, NB_USHORT
   enable_menus(desc, 1);
   // 9. The physical link and DTR rows of the one card row that has them.
   const bool pl = offers_pl(card);
-  manage(XtParent(desc->pl_menu), pl);
-  manage(XtParent(desc->dtr_menu), false);
+  vga_portk_manage(XtParent(desc->pl_menu), pl);
+  vga_portk_manage(XtParent(desc->dtr_menu), false);
   if (pl) {
     const NB_USHORT v = VU16<kPhysicalLink>::get(desc->specific_data);
     choose(desc->pl_menu, v == 1   ? desc->pl_menu_v25
@@ -748,20 +661,20 @@ NB_USHORT vga_display_sdlc_port_dialog(VGA_NODE *node, VGA_PORT *port, NB_USHORT
   char poll[8];
   const NB_UCHAR address = pt->def_data[data_at(kAddress)];
   nb_sprintf(poll, sizeof poll, "%2.2X", address == 0 ? 0xC1 : address);
-  set_text(desc->poll_address, poll);
+  vga_portk_set_text(desc->poll_address, poll);
   // 11, 12. Line type and role.
   const int line = vga_sdlcp_line_of(pt->def_data);
   choose(desc->type_menu, line_button(desc, line));
   choose(desc->role_menu, role_button(desc, vga_sdlcp_role_of(pt->def_data)));
-  manage(desc->role_sec_multi_pu, true);
+  vga_portk_manage(desc->role_sec_multi_pu, true);
   show_line(desc, line);
   // 13. The dial string.
   if (!has_dial()) {
-    manage_row(desc->dial_label, desc->dial_string, false);
-    set_text(desc->dial_string, "");
-    manage_row(desc->dial_message, nullptr, false);
-    manage(desc->line_message_no_duplex, false);
-    manage_row(desc->line_message_duplex, nullptr, false);
+    vga_portk_manage_row(desc->dial_label, desc->dial_string, false);
+    vga_portk_set_text(desc->dial_string, "");
+    vga_portk_manage_row(desc->dial_message, nullptr, false);
+    vga_portk_manage(desc->line_message_no_duplex, false);
+    vga_portk_manage_row(desc->line_message_duplex, nullptr, false);
   } else if (line == VGA_SDLC_SWITCHED_IN) {
     char text[401];
     NB_USHORT length = sizeof text - 1;
@@ -771,9 +684,9 @@ NB_USHORT vga_display_sdlc_port_dialog(VGA_NODE *node, VGA_PORT *port, NB_USHORT
                                  desc->specific_data[kDialHex] != 0);
     V0_ASSERT(length <= 400);
     text[length <= 400 ? length : 400] = '\0';
-    set_text(desc->dial_string, text);
+    vga_portk_set_text(desc->dial_string, text);
   } else {
-    set_text(desc->dial_string, "");
+    vga_portk_set_text(desc->dial_string, "");
   }
   // 14. Encoding and duplex.
   const NB_UCHAR flags = desc->specific_data[kLineFlags];
@@ -781,27 +694,21 @@ NB_USHORT vga_display_sdlc_port_dialog(VGA_NODE *node, VGA_PORT *port, NB_USHORT
   choose(desc->duplex_menu, flags & kFull ? desc->duplex_full : desc->duplex_half);
   // 15. Activation and HPR.
   XmToggleButtonSetState(hdr.init_active, pt->def_data[data_at(52)] == 1 ? True : False, False);
-  manage(hdr.implicit_hpr_support, node_hpr != 0);
+  vga_portk_manage(hdr.implicit_hpr_support, node_hpr != 0);
   XmToggleButtonSetState(hdr.implicit_hpr_support, node_hpr && pt->def_data[data_at(694)] ? True : False, True);
-  manage(hdr.implicit_hpr_link_lvl_error, false);
+  vga_portk_manage(hdr.implicit_hpr_link_lvl_error, false);
   // 16. The port number only for cards of more than one port.
-  if (card->max_ports < 2) set_text(hdr.port_number, "0");
-  manage_row(hdr.port_number_label, hdr.port_row_col, card->max_ports >= 2);
+  if (card->max_ports < 2) vga_portk_set_text(hdr.port_number, "0");
+  vga_portk_manage_row(hdr.port_number_label, hdr.port_row_col, card->max_ports >= 2);
   // 17. The description.
-  char description[33];
-  std::memcpy(description, pt->def_data + data_at(20), 32);
-  description[32] = '\0';
-  set_text(hdr.description, description);
+  vga_portk_show_description(pt);
   // 18. An active port keeps what names it and its line.
   Widget locked[] = {hdr.port_name, hdr.adapter_number, hdr.port_number, desc->poll_address, desc->dial_string};
   const bool active = modify && vga_ptdlg_port_state(port) != 0;
   vga_kit_lock_fields(locked, sizeof locked / sizeof locked[0], active ? 1 : 0);
   if (active) enable_menus(desc, 0);
-  def->active_at_open = active ? 1 : 0;
   // 19.
-  vga_kit_show(def, vga_sdlcp_ok, active ? hdr.init_active : hdr.port_name);
-  if (active) vga_display_info_dialog(&def->common, node_hpr ? VMSG(412) : VMSG(409), "smconn", nullptr, 0, "");
-  vga_define_tabbing_order(def->common.main_widget, hdr.advanced_button);
+  vga_portk_show(pt, active, vga_sdlcp_ok, node_hpr ? VMSG(412) : VMSG(409));
   return 1;
 }
 
@@ -817,100 +724,17 @@ NB_USHORT vga_get_widgets_sdlc_port(VGA_DIALOG_DESC *dialog) {
 }
 
 NB_USHORT vga_sdlcp_close_proc(VGA_DIALOG_DESC *dialog, NB_USHORT forced) {
-  VGA_SDLCP_DESC *desc = vga_dialog_cast<VGA_SDLCP_DESC>(dialog, VGA_UID_SDLCP);
-  if (desc == nullptr) return 1;
-  VGA_PTDLG_DESC *pt = &desc->pt;
-  if (!vga_kit_may_close(&pt->def, forced)) return 0;
-  if (VGA_PORT *port = vga_ptdlg_port(pt)) {
-    vga_kit_clear_slot(&port->gui_data.dialog, dialog);
-  } else if (VGA_NODE *node = vga_ptdlg_node(pt)) {
-    vga_kit_clear_slot(&node->gui_data.sdlc_port_dialog, dialog);
-  }
-  set_text(pt->pt_hdr.adapter_number, "");
-  vga_delete_vga_dspu_template(&pt->dspu_template, nullptr, 0);
-  return 1;
+  return vga_portk_close(kFamily, dialog, forced);
 }
 
-NB_USHORT vga_issue_def_sdlc_port(VGA_DEF_DESC *def, NB_USHORT) {
-  VGA_SDLCP_DESC *desc = sdlcp(def);
-  if (desc == nullptr) return 1;
-  if (def->chain != nullptr) return step_again(desc);
-  VGA_PTDLG_DESC *pt = &desc->pt;
-  if (vga_ptdlg_node(pt) == nullptr) return 1;
-  // 1. A port that became active since the dialog was filled.
-  VGA_PORT *port = vga_ptdlg_port(pt);
-  if (port != nullptr && vga_ptdlg_port_state(port) != 0 && !def->active_at_open) {
-    vga_display_error_dialog(&def->common, VMSG(405), "cantchangeportactive", nullptr, 0, "");
-    return 1;
-  }
-  // 2. An open advanced dialog stores its fields first (and closes); a
-  // refusal there stops.
-  if (desc->advanced_dlg != nullptr && !vga_sadvp_validate_fields(desc->advanced_dlg)) return 1;
-  // Every SDLC field is read once here; the checks that follow and every
-  // re-entry use what was kept.
-  if (!read_fields(desc)) return 1;
-  VGA_PTDLG_STEP step{};
-  step.press = 1;
-  Work w;
-  NB_USHORT role_changed = 0;
-  switch (prepare(desc, &step, &w, &role_changed)) {
-    case PREPARED: break;
-    case NO_MEMORY: return 0;
-    case REFUSED: return 1;
-  }
-  if (vga_kit_start(def, 0) == 0) {
-    std::free(step.block);
-    return 0;
-  }
-  step.press = 0;
-  return send_step(desc, &step, w);
+NB_USHORT vga_issue_def_sdlc_port(VGA_DEF_DESC *def, NB_USHORT ask_flags) {
+  return vga_portk_issue(kFamily, def, ask_flags);
 }
 
-void vga_define_sdlc_port_cb(VGA_WORK *work) {
-  VGA_KIT_ANSWER a = vga_kit_answer(work);
-  if (a.chain == nullptr) return;
-  if (!a.ok) {
-    vga_ptdlg_failed(a, work);
-    return;
-  }
-  VGA_SDLCP_DESC *desc = a.desc ? sdlcp(a.desc) : nullptr;
-  const NB_USHORT opcode = vga_vcb(work->vcb)->opcode;
-  if (opcode == NAP_DELETE_PORT) vga_kit_deleted_old(a);
-  if (vga_ptdlg_common_answer(desc ? &desc->pt : nullptr, a.node, work)) {
-    if (desc == nullptr) {
-      vga_kit_end(a.chain);
-      return;
-    }
-    if (!step_again(desc)) VGA_SET_EXIT(VGA_EXIT_FATAL, 0);
-    return;
-  }
-  VGA_PORT *port = nullptr;
-  switch (opcode) {
-    case NAP_DEFINE_PORT:
-      if (a.node) vga_process_def_port(work, a.node, &port);
-      if (desc == nullptr) break;
-      if (port != nullptr && desc->pt.dspu_template.dslu_tree.first != nullptr && desc->pt.templates_changed) {
-        if (!vga_kit_queued(a.desc, vga_issue_def_dspu_template(a.node, &desc->pt, vga_define_sdlc_port_cb)))
-          VGA_SET_EXIT(VGA_EXIT_FATAL, 0);
-        return;
-      }
-      finish(desc, a, port);
-      return;
-    case NAP_DEFINE_DSPU_TEMPLATE:
-      if (a.node) vga_process_def_dspu_template(work, a.node, nullptr);
-      if (desc == nullptr) break;
-      desc->pt.templates_changed = 0;
-      finish(desc, a, defined_port(desc, a.node));
-      return;
-    default:
-      V0_ASSERT(FALSE);
-      break;
-  }
-  vga_kit_end(a.chain);
-}
+void vga_define_sdlc_port_cb(VGA_WORK *work) { vga_portk_answer(kFamily, work); }
 
 void vga_install_sdlc_port_dialog() {
   vga_install_dialog_row(vga_dialog_row<VGA_SDLCP_DESC>(VGA_UID_SDLCP, vga_get_widgets_sdlc_port,
                                                         vga_sdlcp_close_proc, gvga_sdlcp_callbacks));
-  vga_set_open_proc(VGA_NODEW_OPEN_SDLC_PORT, open_request);
+  vga_set_open_proc(VGA_NODEW_OPEN_SDLC_PORT, vga_portk_open_request<vga_display_sdlc_port_dialog>);
 }
