@@ -16,6 +16,7 @@
 
 #include "platform/base/nba.h"
 #include "platform/nof/nofsim.h"
+#include "tests/dialogs/port_blocks.h"
 #include "tests/harness/appfixture.h"
 #include "tests/harness/apptest.h"
 #include "tests/harness/simtest.h"
@@ -33,63 +34,11 @@
 
 namespace {
 
-typedef std::vector<unsigned char> Bytes;
+using namespace port_blocks;
 
 constexpr NB_USHORT kDefinePort = 0x2041, kDefineDlc = 0x2039, kDefineLs = 0x2040, kDeletePort = 0x2045;
 
-Bytes bytes(const Bytes &b, std::size_t at, std::size_t n) {
-  if (at + n > b.size()) return Bytes();
-  return Bytes(b.begin() + static_cast<long>(at), b.begin() + static_cast<long>(at + n));
-}
-Bytes ascii(const char *text, std::size_t n) {
-  Bytes out(n, ' ');
-  for (std::size_t i = 0; i < n && text[i]; ++i) out[i] = static_cast<unsigned char>(text[i]);
-  return out;
-}
-Bytes zascii(const char *text, std::size_t n) {
-  Bytes out(n, 0);
-  for (std::size_t i = 0; i < n && text[i]; ++i) out[i] = static_cast<unsigned char>(text[i]);
-  return out;
-}
-Bytes u16(unsigned v) { return Bytes{static_cast<unsigned char>(v & 0xFF), static_cast<unsigned char>(v >> 8)}; }
-Bytes u32(unsigned long v) {
-  return Bytes{static_cast<unsigned char>(v & 0xFF), static_cast<unsigned char>((v >> 8) & 0xFF),
-               static_cast<unsigned char>((v >> 16) & 0xFF), static_cast<unsigned char>((v >> 24) & 0xFF)};
-}
-Bytes raw(std::initializer_list<unsigned> v) {
-  Bytes b;
-  for (unsigned x : v) b.push_back(static_cast<unsigned char>(x));
-  return b;
-}
-unsigned get16(const Bytes &b, std::size_t at) { return at + 2 <= b.size() ? b[at] | b[at + 1] << 8 : 0xFFFFFFFFu; }
-
-struct Field {
-  std::size_t at;
-  Bytes want;
-  const char *what;
-};
-// The listed fields hold their values; every byte not listed is zero.
-void expect_block(const Bytes &b, const std::vector<Field> &fields, const char *where) {
-  std::vector<bool> listed(b.size(), false);
-  for (std::size_t i = 0; i < 2 && i < b.size(); ++i) listed[i] = true;   // the opcode
-  for (std::size_t i = 4; i < 12 && i < b.size(); ++i) listed[i] = true;  // the return codes
-  for (const Field &f : fields) {
-    EXPECT_EQ(bytes(b, f.at, f.want.size()), f.want) << where << ": " << f.what << " at " << f.at;
-    for (std::size_t i = f.at; i < f.at + f.want.size() && i < b.size(); ++i) listed[i] = true;
-  }
-  for (std::size_t i = 0; i < b.size(); ++i) {
-    if (!listed[i]) {
-      EXPECT_EQ(b[i], 0) << where << ": byte " << i;
-    }
-  }
-}
-
-NB_ULONG ip_card_row() {
-  for (NB_ULONG i = 0; vga_ptdlg_card(i) != nullptr; ++i)
-    if (vga_ptdlg_card(i)->impl_type == 20 && vga_ptdlg_card(i)->platform == gvga_platform) return i;
-  ADD_FAILURE() << "no IP card row";
-  return 0;
-}
+NB_ULONG ip_card_row() { return card_row_of(20, "IP"); }
 
 // A host name of n characters.
 std::string host_of(std::size_t n) {

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "platform/nof/nofsim.h"
+#include "tests/dialogs/port_blocks.h"
 #include "tests/harness/appfixture.h"
 #include "tests/harness/apptest.h"
 #include "tests/harness/boxtext.h"
@@ -33,7 +34,7 @@
 
 namespace {
 
-typedef std::vector<unsigned char> Bytes;
+using namespace port_blocks;
 
 constexpr NB_USHORT kDefinePort = 0x2041, kDeletePort = 0x2045, kDefineDlc = 0x2039, kDeleteDlc = 0x2043,
                     kStopDlc = 0x2035, kDefineTemplate = 0x500A, kDeleteTemplate = 0x500B;
@@ -72,21 +73,6 @@ port TRADV
     mac = 000000000000
     sap = 2C
 )";
-
-Bytes bytes(const Bytes &b, std::size_t at, std::size_t n) {
-  if (at + n > b.size()) return Bytes();
-  return Bytes(b.begin() + static_cast<long>(at), b.begin() + static_cast<long>(at + n));
-}
-Bytes ascii(const char *text, std::size_t n) {
-  Bytes out(n, ' ');
-  for (std::size_t i = 0; i < n && text[i]; ++i) out[i] = static_cast<unsigned char>(text[i]);
-  return out;
-}
-Bytes u16(unsigned v) { return Bytes{static_cast<unsigned char>(v & 0xFF), static_cast<unsigned char>(v >> 8)}; }
-Bytes u32(unsigned long v) {
-  return Bytes{static_cast<unsigned char>(v & 0xFF), static_cast<unsigned char>((v >> 8) & 0xFF),
-               static_cast<unsigned char>((v >> 16) & 0xFF), static_cast<unsigned char>((v >> 24) & 0xFF)};
-}
 
 class LanPortAdvanced : public RunningProgram {
  protected:

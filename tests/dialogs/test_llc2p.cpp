@@ -19,6 +19,7 @@
 #include "nof/vganap.h"
 #include "platform/base/nba.h"
 #include "platform/nof/nofsim.h"
+#include "tests/dialogs/port_blocks.h"
 #include "tests/harness/appfixture.h"
 #include "tests/harness/apptest.h"
 #include "tests/harness/simtest.h"
@@ -36,7 +37,7 @@
 
 namespace {
 
-typedef std::vector<unsigned char> Bytes;
+using namespace port_blocks;
 
 constexpr NB_USHORT kDefinePort = 0x2041, kDeletePort = 0x2045, kDefineDlc = 0x2039, kDeleteDlc = 0x2043,
                     kStopDlc = 0x2035, kDefineCn = 0x2038, kDeleteCn = 0x2042, kDefineTemplate = 0x500A,
@@ -114,47 +115,6 @@ const V0_CARD_TYPE kTestCards[] = {
     {VGA_DLC_TR, 1, 14, 8, 92, 0},     // 4 token ring with a local name (48 and 64 bytes)
     {VGA_DLC_TR, 1, 14, 5, 93, 2},     // 5 token ring, two ports an adapter
     {0, 0, 0, 0, 0, 0}};
-
-Bytes bytes(const Bytes &b, std::size_t at, std::size_t n) {
-  if (at + n > b.size()) return Bytes();
-  return Bytes(b.begin() + static_cast<long>(at), b.begin() + static_cast<long>(at + n));
-}
-Bytes ascii(const char *text, std::size_t n) {
-  Bytes out(n, ' ');
-  for (std::size_t i = 0; i < n && text[i]; ++i) out[i] = static_cast<unsigned char>(text[i]);
-  return out;
-}
-Bytes u16(unsigned v) { return Bytes{static_cast<unsigned char>(v & 0xFF), static_cast<unsigned char>(v >> 8)}; }
-Bytes u32(unsigned long v) {
-  return Bytes{static_cast<unsigned char>(v & 0xFF), static_cast<unsigned char>((v >> 8) & 0xFF),
-               static_cast<unsigned char>((v >> 16) & 0xFF), static_cast<unsigned char>((v >> 24) & 0xFF)};
-}
-Bytes raw(std::initializer_list<unsigned> v) {
-  Bytes b;
-  for (unsigned x : v) b.push_back(static_cast<unsigned char>(x));
-  return b;
-}
-
-struct Field {
-  std::size_t at;
-  Bytes want;
-  const char *what;
-};
-// The listed fields hold their values; every byte not listed is zero.
-void expect_block(const Bytes &b, const std::vector<Field> &fields, const char *where) {
-  std::vector<bool> listed(b.size(), false);
-  for (std::size_t i = 0; i < 2 && i < b.size(); ++i) listed[i] = true;       // the opcode
-  for (std::size_t i = 4; i < 12 && i < b.size(); ++i) listed[i] = true;      // the return codes
-  for (const Field &f : fields) {
-    EXPECT_EQ(bytes(b, f.at, f.want.size()), f.want) << where << ": " << f.what << " at " << f.at;
-    for (std::size_t i = f.at; i < f.at + f.want.size() && i < b.size(); ++i) listed[i] = true;
-  }
-  for (std::size_t i = 0; i < b.size(); ++i) {
-    if (!listed[i]) {
-      EXPECT_EQ(b[i], 0) << where << ": byte " << i;
-    }
-  }
-}
 
 // A new token-ring port of the implementation group of types 5, 6 and
 // 7, as a new port has it: the common fields and the specific data (from

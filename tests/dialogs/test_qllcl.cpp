@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/nof/nofsim.h"
+#include "tests/dialogs/port_blocks.h"
 #include "tests/harness/appfixture.h"
 #include "tests/harness/apptest.h"
 #include "tests/harness/simtest.h"
@@ -34,32 +35,11 @@
 
 namespace {
 
-typedef std::vector<unsigned char> Bytes;
+using namespace port_blocks;
 
 constexpr NB_USHORT kDefinePort = 0x2041, kDefineDlc = 0x2039, kDefineLs = 0x2040;
 
-Bytes bytes(const Bytes &b, std::size_t at, std::size_t n) {
-  if (at + n > b.size()) return Bytes();
-  return Bytes(b.begin() + static_cast<long>(at), b.begin() + static_cast<long>(at + n));
-}
-Bytes ascii(const char *text, std::size_t n) {
-  Bytes out(n, ' ');
-  for (std::size_t i = 0; i < n && text[i]; ++i) out[i] = static_cast<unsigned char>(text[i]);
-  return out;
-}
-Bytes zascii(const char *text, std::size_t n) {
-  Bytes out(n, 0);
-  for (std::size_t i = 0; i < n && text[i]; ++i) out[i] = static_cast<unsigned char>(text[i]);
-  return out;
-}
-unsigned get16(const Bytes &b, std::size_t at) { return at + 2 <= b.size() ? b[at] | b[at + 1] << 8 : 0xFFFFFFFFu; }
-
-NB_ULONG x25_card_row() {
-  for (NB_ULONG i = 0; vga_ptdlg_card(i) != nullptr; ++i)
-    if (vga_ptdlg_card(i)->impl_type == 15 && vga_ptdlg_card(i)->platform == gvga_platform) return i;
-  ADD_FAILURE() << "no X.25 card row";
-  return 0;
-}
+NB_ULONG x25_card_row() { return card_row_of(15, "X.25"); }
 
 class X25FromTheNodeWindow : public RunningProgram {
  protected:
