@@ -11,6 +11,8 @@
 #include "vga/frame/vgakit.h"
 #include "vga/frame/vgautil.h"
 #include "vga/ports/vgachnlp.h"
+#include "vga/ports/vgaportk.h"
+#include "vga/ports/vgaptadv.h"
 #include "vga/ports/vgaptdlg.h"
 #include "vga/store/vgads.h"
 
@@ -48,32 +50,6 @@ VGA_PTDLG_DESC *port_dialog_of(VGA_CADVP_DESC *desc) {
   if (parent == nullptr || nba_validate_handle(parent->handle) != parent || parent->dialog_id != VGA_UID_CHNLP)
     return nullptr;
   return reinterpret_cast<VGA_PTDLG_DESC *>(vga_def_desc(parent));
-}
-
-void manage(Widget w, bool on) {
-  if (w == nullptr) return;
-  if (on) {
-    XtManageChild(w);
-  } else {
-    XtUnmanageChild(w);
-  }
-}
-
-void set_number(Widget w, NB_ULONG n) {
-  char text[16];
-  nb_sprintf(text, sizeof text, "%d", static_cast<int>(n));
-  if (w) XmTextFieldSetString(w, text);
-}
-
-Widget menu_choice(Widget option_menu) {
-  Widget choice = nullptr;
-  if (option_menu) XtVaGetValues(option_menu, XmNmenuHistory, &choice, nullptr);
-  return choice;
-}
-
-bool branch_node(VGA_PTDLG_DESC *pt) {
-  VGA_NODE *node = pt ? vga_ptdlg_node(pt) : nullptr;
-  return node != nullptr && VGA_NODE_DATA::node_type::get(node->node_data) == 10;
 }
 
 void ok_cb(Widget w, XtPointer, XtPointer) {
@@ -115,26 +91,14 @@ void vga_display_chnl_port_advanced_dialog(VGA_DEF_DESC *port_def) {
   // The BTU (the smaller of the two) and the activation limit.
   const NB_ULONG btu = VU16<data_at(kMaxBtu)>::get(desc->def_data),
                  implicit = VU16<data_at(kImplicitBtu)>::get(desc->def_data);
-  set_number(desc->btu_size, btu < implicit ? btu : implicit);
-  set_number(desc->act_limit, VU16<data_at(kActLimit)>::get(desc->def_data));
+  vga_ptadv_set_number(desc->btu_size, btu < implicit ? btu : implicit);
+  vga_ptadv_set_number(desc->act_limit, VU16<data_at(kActLimit)>::get(desc->def_data));
   // The implicit link type of a branch network node.
-  const bool branch = branch_node(pt);
-  manage(desc->implicit_link_label, branch);
-  manage(desc->implicit_link_menu, branch);
-  if (desc->implicit_link_label) manage(XtParent(desc->implicit_link_label), branch);  // its row takes no room
-  if (branch) {
-    const NB_UCHAR type = desc->def_data[data_at(kImplicitLink)];
-    if (type == 0) {
-      XtVaSetValues(desc->implicit_link_menu, XmNmenuHistory, desc->implicit_link_down, nullptr);
-    } else if (type == 1) {
-      XtVaSetValues(desc->implicit_link_menu, XmNmenuHistory, desc->implicit_link_up, nullptr);
-    } else {
-      V0_ASSERT(FALSE);
-    }
-  }
+  vga_ptadv_show_implicit_link(pt, desc->implicit_link_label, desc->implicit_link_menu, desc->implicit_link_up,
+                               desc->implicit_link_down, desc->def_data[data_at(kImplicitLink)], 0);
   // The activation limit is not shown on this platform.
-  manage(desc->act_limit_label, false);
-  manage(desc->act_limit_rowcol, false);
+  vga_portk_manage(desc->act_limit_label, false);
+  vga_portk_manage(desc->act_limit_rowcol, false);
   // Read-only with its port dialog; the focus to the BTU field.
   if (port_def->active_at_open) {
     vga_dialog_disallow_edit(&def->common, nullptr, vga_cadvp_ok);
@@ -167,18 +131,8 @@ NB_USHORT vga_cadvp_validate_fields(VGA_DIALOG_DESC *dialog) {
   if (!vga_check_field(dialog, desc->act_limit, 1, 255, VMSG(345), "cadvp", VMSG(336), "cadvp", &value)) return 0;
   VU16<data_at(kActLimit)>::set(def_data, static_cast<NB_USHORT>(value));
   // The implicit link type: from the menu on a branch network node, else 0.
-  if (branch_node(pt)) {
-    Widget choice = menu_choice(desc->implicit_link_menu);
-    if (choice == desc->implicit_link_down) {
-      def_data[data_at(kImplicitLink)] = 0;
-    } else if (choice == desc->implicit_link_up) {
-      def_data[data_at(kImplicitLink)] = 1;
-    } else {
-      V0_ASSERT(FALSE);
-    }
-  } else {
-    def_data[data_at(kImplicitLink)] = 0;
-  }
+  vga_ptadv_read_implicit_link(pt, desc->implicit_link_menu, desc->implicit_link_up, desc->implicit_link_down,
+                               &def_data[data_at(kImplicitLink)], 1);
   // Every check passed: into the port dialog, then closed.
   unsigned char *port_data = vga_chnlp_port_data(&pt->def);
   if (port_data == nullptr) return 1;

@@ -11,6 +11,7 @@
 #include "vga/frame/vgautil.h"
 #include "vga/ports/vgaipp.h"
 #include "vga/ports/vgaptadv.h"
+#include "vga/ports/vgaportk.h"
 #include "vga/ports/vgaptdlg.h"
 #include "vga/store/vgads.h"
 
@@ -46,42 +47,7 @@ const VGA_WIDGET_BINDING kWidgets[] = {
 
 VGA_IADVP_DESC *iadvp(VGA_DIALOG_DESC *dialog) { return vga_dialog_cast<VGA_IADVP_DESC>(dialog, VGA_UID_IADVP); }
 
-void manage(Widget w, bool on) {
-  if (w == nullptr) return;
-  if (on) {
-    XtManageChild(w);
-  } else {
-    XtUnmanageChild(w);
-  }
-}
-
-void set_number(Widget w, NB_ULONG n) {
-  char text[16];
-  nb_sprintf(text, sizeof text, "%d", static_cast<int>(n));
-  if (w) XmTextFieldSetString(w, text);
-}
-
-Widget menu_choice(Widget option_menu) {
-  Widget choice = nullptr;
-  if (option_menu) XtVaGetValues(option_menu, XmNmenuHistory, &choice, nullptr);
-  return choice;
-}
-
-void show_choice(Widget option_menu, Widget button) {
-  if (option_menu && button) XtVaSetValues(option_menu, XmNmenuHistory, button, nullptr);
-}
-
-bool branch_node(VGA_PTDLG_DESC *pt) {
-  VGA_NODE *node = pt ? vga_ptdlg_node(pt) : nullptr;
-  return node != nullptr && VGA_NODE_DATA::node_type::get(node->node_data) == 10;
-}
-
 // One numeric field: 1 with the value, 0 after its box.
-bool field(VGA_IADVP_DESC *desc, Widget w, NB_ULONG lo, NB_ULONG hi, NB_USHORT empty, NB_USHORT range,
-           const char *key, NB_ULONG *value) {
-  return vga_check_field(&desc->adv.def.common, w, lo, hi, empty, key, range, key, value) != 0;
-}
-
 void ok_cb(Widget w, XtPointer, XtPointer) {
   VGA_IADVP_DESC *desc = iadvp(vga_widget_desc(w));
   if (desc != nullptr) vga_iadvp_validate_fields(&desc->adv.def.common);
@@ -121,28 +87,16 @@ void vga_display_ip_port_advanced_dialog(VGA_DEF_DESC *port_def) {
   std::memcpy(desc->link_data, link_data, sizeof desc->link_data);
   // The BTU (the smaller of the two) and the activation limit.
   const NB_ULONG btu = VU16<kMaxBtu>::get(desc->def_data), implicit = VU16<kImplicitBtu>::get(desc->def_data);
-  set_number(desc->btu_size, btu < implicit ? btu : implicit);
-  set_number(desc->act_limit, VU16<kActLimit>::get(desc->def_data));
+  vga_ptadv_set_number(desc->btu_size, btu < implicit ? btu : implicit);
+  vga_ptadv_set_number(desc->act_limit, VU16<kActLimit>::get(desc->def_data));
   // The implicit link type of a branch network node.
-  const bool branch = branch_node(pt);
-  manage(desc->implicit_link_label, branch);
-  manage(desc->implicit_link_menu, branch);
-  if (desc->implicit_link_label) manage(XtParent(desc->implicit_link_label), branch);  // its row takes no room
-  if (branch) {
-    const NB_UCHAR type = desc->def_data[kImplicitLink];
-    if (type == 0) {
-      show_choice(desc->implicit_link_menu, desc->implicit_link_down);
-    } else if (type == 1) {
-      show_choice(desc->implicit_link_menu, desc->implicit_link_up);
-    } else {
-      V0_ASSERT(FALSE);
-    }
-  }
+  vga_ptadv_show_implicit_link(pt, desc->implicit_link_label, desc->implicit_link_menu, desc->implicit_link_up,
+                               desc->implicit_link_down, desc->def_data[kImplicitLink], 0);
   // The UDP ports of the port dialog.
-  for (int i = 0; i < 5; ++i) set_number(desc->udp[i], udp[i]);
+  for (int i = 0; i < 5; ++i) vga_ptadv_set_number(desc->udp[i], udp[i]);
   // No template list is filled; no dummy frame.
-  manage(desc->adv.ptadv_common.dspu_frame, false);
-  manage(desc->dummy_frame, false);
+  vga_portk_manage(desc->adv.ptadv_common.dspu_frame, false);
+  vga_portk_manage(desc->dummy_frame, false);
   // Read-only with its port dialog; the focus to the BTU field.
   if (port_def->active_at_open) {
     vga_dialog_disallow_edit(&def->common, nullptr, vga_iadvp_ok);
@@ -165,27 +119,19 @@ NB_USHORT vga_iadvp_validate_fields(VGA_DIALOG_DESC *dialog) {
   std::memcpy(def_data, desc->def_data, sizeof def_data);
   // The maximum BTU size, into both BTU fields.
   NB_ULONG value = 0;
-  if (!field(desc, desc->btu_size, 768, 65535, VMSG(346), VMSG(337), "badbtusize", &value)) return 0;
+  if (!vga_ptadv_field(&desc->adv.def.common, desc->btu_size, 768, 65535, VMSG(346), VMSG(337), "badbtusize", &value)) return 0;
   VU16<kMaxBtu>::set(def_data, static_cast<NB_USHORT>(value));
   VU16<kImplicitBtu>::set(def_data, static_cast<NB_USHORT>(value));
   // The activation limit.
-  if (!field(desc, desc->act_limit, 1, 65535, VMSG(345), VMSG(336), "iadvp", &value)) return 0;
+  if (!vga_ptadv_field(&desc->adv.def.common, desc->act_limit, 1, 65535, VMSG(345), VMSG(336), "iadvp", &value)) return 0;
   VU16<kActLimit>::set(def_data, static_cast<NB_USHORT>(value));
   // The implicit link type of a branch network node.
-  if (branch_node(pt)) {
-    Widget choice = menu_choice(desc->implicit_link_menu);
-    if (choice == desc->implicit_link_down) {
-      def_data[kImplicitLink] = 0;
-    } else if (choice == desc->implicit_link_up) {
-      def_data[kImplicitLink] = 1;
-    } else {
-      V0_ASSERT(FALSE);
-    }
-  }
+  vga_ptadv_read_implicit_link(pt, desc->implicit_link_menu, desc->implicit_link_up, desc->implicit_link_down,
+                               &def_data[kImplicitLink], 0);
   // The UDP ports: LLC, network, high, medium and low priority.
   NB_USHORT udp[5];
   for (int i = 0; i < 5; ++i) {
-    if (!field(desc, desc->udp[i], 1, 65535, VMSG(1060), VMSG(1061), "iadvp", &value)) return 0;
+    if (!vga_ptadv_field(&desc->adv.def.common, desc->udp[i], 1, 65535, VMSG(1060), VMSG(1061), "iadvp", &value)) return 0;
     udp[i] = static_cast<NB_USHORT>(value);
   }
   // Every check passed: into the port dialog, then closed.

@@ -13,6 +13,7 @@
 #include "vga/ports/vgallc2p.h"
 #include "vga/ports/vgaptcb.h"
 #include "vga/ports/vgaptadv.h"
+#include "vga/ports/vgaportk.h"
 #include "vga/ports/vgaptdlg.h"
 #include "vga/store/vgads.h"
 
@@ -73,28 +74,6 @@ const VGA_WIDGET_BINDING kWidgets[] = {
 
 VGA_LADVP_DESC *ladvp(VGA_DIALOG_DESC *dialog) { return vga_dialog_cast<VGA_LADVP_DESC>(dialog, VGA_UID_LADVP); }
 
-void manage(Widget w, bool on) {
-  if (w == nullptr) return;
-  if (on) {
-    XtManageChild(w);
-  } else {
-    XtUnmanageChild(w);
-  }
-}
-void set_number(Widget w, NB_ULONG n) {
-  char text[16];
-  nb_sprintf(text, sizeof text, "%d", static_cast<int>(n));
-  if (w) XmTextFieldSetString(w, text);
-}
-Widget menu_choice(Widget option_menu) {
-  Widget choice = nullptr;
-  if (option_menu) XtVaGetValues(option_menu, XmNmenuHistory, &choice, nullptr);
-  return choice;
-}
-void show_choice(Widget option_menu, Widget button) {
-  if (option_menu && button) XtVaSetValues(option_menu, XmNmenuHistory, button, nullptr);
-}
-
 std::size_t port_length(const VGA_LADVP_DESC *desc) { return vga_llc2p_port_data_length(desc->impl_type); }
 unsigned char *link_of(VGA_LADVP_DESC *desc) { return desc->specific_data + port_length(desc); }
 
@@ -109,10 +88,10 @@ void ok_cb(Widget w, XtPointer, XtPointer) {
 // ---------------------------------------------------------------- filling
 void fill_llc2(VGA_LADVP_DESC *desc) {
   const VGA_LLC2_VALUES *v = vga_llc2_values(desc->impl_type);
-  manage(desc->window_size_rc, v != nullptr && v->group != 1);
-  manage(desc->window_inc_rc, v != nullptr && v->group == 2);
-  manage(desc->t2_timer_rc, v != nullptr && v->t2 != 0);
-  manage(desc->t2_timer_label, v != nullptr && v->t2 != 0);
+  vga_portk_manage(desc->window_size_rc, v != nullptr && v->group != 1);
+  vga_portk_manage(desc->window_inc_rc, v != nullptr && v->group == 2);
+  vga_portk_manage(desc->t2_timer_rc, v != nullptr && v->t2 != 0);
+  vga_portk_manage(desc->t2_timer_label, v != nullptr && v->t2 != 0);
   if (v == nullptr) {
     V0_ASSERT(FALSE);
     return;
@@ -120,46 +99,40 @@ void fill_llc2(VGA_LADVP_DESC *desc) {
   const unsigned char *link = link_of(desc);
   vga_kit_label(desc->t1_sec_label, v->unit_message, "");
   if (v->t2) vga_kit_label(desc->t2_sec_label, v->unit_message, "");
-  set_number(desc->retry_limit, vga_llc2_get(link, v->xid_retry[0]));
+  vga_ptadv_set_number(desc->retry_limit, vga_llc2_get(link, v->xid_retry[0]));
   NB_ULONG t1 = vga_llc2_get(link, v->t1[0]);
   if (v->t1[1] && vga_llc2_get(link, v->t1[1]) > t1) t1 = vga_llc2_get(link, v->t1[1]);
-  set_number(desc->t1_timer, t1 * v->unit);
-  if (v->t2) set_number(desc->t2_timer, vga_llc2_get(link, v->t2) * v->unit);
-  set_number(desc->t1_count, vga_llc2_get(link, v->t1_count));
-  if (v->group != 1) set_number(desc->window_size, desc->def_data[data_at(kWindow)]);
-  if (v->group == 2) set_number(desc->window_inc_threshold, vga_llc2_get(desc->specific_data, kWindowInc));
+  vga_ptadv_set_number(desc->t1_timer, t1 * v->unit);
+  if (v->t2) vga_ptadv_set_number(desc->t2_timer, vga_llc2_get(link, v->t2) * v->unit);
+  vga_ptadv_set_number(desc->t1_count, vga_llc2_get(link, v->t1_count));
+  if (v->group != 1) vga_ptadv_set_number(desc->window_size, desc->def_data[data_at(kWindow)]);
+  if (v->group == 2) vga_ptadv_set_number(desc->window_inc_threshold, vga_llc2_get(desc->specific_data, kWindowInc));
 }
 
 void fill_lan_type(VGA_LADVP_DESC *desc, NB_USHORT lan_type) {
   const bool six = desc->impl_type == 6, eleven = desc->impl_type == 11;
-  manage(desc->lan_type_label, six || eleven);
-  manage(desc->lan_type_menu, six || eleven);
-  if (desc->lan_type_label) manage(XtParent(desc->lan_type_label), six || eleven);  // its row takes no room
-  manage(desc->lan_type_dix, six);
-  manage(desc->lan_type_auto, six);
-  manage(desc->lan_type_standard, eleven);
+  vga_portk_manage(desc->lan_type_label, six || eleven);
+  vga_portk_manage(desc->lan_type_menu, six || eleven);
+  if (desc->lan_type_label) vga_portk_manage(XtParent(desc->lan_type_label), six || eleven);  // its row takes no room
+  vga_portk_manage(desc->lan_type_dix, six);
+  vga_portk_manage(desc->lan_type_auto, six);
+  vga_portk_manage(desc->lan_type_standard, eleven);
   if (six) {
     switch (lan_type) {
-      case VGA_LAN_TYPE_DIX: show_choice(desc->lan_type_menu, desc->lan_type_dix); break;
-      case VGA_LAN_TYPE_8023: show_choice(desc->lan_type_menu, desc->lan_type_802); break;
-      case VGA_LAN_TYPE_DETECT: show_choice(desc->lan_type_menu, desc->lan_type_auto); break;
+      case VGA_LAN_TYPE_DIX: vga_ptadv_show_choice(desc->lan_type_menu, desc->lan_type_dix); break;
+      case VGA_LAN_TYPE_8023: vga_ptadv_show_choice(desc->lan_type_menu, desc->lan_type_802); break;
+      case VGA_LAN_TYPE_DETECT: vga_ptadv_show_choice(desc->lan_type_menu, desc->lan_type_auto); break;
       default: V0_ASSERT(FALSE); break;
     }
   } else if (eleven) {
     switch (lan_type) {
-      case VGA_LAN_TYPE_11_STANDARD: show_choice(desc->lan_type_menu, desc->lan_type_standard); break;
-      case VGA_LAN_TYPE_11_8023: show_choice(desc->lan_type_menu, desc->lan_type_802); break;
+      case VGA_LAN_TYPE_11_STANDARD: vga_ptadv_show_choice(desc->lan_type_menu, desc->lan_type_standard); break;
+      case VGA_LAN_TYPE_11_8023: vga_ptadv_show_choice(desc->lan_type_menu, desc->lan_type_802); break;
       default: V0_ASSERT(FALSE); break;
     }
   }
 }
 
-// ---------------------------------------------------------------- checking
-// One numeric field by the table: 1 with the value, 0 after its box.
-bool field(VGA_LADVP_DESC *desc, Widget w, NB_ULONG lo, NB_ULONG hi, NB_USHORT empty, NB_USHORT range,
-           const char *key, NB_ULONG *value) {
-  return vga_check_field(&desc->adv.def.common, w, lo, hi, empty, key, range, key, value) != 0;
-}
 }  // namespace
 
 // ================================================================ the LLC2 values
@@ -210,26 +183,11 @@ void vga_display_llc2_port_advanced_dialog(VGA_DEF_DESC *port_def) {
   // 4. BTU and activation limit.
   const NB_ULONG btu = VU16<data_at(kMaxBtu)>::get(desc->def_data),
                  implicit = VU16<data_at(kImplicitBtu)>::get(desc->def_data);
-  set_number(desc->btu_size, btu < implicit ? btu : implicit);
-  set_number(desc->act_limit, VU16<data_at(kActLimit)>::get(desc->def_data));
+  vga_ptadv_set_number(desc->btu_size, btu < implicit ? btu : implicit);
+  vga_ptadv_set_number(desc->act_limit, VU16<data_at(kActLimit)>::get(desc->def_data));
   // 5. The implicit link type of a branch network node.
-  VGA_NODE *node = vga_ptdlg_node(pt);
-  const bool branch = node != nullptr && VGA_NODE_DATA::node_type::get(node->node_data) == 10;
-  manage(desc->implicit_link_label, branch);
-  manage(desc->implicit_link_menu, branch);
-  if (desc->implicit_link_label) manage(XtParent(desc->implicit_link_label), branch);  // its row takes no room
-  if (branch) {
-    manage(desc->implicit_link_up, true);
-    manage(desc->implicit_link_down, true);
-    const NB_UCHAR type = desc->def_data[data_at(kImplicitLink)];
-    if (type == 0) {
-      show_choice(desc->implicit_link_menu, desc->implicit_link_down);
-    } else if (type == 1) {
-      show_choice(desc->implicit_link_menu, desc->implicit_link_up);
-    } else {
-      V0_ASSERT(FALSE);
-    }
-  }
+  vga_ptadv_show_implicit_link(pt, desc->implicit_link_label, desc->implicit_link_menu, desc->implicit_link_up,
+                               desc->implicit_link_down, desc->def_data[data_at(kImplicitLink)], 1);
   // 6, 7. The LAN type and the LLC2 values.
   fill_lan_type(desc, pt->pt_hdr.lan_type);
   fill_llc2(desc);
@@ -261,24 +219,15 @@ NB_USHORT vga_ladvp_validate_fields(VGA_DIALOG_DESC *dialog) {
   // 2. The maximum BTU size, into both BTU fields.
   const NB_ULONG btu_max = protocol == VGA_DLC_TR ? 17745 : protocol == VGA_DLC_ETHER ? 7689 : 65535;
   NB_ULONG value = 0;
-  if (!field(desc, desc->btu_size, 265, btu_max, VMSG(346), VMSG(337), "badbtusize", &value)) return 0;
+  if (!vga_ptadv_field(&desc->adv.def.common, desc->btu_size, 265, btu_max, VMSG(346), VMSG(337), "badbtusize", &value)) return 0;
   VU16<data_at(kImplicitBtu)>::set(def_data, static_cast<NB_USHORT>(value));
   VU16<data_at(kMaxBtu)>::set(def_data, static_cast<NB_USHORT>(value));
   // 3. The activation limit.
-  if (!field(desc, desc->act_limit, 1, 65535, VMSG(345), VMSG(336), "ladvp", &value)) return 0;
+  if (!vga_ptadv_field(&desc->adv.def.common, desc->act_limit, 1, 65535, VMSG(345), VMSG(336), "ladvp", &value)) return 0;
   VU16<data_at(kActLimit)>::set(def_data, static_cast<NB_USHORT>(value));
   // 4. The implicit link type of a branch network node.
-  VGA_NODE *node = vga_ptdlg_node(pt);
-  if (node != nullptr && VGA_NODE_DATA::node_type::get(node->node_data) == 10) {
-    Widget choice = menu_choice(desc->implicit_link_menu);
-    if (choice == desc->implicit_link_down) {
-      def_data[data_at(kImplicitLink)] = 0;
-    } else if (choice == desc->implicit_link_up) {
-      def_data[data_at(kImplicitLink)] = 1;
-    } else {
-      V0_ASSERT(FALSE);
-    }
-  }
+  vga_ptadv_read_implicit_link(pt, desc->implicit_link_menu, desc->implicit_link_up, desc->implicit_link_down,
+                               &def_data[data_at(kImplicitLink)], 0);
   // 5, 6. The LLC2 values, timers divided by their unit.
   const VGA_LLC2_VALUES *v = vga_llc2_values(desc->impl_type);
   if (v == nullptr) {
@@ -286,12 +235,12 @@ NB_USHORT vga_ladvp_validate_fields(VGA_DIALOG_DESC *dialog) {
     return 0;
   }
   NB_ULONG xid = 0, t1 = 0, t2 = 0, count = 0;
-  if (!field(desc, desc->retry_limit, v->port_count_min, v->port_count_max, VMSG(347), VMSG(339), "ladvp", &xid))
+  if (!vga_ptadv_field(&desc->adv.def.common, desc->retry_limit, v->port_count_min, v->port_count_max, VMSG(347), VMSG(339), "ladvp", &xid))
     return 0;
-  if (!field(desc, desc->t1_timer, v->timer_min, v->timer_max, VMSG(349), VMSG(341), "ladvp", &t1)) return 0;
-  if (v->t2 && !field(desc, desc->t2_timer, v->timer_min, v->timer_max, VMSG(350), VMSG(342), "ladvp", &t2))
+  if (!vga_ptadv_field(&desc->adv.def.common, desc->t1_timer, v->timer_min, v->timer_max, VMSG(349), VMSG(341), "ladvp", &t1)) return 0;
+  if (v->t2 && !vga_ptadv_field(&desc->adv.def.common, desc->t2_timer, v->timer_min, v->timer_max, VMSG(350), VMSG(342), "ladvp", &t2))
     return 0;
-  if (!field(desc, desc->t1_count, v->port_count_min, v->port_count_max, VMSG(348), VMSG(340), "ladvp", &count))
+  if (!vga_ptadv_field(&desc->adv.def.common, desc->t1_count, v->port_count_min, v->port_count_max, VMSG(348), VMSG(340), "ladvp", &count))
     return 0;
   for (std::size_t at : v->xid_retry)
     if (at) vga_llc2_set(link, at, xid);
@@ -301,19 +250,19 @@ NB_USHORT vga_ladvp_validate_fields(VGA_DIALOG_DESC *dialog) {
   vga_llc2_set(link, v->t1_count, count);
   if (v->group != 1) {
     V0_ASSERT(XtIsManaged(desc->window_size_rc));
-    if (!field(desc, desc->window_size, 1, 127, VMSG(352), VMSG(344), "ladvp", &value)) return 0;
+    if (!vga_ptadv_field(&desc->adv.def.common, desc->window_size, 1, 127, VMSG(352), VMSG(344), "ladvp", &value)) return 0;
     def_data[data_at(kWindow)] = static_cast<unsigned char>(value);
   }
   if (v->group == 2) {
     V0_ASSERT(XtIsManaged(desc->window_inc_rc));
-    if (!field(desc, desc->window_inc_threshold, 1, 65535, VMSG(351), VMSG(343), "ladvp", &value)) return 0;
+    if (!vga_ptadv_field(&desc->adv.def.common, desc->window_inc_threshold, 1, 65535, VMSG(351), VMSG(343), "ladvp", &value)) return 0;
     vga_llc2_set(specific, kWindowInc, value);
   }
   // 7. The LAN type of an Ethernet adapter; a change on a port with link
   // stations is refused.
   NB_USHORT lan_type = pt->pt_hdr.lan_type;
   if (desc->impl_type == 6 || desc->impl_type == 11) {
-    Widget choice = menu_choice(desc->lan_type_menu);
+    Widget choice = vga_ptadv_menu_choice(desc->lan_type_menu);
     const bool six = desc->impl_type == 6;
     if (choice == desc->lan_type_802) {
       lan_type = six ? VGA_LAN_TYPE_8023 : VGA_LAN_TYPE_11_8023;

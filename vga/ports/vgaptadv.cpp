@@ -2,6 +2,8 @@
 #include "vga/ports/vgaptadv.h"
 
 #include <Xm/DrawnB.h>
+#include <Xm/RowColumn.h>
+#include <Xm/TextF.h>
 #include <Xm/Xm.h>
 
 #include <cstring>
@@ -11,6 +13,7 @@
 #include "vga/frame/vgautil.h"
 #include "vga/frame/vgaview.h"
 #include "vga/ports/vgadslup.h"
+#include "vga/ports/vgaportk.h"
 #include "vga/ports/vgaptcb.h"
 #include "vga/ports/vgaptdlg.h"
 #include "vga/store/vgadsent.h"
@@ -369,4 +372,67 @@ void vga_install_ptadv() {
       vga_dslu_template_disarm, vga_dslu_template_act_cb, nullptr, nullptr, vga_dslu_template_set_button_states,
       0, 0, 1};
   vga_install_dslup_dialog();
+}
+
+// ---------------------------------------------------------------- the port advanced dialogs' fields
+void vga_ptadv_set_number(Widget w, NB_ULONG n) {
+  char text[16];
+  nb_sprintf(text, sizeof text, "%d", static_cast<int>(n));
+  if (w) XmTextFieldSetString(w, text);
+}
+
+Widget vga_ptadv_menu_choice(Widget option_menu) {
+  Widget choice = nullptr;
+  if (option_menu) XtVaGetValues(option_menu, XmNmenuHistory, &choice, nullptr);
+  return choice;
+}
+
+void vga_ptadv_show_choice(Widget option_menu, Widget button) {
+  if (option_menu && button) XtVaSetValues(option_menu, XmNmenuHistory, button, nullptr);
+}
+
+bool vga_ptadv_branch_node(VGA_PTDLG_DESC *port_dialog) {
+  VGA_NODE *node = port_dialog ? vga_ptdlg_node(port_dialog) : nullptr;
+  return node != nullptr && VGA_NODE_DATA::node_type::get(node->node_data) == 10;
+}
+
+void vga_ptadv_show_implicit_link(VGA_PTDLG_DESC *port_dialog, Widget label, Widget menu, Widget up, Widget down,
+                                  NB_UCHAR type, NB_USHORT manage_buttons) {
+  const bool branch = vga_ptadv_branch_node(port_dialog);
+  vga_portk_manage(label, branch);
+  vga_portk_manage(menu, branch);
+  if (label) vga_portk_manage(XtParent(label), branch);  // its row takes no room
+  if (!branch) return;
+  if (manage_buttons) {
+    vga_portk_manage(up, true);
+    vga_portk_manage(down, true);
+  }
+  if (type == 0) {
+    vga_ptadv_show_choice(menu, down);
+  } else if (type == 1) {
+    vga_ptadv_show_choice(menu, up);
+  } else {
+    V0_ASSERT(FALSE);
+  }
+}
+
+void vga_ptadv_read_implicit_link(VGA_PTDLG_DESC *port_dialog, Widget menu, Widget up, Widget down,
+                                  unsigned char *type, NB_USHORT zero_elsewhere) {
+  if (vga_ptadv_branch_node(port_dialog)) {
+    Widget choice = vga_ptadv_menu_choice(menu);
+    if (choice == down) {
+      *type = 0;
+    } else if (choice == up) {
+      *type = 1;
+    } else {
+      V0_ASSERT(FALSE);
+    }
+  } else if (zero_elsewhere) {
+    *type = 0;
+  }
+}
+
+bool vga_ptadv_field(VGA_DIALOG_DESC *dialog, Widget w, NB_ULONG lo, NB_ULONG hi, NB_USHORT empty,
+                     NB_USHORT range, const char *key, NB_ULONG *value) {
+  return vga_check_field(dialog, w, lo, hi, empty, key, range, key, value) != 0;
 }

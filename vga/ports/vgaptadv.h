@@ -83,6 +83,33 @@ void vga_ptadv_close(VGA_PTADV_DESC *desc);
 // port of the node (changes to the list then change theirs too).
 NB_USHORT vga_ptadv_template_shared(VGA_PTADV_DESC *desc);
 
+// ---------------------------------------------------------------- the port advanced dialogs' fields
+// A number into a text field (nothing without the field).
+void vga_ptadv_set_number(Widget w, NB_ULONG n);
+// An option menu's chosen button (none without the menu); a button made its
+// choice (nothing without either).
+Widget vga_ptadv_menu_choice(Widget option_menu);
+void vga_ptadv_show_choice(Widget option_menu, Widget button);
+// Whether the port dialog's node is a branch network node (node type 10).
+bool vga_ptadv_branch_node(VGA_PTDLG_DESC *port_dialog);
+// The implicit link type row (its label, option menu, uplink and downlink
+// buttons): shown only on a branch network node (the row takes no room
+// otherwise), with the choice of the define data's byte (0 downlink, 1
+// uplink, another value reported); with manage_buttons both buttons are
+// managed first.
+void vga_ptadv_show_implicit_link(VGA_PTDLG_DESC *port_dialog, Widget label, Widget menu, Widget up, Widget down,
+                                  NB_UCHAR type, NB_USHORT manage_buttons);
+// The row's choice into the define data's byte on a branch network node
+// (neither button chosen is reported and leaves the byte); elsewhere the
+// byte is left, or with zero_elsewhere set to 0.
+void vga_ptadv_read_implicit_link(VGA_PTDLG_DESC *port_dialog, Widget menu, Widget up, Widget down,
+                                  unsigned char *type, NB_USHORT zero_elsewhere);
+// One numeric field checked from lo to hi (empty: the box of an empty
+// field, range: of one out of range; key the help key of both): 1 with its
+// value, 0 after its box.
+bool vga_ptadv_field(VGA_DIALOG_DESC *dialog, Widget w, NB_ULONG lo, NB_ULONG hi, NB_USHORT empty,
+                     NB_USHORT range, const char *key, NB_ULONG *value);
+
 // The list's button states from its selection: none selected, Modify, Copy
 // and Delete off; one, all on; several, only Delete.
 void vga_dslu_template_set_button_states(VGA_DIALOG_DESC *dialog);

@@ -12,6 +12,7 @@
 #include "vga/frame/vgautil.h"
 #include "vga/ports/vgaptcb.h"
 #include "vga/ports/vgaptadv.h"
+#include "vga/ports/vgaportk.h"
 #include "vga/ports/vgaptdlg.h"
 #include "vga/ports/vgaqllcp.h"
 #include "vga/store/vgads.h"
@@ -54,42 +55,7 @@ const VGA_WIDGET_BINDING kWidgets[] = {
 
 VGA_QADVP_DESC *qadvp(VGA_DIALOG_DESC *dialog) { return vga_dialog_cast<VGA_QADVP_DESC>(dialog, VGA_UID_QADVP); }
 
-void manage(Widget w, bool on) {
-  if (w == nullptr) return;
-  if (on) {
-    XtManageChild(w);
-  } else {
-    XtUnmanageChild(w);
-  }
-}
-
-void set_number(Widget w, NB_ULONG n) {
-  char text[16];
-  nb_sprintf(text, sizeof text, "%d", static_cast<int>(n));
-  if (w) XmTextFieldSetString(w, text);
-}
-
-Widget menu_choice(Widget option_menu) {
-  Widget choice = nullptr;
-  if (option_menu) XtVaGetValues(option_menu, XmNmenuHistory, &choice, nullptr);
-  return choice;
-}
-
-void show_choice(Widget option_menu, Widget button) {
-  if (option_menu && button) XtVaSetValues(option_menu, XmNmenuHistory, button, nullptr);
-}
-
-bool branch_node(VGA_PTDLG_DESC *pt) {
-  VGA_NODE *node = pt ? vga_ptdlg_node(pt) : nullptr;
-  return node != nullptr && VGA_NODE_DATA::node_type::get(node->node_data) == 10;
-}
-
 // One numeric field: 1 with the value, 0 after its box.
-bool field(VGA_QADVP_DESC *desc, Widget w, NB_ULONG lo, NB_ULONG hi, NB_USHORT empty, NB_USHORT range,
-           const char *key, NB_ULONG *value) {
-  return vga_check_field(&desc->adv.def.common, w, lo, hi, empty, key, range, key, value) != 0;
-}
-
 void ok_cb(Widget w, XtPointer, XtPointer) {
   VGA_QADVP_DESC *desc = qadvp(vga_widget_desc(w));
   if (desc != nullptr) vga_qadvp_validate_fields(&desc->adv.def.common);
@@ -125,23 +91,11 @@ void vga_display_qllc_port_advanced_dialog(VGA_DEF_DESC *port_def) {
   // 4. BTU and activation limit.
   const NB_ULONG btu = VU16<data_at(kMaxBtu)>::get(desc->def_data),
                  implicit = VU16<data_at(kImplicitBtu)>::get(desc->def_data);
-  set_number(desc->btu_size, btu < implicit ? btu : implicit);
-  set_number(desc->act_limit, VU16<data_at(kActLimit)>::get(desc->def_data));
+  vga_ptadv_set_number(desc->btu_size, btu < implicit ? btu : implicit);
+  vga_ptadv_set_number(desc->act_limit, VU16<data_at(kActLimit)>::get(desc->def_data));
   // 5. The implicit link type of a branch network node.
-  const bool branch = branch_node(pt);
-  manage(desc->implicit_link_label, branch);
-  manage(desc->implicit_link_menu, branch);
-  if (desc->implicit_link_label) manage(XtParent(desc->implicit_link_label), branch);  // its row takes no room
-  if (branch) {
-    const NB_UCHAR type = desc->def_data[data_at(kImplicitLink)];
-    if (type == 0) {
-      show_choice(desc->implicit_link_menu, desc->implicit_link_down);
-    } else if (type == 1) {
-      show_choice(desc->implicit_link_menu, desc->implicit_link_up);
-    } else {
-      V0_ASSERT(FALSE);
-    }
-  }
+  vga_ptadv_show_implicit_link(pt, desc->implicit_link_label, desc->implicit_link_menu, desc->implicit_link_up,
+                               desc->implicit_link_down, desc->def_data[data_at(kImplicitLink)], 0);
   // 6. The support level (implementation type 9) and the call user data
   // frame are not filled on this platform: they stay hidden.
   // 7. Read-only with its port dialog; the focus to the BTU field.
@@ -167,23 +121,15 @@ NB_USHORT vga_qadvp_validate_fields(VGA_DIALOG_DESC *dialog) {
   // 2. The maximum BTU size, into both BTU fields.
   const NB_ULONG btu_max = gvga_platform == 14 ? 4105 : 65535;
   NB_ULONG value = 0;
-  if (!field(desc, desc->btu_size, 265, btu_max, VMSG(346), VMSG(337), "badbtusize", &value)) return 0;
+  if (!vga_ptadv_field(&desc->adv.def.common, desc->btu_size, 265, btu_max, VMSG(346), VMSG(337), "badbtusize", &value)) return 0;
   VU16<data_at(kImplicitBtu)>::set(def_data, static_cast<NB_USHORT>(value));
   VU16<data_at(kMaxBtu)>::set(def_data, static_cast<NB_USHORT>(value));
   // 3. The activation limit.
-  if (!field(desc, desc->act_limit, 1, 65535, VMSG(345), VMSG(336), "qadvp", &value)) return 0;
+  if (!vga_ptadv_field(&desc->adv.def.common, desc->act_limit, 1, 65535, VMSG(345), VMSG(336), "qadvp", &value)) return 0;
   VU16<data_at(kActLimit)>::set(def_data, static_cast<NB_USHORT>(value));
   // 4. The implicit link type of a branch network node.
-  if (branch_node(pt)) {
-    Widget choice = menu_choice(desc->implicit_link_menu);
-    if (choice == desc->implicit_link_down) {
-      def_data[data_at(kImplicitLink)] = 0;
-    } else if (choice == desc->implicit_link_up) {
-      def_data[data_at(kImplicitLink)] = 1;
-    } else {
-      V0_ASSERT(FALSE);
-    }
-  }
+  vga_ptadv_read_implicit_link(pt, desc->implicit_link_menu, desc->implicit_link_up, desc->implicit_link_down,
+                               &def_data[data_at(kImplicitLink)], 0);
   // 5, 6. The support level and the call user data are hidden and unfilled
   // here: the copy keeps their stored values.
   // 7. Every check passed: into the port dialog, then closed.
@@ -223,11 +169,11 @@ NB_USHORT vga_get_widgets_qllc_port_advanced(VGA_DIALOG_DESC *dialog) {
   if (!vga_bind_widgets(dialog, kWidgets)) return 0;
   for (Widget t : {desc->cud_no_match, desc->cud_match, desc->cud_match_start})
     XtVaSetValues(t, XmNuserData, dialog, nullptr);
-  if (gvga_impl_qllc == 9 || gvga_platform == 14) manage(desc->cud_frame, false);
+  if (gvga_impl_qllc == 9 || gvga_platform == 14) vga_portk_manage(desc->cud_frame, false);
   if (gvga_impl_qllc != 9) {
-    manage(desc->support_level, false);
-    manage(desc->support_level_label, false);
-    if (desc->support_level_label) manage(XtParent(desc->support_level_label), false);
+    vga_portk_manage(desc->support_level, false);
+    vga_portk_manage(desc->support_level_label, false);
+    if (desc->support_level_label) vga_portk_manage(XtParent(desc->support_level_label), false);
   }
   return 1;
 }

@@ -12,6 +12,7 @@
 #include "vga/frame/vgautil.h"
 #include "vga/ports/vgaptadv.h"
 #include "vga/ports/vgaptcb.h"
+#include "vga/ports/vgaportk.h"
 #include "vga/ports/vgaptdlg.h"
 #include "vga/ports/vgasdlcp.h"
 #include "vga/store/vgads.h"
@@ -53,47 +54,12 @@ const VGA_WIDGET_BINDING kWidgets[] = {
 VGA_SADVP_DESC *sadvp(VGA_DIALOG_DESC *dialog) { return vga_dialog_cast<VGA_SADVP_DESC>(dialog, VGA_UID_SADVP); }
 
 bool timers_offered() { return gvga_platform != kPlatformPlain; }
-
-void manage(Widget w, bool on) {
-  if (w == nullptr) return;
-  if (on) {
-    XtManageChild(w);
-  } else {
-    XtUnmanageChild(w);
-  }
-}
-void set_number(Widget w, NB_ULONG n) {
-  char text[16];
-  nb_sprintf(text, sizeof text, "%d", static_cast<int>(n));
-  if (w) XmTextFieldSetString(w, text);
-}
-
-Widget menu_choice(Widget option_menu) {
-  Widget choice = nullptr;
-  if (option_menu) XtVaGetValues(option_menu, XmNmenuHistory, &choice, nullptr);
-  return choice;
-}
-
-void show_choice(Widget option_menu, Widget button) {
-  if (option_menu && button) XtVaSetValues(option_menu, XmNmenuHistory, button, nullptr);
-}
-
-bool branch_node(VGA_PTDLG_DESC *pt) {
-  VGA_NODE *node = pt ? vga_ptdlg_node(pt) : nullptr;
-  return node != nullptr && VGA_NODE_DATA::node_type::get(node->node_data) == 10;
-}
-
 // A timer shown in seconds: its count times its unit in milliseconds.
 NB_ULONG seconds(const unsigned char *port_data, std::size_t unit_at, std::size_t count_at) {
   return VU16<0>::get(port_data + count_at) * VU32<0>::get(port_data + unit_at) / 1000;
 }
 
 // One numeric field: 1 with the value, 0 after its box.
-bool field(VGA_SADVP_DESC *desc, Widget w, NB_ULONG lo, NB_ULONG hi, NB_USHORT empty, NB_USHORT range,
-           const char *key, NB_ULONG *value) {
-  return vga_check_field(&desc->adv.def.common, w, lo, hi, empty, key, range, key, value) != 0;
-}
-
 void ok_cb(Widget w, XtPointer, XtPointer) {
   VGA_SADVP_DESC *desc = sadvp(vga_widget_desc(w));
   if (desc != nullptr) vga_sadvp_validate_fields(&desc->adv.def.common);
@@ -132,39 +98,27 @@ void vga_display_sdlc_port_advanced_dialog(VGA_DEF_DESC *port_def, NB_USHORT sho
   } else {
     vga_ptdlg_build_dspu_template(&desc->adv.dspu_template, nullptr, 0, 0);
     desc->adv.templates_changed = 0;
-    manage(desc->adv.ptadv_common.dspu_frame, false);
+    vga_portk_manage(desc->adv.ptadv_common.dspu_frame, false);
   }
   // 6. The smaller of the two BTU sizes, the window size and the timers
   // (their rows only on other platforms).
   desc->timers = timers_offered() ? 1 : 0;
   for (Widget w : {desc->link_conn_timer, desc->idle_timer})
-    if (w != nullptr) manage(XtParent(w), desc->timers != 0);
+    if (w != nullptr) vga_portk_manage(XtParent(w), desc->timers != 0);
   const NB_ULONG btu = VU16<data_at(kMaxBtu)>::get(desc->def_data),
                  implicit = VU16<data_at(kImplicitBtu)>::get(desc->def_data);
-  set_number(desc->btu_size, btu < implicit ? btu : implicit);
-  set_number(desc->window_size, desc->def_data[data_at(kWindow)]);
+  vga_ptadv_set_number(desc->btu_size, btu < implicit ? btu : implicit);
+  vga_ptadv_set_number(desc->window_size, desc->def_data[data_at(kWindow)]);
   if (desc->timers) {
-    set_number(desc->link_conn_timer, seconds(desc->specific_data, kConnUnit, kConn));
-    set_number(desc->idle_timer, seconds(desc->specific_data, kIdleUnit, kIdle));
+    vga_ptadv_set_number(desc->link_conn_timer, seconds(desc->specific_data, kConnUnit, kConn));
+    vga_ptadv_set_number(desc->idle_timer, seconds(desc->specific_data, kIdleUnit, kIdle));
   }
   // 7. The implicit link type of a branch network node.
-  const bool branch = branch_node(pt);
-  manage(desc->implicit_link_label, branch);
-  manage(desc->implicit_link_menu, branch);
-  if (desc->implicit_link_label) manage(XtParent(desc->implicit_link_label), branch);  // its row takes no room
-  if (branch) {
-    const NB_UCHAR type = desc->def_data[data_at(kImplicitLink)];
-    if (type == 0) {
-      show_choice(desc->implicit_link_menu, desc->implicit_link_down);
-    } else if (type == 1) {
-      show_choice(desc->implicit_link_menu, desc->implicit_link_up);
-    } else {
-      V0_ASSERT(FALSE);
-    }
-  }
+  vga_ptadv_show_implicit_link(pt, desc->implicit_link_label, desc->implicit_link_menu, desc->implicit_link_up,
+                               desc->implicit_link_down, desc->def_data[data_at(kImplicitLink)], 0);
   // 8. Constant RTS, as the port's line flags say.
   XmToggleButtonSetState(desc->constant_rts, (desc->specific_data[kPortFlags] & kRts) ? True : False, False);
-  manage(desc->constant_rts, show_rts && desc->timers);
+  vga_portk_manage(desc->constant_rts, show_rts && desc->timers);
   // 9. Read-only with its port dialog; the focus to the BTU field.
   if (port_def->active_at_open) {
     vga_dialog_disallow_edit(&def->common, nullptr, vga_sadvp_ok);
@@ -189,32 +143,24 @@ NB_USHORT vga_sadvp_validate_fields(VGA_DIALOG_DESC *dialog) {
   std::memcpy(specific, desc->specific_data, sizeof specific);
   // 2. The maximum BTU size, into both BTU fields.
   NB_ULONG value = 0;
-  if (!field(desc, desc->btu_size, 265, 4105, VMSG(346), VMSG(337), "badbtusize", &value)) return 0;
+  if (!vga_ptadv_field(&desc->adv.def.common, desc->btu_size, 265, 4105, VMSG(346), VMSG(337), "badbtusize", &value)) return 0;
   VU16<data_at(kMaxBtu)>::set(def_data, static_cast<NB_USHORT>(value));
   VU16<data_at(kImplicitBtu)>::set(def_data, static_cast<NB_USHORT>(value));
   // 3. The I-frame window size.
-  if (!field(desc, desc->window_size, 1, 127, VMSG(1134), VMSG(1130), "sadvp", &value)) return 0;
+  if (!vga_ptadv_field(&desc->adv.def.common, desc->window_size, 1, 127, VMSG(1134), VMSG(1130), "sadvp", &value)) return 0;
   def_data[data_at(kWindow)] = static_cast<NB_UCHAR>(value);
   // 4. The timers of other platforms, in seconds with a unit of 1000 ms.
   if (desc->timers) {
-    if (!field(desc, desc->link_conn_timer, 1, 65535, VMSG(1133), VMSG(1129), "sadvp", &value)) return 0;
+    if (!vga_ptadv_field(&desc->adv.def.common, desc->link_conn_timer, 1, 65535, VMSG(1133), VMSG(1129), "sadvp", &value)) return 0;
     VU16<kConn>::set(specific, static_cast<NB_USHORT>(value));
     VU32<kConnUnit>::set(specific, 1000);
-    if (!field(desc, desc->idle_timer, 1, 65535, VMSG(1131), VMSG(1128), "sadvp", &value)) return 0;
+    if (!vga_ptadv_field(&desc->adv.def.common, desc->idle_timer, 1, 65535, VMSG(1131), VMSG(1128), "sadvp", &value)) return 0;
     VU16<kIdle>::set(specific, static_cast<NB_USHORT>(value));
     VU32<kIdleUnit>::set(specific, 1000);
   }
   // 5. The implicit link type of a branch network node.
-  if (branch_node(pt)) {
-    Widget choice = menu_choice(desc->implicit_link_menu);
-    if (choice == desc->implicit_link_down) {
-      def_data[data_at(kImplicitLink)] = 0;
-    } else if (choice == desc->implicit_link_up) {
-      def_data[data_at(kImplicitLink)] = 1;
-    } else {
-      V0_ASSERT(FALSE);
-    }
-  }
+  vga_ptadv_read_implicit_link(pt, desc->implicit_link_menu, desc->implicit_link_up, desc->implicit_link_down,
+                               &def_data[data_at(kImplicitLink)], 0);
   // 6. Constant RTS into both line-flag bytes (a hidden toggle keeps the
   // state it was given at opening).
   const bool rts = XmToggleButtonGetState(desc->constant_rts) != 0;
