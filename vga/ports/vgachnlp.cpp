@@ -53,14 +53,7 @@ VGA_CHNLP_DESC *chnlp_of(VGA_DEF_DESC *def) {
 // ---------------------------------------------------------------- the checks
 // The checks of the define in their order, building the DEFINE_PORT block.
 VGA_PORTK_RESULT prepare(VGA_PTDLG_DESC *pt, VGA_PTDLG_STEP *step, NB_USHORT) {
-  VGA_NODE *node = vga_ptdlg_node(pt);
-  if (node == nullptr) return VGA_PORTK_REFUSED;
-  if (!vga_ptdlg_check_existing_dlc(pt, step)) return VGA_PORTK_REFUSED;
-  if (!vga_portk_new_block(step, kBlockSize)) return VGA_PORTK_NO_MEMORY;
-  vga_portk_copy_define_data(pt, step);
-  if (!vga_ptdlg_fill_vcb(pt, step)) return vga_portk_drop_block(step);
-  vga_portk_len_node(node, step->block);
-  return VGA_PORTK_PREPARED;
+  return vga_portk_prepare_common(pt, step, kBlockSize);
 }
 
 // The channel data of the block, once the framework's steps are done.

@@ -387,3 +387,18 @@ void vga_portk_copy_define_data(VGA_PTDLG_DESC *pt, VGA_PTDLG_STEP *step) {
 void vga_portk_len_node(const VGA_NODE *node, unsigned char *block) {
   if (VGA_NODE_DATA::node_type::get(node->node_data) == 1) block[kImplicitCpCp] = 0;
 }
+
+VGA_PORTK_RESULT vga_portk_prepare_common(VGA_PTDLG_DESC *pt, VGA_PTDLG_STEP *step, std::size_t size) {
+  VGA_NODE *node = vga_ptdlg_node(pt);
+  if (node == nullptr) return VGA_PORTK_REFUSED;
+  // The adapter and its DLC.
+  if (!vga_ptdlg_check_existing_dlc(pt, step)) return VGA_PORTK_REFUSED;
+  // The block, from the define data.
+  if (!vga_portk_new_block(step, size)) return VGA_PORTK_NO_MEMORY;
+  vga_portk_copy_define_data(pt, step);
+  // The common fields.
+  if (!vga_ptdlg_fill_vcb(pt, step)) return vga_portk_drop_block(step);
+  // A LEN node.
+  vga_portk_len_node(node, step->block);
+  return VGA_PORTK_PREPARED;
+}

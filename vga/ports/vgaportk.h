@@ -190,6 +190,10 @@ NB_USHORT vga_portk_new_block(VGA_PTDLG_STEP *step, std::size_t size);
 void vga_portk_copy_define_data(VGA_PTDLG_DESC *pt, VGA_PTDLG_STEP *step);
 // A LEN node's port offers no implicit CP-CP sessions (offset 692).
 void vga_portk_len_node(const VGA_NODE *node, unsigned char *block);
+// The checks of a family that adds none of its own (channel, X.25), in
+// their order: the node, the adapter and its DLC, the block of size bytes
+// with the define data, the common fields, a LEN node's CP-CP sessions.
+VGA_PORTK_RESULT vga_portk_prepare_common(VGA_PTDLG_DESC *pt, VGA_PTDLG_STEP *step, std::size_t size);
 
 // The open request of a port family (the node window's open table): its
 // display procedure with the request's node, port, copy flag and card row.
