@@ -1,16 +1,24 @@
 // Shared by the port and link station dialogs' tests: blocks built and read
 // by hand at literal offsets (never through the program's layouts), the
-// check of a whole block against a list of fields, and the card row of an
-// implementation type.
+// check of a whole block against a list of fields, the card row of an
+// implementation type, and the fixture part of the tests that drive the
+// dialogs in the running program over the sample domain.
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include <Xm/Xm.h>
+
 #include <cstddef>
 #include <initializer_list>
+#include <string>
 #include <vector>
 
 #include "platform/base/nbtypes.h"
+#include "platform/nof/nofsim.h"
+#include "tests/harness/appfixture.h"
+#include "tests/harness/apptest.h"
+#include "vga/frame/vgadlg.h"
 #include "vga/frame/vgafrm.h"
 #include "vga/ports/vgaptdlg.h"
 
@@ -81,5 +89,38 @@ inline NB_ULONG card_row_of(NB_USHORT impl_type, const char *what) {
   ADD_FAILURE() << "no " << what << " card row";
   return 0;
 }
+
+// The running program's part the port dialogs' tests share: the sample's
+// central node and its ports by name, the open dialogs of a row and their
+// widgets by role, a press that settles, and the blocks the node received.
+class PortDialogs : public RunningProgram {
+ protected:
+  static VGA_NODE *central() { return node_named("central"); }
+  static VGA_PORT *port(const std::string &name) {
+    Bytes key = ascii(name.c_str(), 8);
+    return static_cast<VGA_PORT *>(ntl_avl_find(&central()->port_tree, key.data()));
+  }
+  static VGA_DIALOG_DESC *dialog(NB_USHORT id) {
+    std::vector<VGA_DIALOG_DESC *> open = displayed_dialogs(id);
+    return open.empty() ? nullptr : open.back();
+  }
+  static Widget field(NB_USHORT id, const char *uid, const char *role) {
+    VGA_DIALOG_DESC *d = dialog(id);
+    if (d == nullptr) return nullptr;
+    std::string name = std::string("*") + uid + role;
+    return XtNameToWidget(d->main_widget, name.c_str());
+  }
+  static void press(Widget w) {
+    ASSERT_NE(w, nullptr);
+    app_press(w);
+    app_settle();
+  }
+  static std::vector<Bytes> blocks(NB_USHORT opcode) {
+    std::vector<Bytes> out;
+    for (const nofsim::Received &r : nofsim::received())
+      if (r.opcode == opcode) out.push_back(r.block);
+    return out;
+  }
+};
 
 }  // namespace port_blocks

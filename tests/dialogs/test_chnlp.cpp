@@ -43,7 +43,7 @@ NB_ULONG mpc_card_row() { return card_row_of(18, "MPC"); }
 
 std::string title_of(VGA_DIALOG_DESC *d) { return d ? app_title(app_shell_of(d->main_widget)) : ""; }
 
-class ChannelDialogs : public RunningProgram {
+class ChannelDialogs : public PortDialogs {
  protected:
   static void SetUpTestSuite() { start({}, copy_domain("chnlp-src-" + std::to_string(::getpid()), "")); }
   void SetUp() override {
@@ -61,21 +61,6 @@ class ChannelDialogs : public RunningProgram {
     RunningProgram::TearDown();
   }
 
-  static VGA_NODE *central() { return node_named("central"); }
-  static VGA_PORT *port(const std::string &name) {
-    Bytes key = ascii(name.c_str(), 8);
-    return static_cast<VGA_PORT *>(ntl_avl_find(&central()->port_tree, key.data()));
-  }
-  static VGA_DIALOG_DESC *dialog(NB_USHORT id) {
-    std::vector<VGA_DIALOG_DESC *> open = displayed_dialogs(id);
-    return open.empty() ? nullptr : open.back();
-  }
-  static Widget field(NB_USHORT id, const char *uid, const char *role) {
-    VGA_DIALOG_DESC *d = dialog(id);
-    if (d == nullptr) return nullptr;
-    std::string name = std::string("*") + uid + role;
-    return XtNameToWidget(d->main_widget, name.c_str());
-  }
   static Widget pt(const char *role) { return field(VGA_UID_CHNLP, "chnlp", role); }
   static Widget padv(const char *role) { return field(VGA_UID_CADVP, "cadvp", role); }
   static Widget ls(const char *role) { return field(VGA_UID_CHNLL, "chnll", role); }
@@ -84,17 +69,6 @@ class ChannelDialogs : public RunningProgram {
     ASSERT_NE(w, nullptr);
     XmTextFieldSetString(w, const_cast<char *>(""));
     app_type(w, text);
-  }
-  static void press(Widget w) {
-    ASSERT_NE(w, nullptr);
-    app_press(w);
-    app_settle();
-  }
-  static std::vector<Bytes> blocks(NB_USHORT opcode) {
-    std::vector<Bytes> out;
-    for (const nofsim::Received &r : nofsim::received())
-      if (r.opcode == opcode) out.push_back(r.block);
-    return out;
   }
   static std::vector<NB_USHORT> defines() {
     std::vector<NB_USHORT> out;

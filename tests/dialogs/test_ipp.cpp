@@ -47,7 +47,7 @@ std::string host_of(std::size_t n) {
   return s;
 }
 
-class IpDialogs : public RunningProgram {
+class IpDialogs : public PortDialogs {
  protected:
   static void SetUpTestSuite() {
     start({}, copy_domain("ipp-src-" + std::to_string(::getpid()), ""));
@@ -72,21 +72,6 @@ class IpDialogs : public RunningProgram {
     RunningProgram::TearDown();
   }
 
-  static VGA_NODE *central() { return node_named("central"); }
-  static VGA_PORT *port(const std::string &name) {
-    Bytes key = ascii(name.c_str(), 8);
-    return static_cast<VGA_PORT *>(ntl_avl_find(&central()->port_tree, key.data()));
-  }
-  static VGA_DIALOG_DESC *dialog(NB_USHORT id) {
-    std::vector<VGA_DIALOG_DESC *> open = displayed_dialogs(id);
-    return open.empty() ? nullptr : open.back();
-  }
-  static Widget field(NB_USHORT id, const char *uid, const char *role) {
-    VGA_DIALOG_DESC *d = dialog(id);
-    if (d == nullptr) return nullptr;
-    std::string name = std::string("*") + uid + role;
-    return XtNameToWidget(d->main_widget, name.c_str());
-  }
   static Widget pf(const char *role) { return field(VGA_UID_IPP, "ipp", role); }
   static Widget lf(const char *role) { return field(VGA_UID_IPL, "ipl", role); }
   static Widget apf(const char *role) { return field(VGA_UID_IADVP, "iadvp", role); }
@@ -95,17 +80,6 @@ class IpDialogs : public RunningProgram {
     ASSERT_NE(w, nullptr);
     XmTextFieldSetString(w, const_cast<char *>(""));
     if (!text.empty()) XmTextFieldSetString(w, const_cast<char *>(text.c_str()));
-  }
-  static void press(Widget w) {
-    ASSERT_NE(w, nullptr);
-    app_press(w);
-    app_settle();
-  }
-  static std::vector<Bytes> blocks(NB_USHORT opcode) {
-    std::vector<Bytes> out;
-    for (const nofsim::Received &r : nofsim::received())
-      if (r.opcode == opcode) out.push_back(r.block);
-    return out;
   }
   static std::vector<NB_USHORT> sequence() {
     std::vector<NB_USHORT> out;

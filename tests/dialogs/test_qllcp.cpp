@@ -36,7 +36,7 @@ constexpr NB_USHORT kDefinePort = 0x2041, kDefineDlc = 0x2039, kDefineLs = 0x204
 
 NB_ULONG x25_card_row() { return card_row_of(15, "X.25"); }
 
-class X25Dialogs : public RunningProgram {
+class X25Dialogs : public PortDialogs {
  protected:
   static void SetUpTestSuite() { start({}, copy_domain("qllcp-src-" + std::to_string(::getpid()), "")); }
   void SetUp() override {
@@ -54,36 +54,10 @@ class X25Dialogs : public RunningProgram {
     RunningProgram::TearDown();
   }
 
-  static VGA_NODE *central() { return node_named("central"); }
-  static VGA_PORT *port(const char *name) {
-    Bytes key = ascii(name, 8);
-    return static_cast<VGA_PORT *>(ntl_avl_find(&central()->port_tree, key.data()));
-  }
-  static VGA_DIALOG_DESC *dialog(NB_USHORT id) {
-    std::vector<VGA_DIALOG_DESC *> open = displayed_dialogs(id);
-    return open.empty() ? nullptr : open.back();
-  }
-  static Widget field(NB_USHORT id, const char *uid, const char *role) {
-    VGA_DIALOG_DESC *d = dialog(id);
-    if (d == nullptr) return nullptr;
-    std::string name = std::string("*") + uid + role;
-    return XtNameToWidget(d->main_widget, name.c_str());
-  }
   static void set(Widget w, const char *text) {
     ASSERT_NE(w, nullptr);
     XmTextFieldSetString(w, const_cast<char *>(""));
     app_type(w, text);
-  }
-  static void press(Widget w) {
-    ASSERT_NE(w, nullptr);
-    app_press(w);
-    app_settle();
-  }
-  static std::vector<Bytes> blocks(NB_USHORT opcode) {
-    std::vector<Bytes> out;
-    for (const nofsim::Received &r : nofsim::received())
-      if (r.opcode == opcode) out.push_back(r.block);
-    return out;
   }
   static std::vector<NB_USHORT> defines() {
     std::vector<NB_USHORT> out;
