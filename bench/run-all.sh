@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # The benchmarks in one command: builds an optimised build/bench, generates a
 # domain of about 10,000 and one of about 100,000 LU records and prints one
-# table of goal, figure, baseline, ratio and whether the goal is met.
+# table of goal, figure, baseline, ratio and whether the goal is met; then
+# the outline viewer against XmList (bench/viewer_bench.cpp) in a table of
+# its own.
 #
 #   bench/run-all.sh [--quick] [--repeat R] [--report] [--no-callgrind]
 #
@@ -50,6 +52,12 @@ for r in $(seq 1 "$repeat"); do
   for size in 10k 100k; do
     $b/bench/store_bench "$work/d$size" --repeat 1 > "$work/$size.$r.txt"
   done
+done
+
+# The outline viewer against XmList: one viewer_bench process a repetition,
+# under an X server of its own (a free display), both sides in that process.
+for r in $(seq 1 "$repeat"); do
+  tests/harness/with-xvfb.sh 89 $b/bench/viewer_bench --repeat 1 1000 100000 > "$work/viewer.$r.txt"
 done
 
 if [ "$callgrind" = 1 ] && command -v valgrind >/dev/null; then
@@ -130,8 +138,65 @@ awk -v repeat="$repeat" '
              v[size, 1, "recorded_answers"], v[size, 1, "answers_digest"], same ? "" : " (DIFFERS between runs)"
       if (!same) missed = 1
     }
-    print "Not measured by this command yet: the viewer against XmList, start-up."
+    print "Not measured by this command yet: start-up."
     exit missed
   }' "$work"/10k.*.txt "$work"/100k.*.txt || status=$?
+
+# The viewer's rows: each ratio is taken in one process (the viewer and the
+# XmList, or two figures of the viewer, measured side by side), the median of
+# the repetitions with their spread.  Times are the CPU time of the benchmark
+# and the X server together.  Every row counts.
+uptime_now=$(uptime | sed 's/.*load average: //')
+awk -v repeat="$repeat" -v load="$uptime_now" '
+  $1 !~ /^#/ {
+    split(FILENAME, p, "/"); split(p[length(p)], q, ".")
+    v[q[2], $1] = $2
+  }
+  function summary(x,   i, j, t, n) {
+    n = repeat
+    for (i = 1; i <= n; ++i) for (j = i + 1; j <= n; ++j) if (x[j] < x[i]) { t = x[i]; x[i] = x[j]; x[j] = t }
+    lo = x[1]; hi = x[n]
+    med = n % 2 ? x[(n + 1) / 2] : (x[n / 2] + x[n / 2 + 1]) / 2
+  }
+  function mid(name,   i, y) { for (i = 1; i <= repeat; ++i) y[i] = v[i, name]; summary(y); return med }
+  # figure / baseline <= limit, from the names of the two figures.
+  function row(goal, figure, baseline, limit, unit,   i, x, f, b) {
+    for (i = 1; i <= repeat; ++i) {
+      if (!((i, figure) in v) || !((i, baseline) in v) || v[i, baseline] <= 0) { absent = 1; return }
+      x[i] = v[i, figure] / v[i, baseline]
+    }
+    f = mid(figure); b = mid(baseline)
+    summary(x)
+    met = med <= limit
+    if (!met) missed = 1
+    printf "%-52s %12s %12s %7.2f  %-15s %s\n", goal, sprintf(unit, f), sprintf(unit, b), med,
+           sprintf("%.2f-%.2f", lo, hi), met ? "met" : "MISSED"
+  }
+  END {
+    printf "%-52s %12s %12s %7s  %-15s %s\n", "viewer goal (CPU, viewer + X server)", "figure", "baseline", "ratio",
+           "spread", ""
+    row("viewer page redraw at top <= XmList, 100k", "viewer_redraw_top_ms_100k", "xmlist_redraw_top_ms_100k", 1, "%.3f ms")
+    row("viewer page redraw in middle <= XmList, 100k", "viewer_redraw_middle_ms_100k", "xmlist_redraw_middle_ms_100k", 1,
+        "%.3f ms")
+    row("viewer page redraw at bottom <= XmList, 100k", "viewer_redraw_bottom_ms_100k", "xmlist_redraw_bottom_ms_100k", 1,
+        "%.3f ms")
+    row("viewer page scroll, trough click <= XmList, 100k", "viewer_page_click_ms_100k", "xmlist_page_click_ms_100k", 1,
+        "%.3f ms")
+    row("viewer scroll, slider drag step <= XmList, 100k", "viewer_drag_step_ms_100k", "xmlist_drag_step_ms_100k", 1,
+        "%.3f ms")
+    row("viewer top insert <= redraw of lines moved, 1k", "viewer_top_insert_ms_1k", "viewer_redraw_top_ms_1k", 1, "%.3f ms")
+    row("viewer top insert <= redraw of lines moved, 100k", "viewer_top_insert_ms_100k", "viewer_redraw_top_ms_100k", 1,
+        "%.3f ms")
+    if (absent) { print "viewer: figures missing from the benchmark output"; missed = 1 }
+    printf "viewer at 1k against XmList (not goals): redraw top %.2f, middle %.2f, bottom %.2f, trough click %.2f, drag step %.2f\n",
+           mid("viewer_redraw_top_ms_1k") / mid("xmlist_redraw_top_ms_1k"),
+           mid("viewer_redraw_middle_ms_1k") / mid("xmlist_redraw_middle_ms_1k"),
+           mid("viewer_redraw_bottom_ms_1k") / mid("xmlist_redraw_bottom_ms_1k"),
+           mid("viewer_page_click_ms_1k") / mid("xmlist_page_click_ms_1k"),
+           mid("viewer_drag_step_ms_1k") / mid("xmlist_drag_step_ms_1k")
+    printf "viewer append per line %.3f us (XmList one by one %.3f us, XmListAddItems %.3f us) at 100k; load %s\n",
+           mid("viewer_append_us_100k"), mid("xmlist_append_us_100k"), mid("xmlist_add_all_us_100k"), load
+    exit missed
+  }' "$work"/viewer.*.txt || status=$?
 if [ "$report" = 1 ]; then exit 0; fi
 exit $status
