@@ -169,7 +169,7 @@ void test_buttons(VGA_DIALOG_DESC *) { push({ViewerOp::Buttons}); }
 const VGA_VIEWER_SURFACE g_recording_surface = {
     rec_realized, rec_clear, rec_fill, rec_icon, rec_text, rec_line, rec_rectangle, rec_text_width, fake_gc,
     rec_show_bar, rec_hide_bar, rec_bar_value, rec_bar_increment, rec_add_timer, rec_remove_timer,
-    rec_query_pointer,
+    rec_query_pointer, nullptr,  // texts: each piece is recorded as a text
 };
 
 std::string describe(const ViewerOp &op) {

@@ -453,11 +453,18 @@ TEST_F(ViewerModel, PositionsStayRightUnderRandomFilingWhetherDisplayedOrNot) {
   auto pick = [&](const std::vector<TestRecord *> &v) -> TestRecord * {
     return v.empty() ? nullptr : v[rng() % v.size()];
   };
-  for (int phase = 0; phase < 2; ++phase) {
-    if (phase == 1) {
+  // Undisplayed, displayed, undisplayed again after lines were put at the
+  // top of the displayed list and the top lines deleted (which move the
+  // top level's base instead of the lines), displayed again.
+  bool base_moved = false;
+  for (int phase = 0; phase < 4; ++phase) {
+    const bool shown = phase % 2 == 1;
+    if (shown) {
       display(300, 10 * h);
       const NB_ULONG total = check_level(&root_, &root_.tree, "on display");
       EXPECT_EQ(root_.total_height, total > 10 * h ? total + h : total);
+    } else if (phase > 0) {
+      vga_viewer_detach(&root_);
     }
     for (int step = 0; step < 600; ++step) {
       const unsigned what = rng() % 10;
@@ -497,13 +504,15 @@ TEST_F(ViewerModel, PositionsStayRightUnderRandomFilingWhetherDisplayedOrNot) {
         }
         EXPECT_EQ(y, total) << where;
         EXPECT_EQ(vga_find_viewer(&root_, total), nullptr) << where;
-        if (phase == 1) {
+        if (shown) {
           EXPECT_EQ(root_.total_height, root_.v_scroll_shown ? total + h : total) << where;
         }
       }
+      base_moved |= root_.top_base != 0;
     }
   }
-  EXPECT_GT(made, 500);
+  EXPECT_TRUE(base_moved) << "no line was put at the top of the displayed list";
+  EXPECT_GT(made, 1000);
 }
 
 // ---------------------------------------------------------------- set view

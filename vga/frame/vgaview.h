@@ -142,7 +142,7 @@ extern const VGA_VIEWER_DESC *gvga_viewer_types;
 // ---------------------------------------------------------------- records
 struct VGA_VIEWER_ITEM {
   NTL_AVL_NODE leaf;         // in the parent's child tree or the root's tree
-  NB_ULONG y_offset;         // within its level (top level: the list position)
+  NB_ULONG y_offset;         // within its level (top level: the list position plus the root's top_base)
   NB_ULONG height;           // one line, plus the children while expanded
   NB_UCHAR type;             // row of gvga_viewer_desc
   NB_USHORT expanded;
@@ -186,6 +186,11 @@ struct VGA_VIEWER_ROOT {
   // position), so filing many lines into the middle of a long list is not
   // quadratic.  The trees are then kept in order by position, not by key.
   NB_USHORT positions_stale;
+  // The y_offset of list position 0 at the top level (modulo 2^32: the
+  // trees compare positions by their difference).  A line inserted at the
+  // top or the top line deleted moves this base instead of every line
+  // below, so that changing the top of a long displayed list does not walk it.
+  NB_ULONG top_base;
 };
 
 // Placeholder records (the node's placeholder ports and its stand-in remote
@@ -197,6 +202,13 @@ extern NB_USHORT (*gvga_viewer_is_placeholder)(const VGA_VIEWER_ITEM *item);
 enum VGA_VIEWER_GC : NB_USHORT { VGA_VIEWER_GC_NORMAL, VGA_VIEWER_GC_INVERTED, VGA_VIEWER_GC_OUTLINE };
 // An X toolkit timer procedure (XtTimerCallbackProc).
 typedef void (*VGA_VIEWER_TIMER_PROC)(void *client_data, unsigned long *id);
+
+// One piece of a line's text, drawn from x (window coordinates).
+struct VGA_VIEWER_TEXT_PIECE {
+  int x;
+  const char *text;
+  int length;
+};
 
 // Everything the viewer does to the screen and the toolkit.  Coordinates are
 // window coordinates of the root's drawn button.
@@ -221,6 +233,9 @@ struct VGA_VIEWER_SURFACE {
   void (*remove_timer)(unsigned long id);
   // The pointer in window coordinates; 0 when it is on another screen.
   NB_USHORT (*query_pointer)(VGA_VIEWER_ROOT *root, int *x, int *y);
+  // The pieces of one line's text on one baseline, from the left, drawn as
+  // text would draw each; null: the viewer calls text for each piece.
+  void (*texts)(VGA_VIEWER_ROOT *root, VGA_VIEWER_GC gc, int y, const VGA_VIEWER_TEXT_PIECE *pieces, int count);
 };
 
 extern const VGA_VIEWER_SURFACE gvga_viewer_xlib_surface;

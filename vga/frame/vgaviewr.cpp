@@ -10,9 +10,12 @@
 #include <algorithm>
 #include <climits>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
+
+#include <langinfo.h>
 
 #include "platform/base/nba.h"
 #include "vga/frame/vgafrmx.h"
@@ -93,6 +96,14 @@ int bytes_for_chars(const char *s, int length, long n) {
   std::mbstate_t state{};
   int pos = 0;
   long chars = 0;
+  // In UTF-8 a byte below 0x80 is a character of its own: the ASCII head of
+  // the text is counted without the converter.
+  if (std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0) {
+    while (pos < length && chars < n && static_cast<unsigned char>(s[pos]) < 0x80) {
+      ++pos;
+      ++chars;
+    }
+  }
   while (pos < length && chars < n) {
     std::size_t k = std::mbrlen(s + pos, static_cast<std::size_t>(length - pos), &state);
     if (k == static_cast<std::size_t>(-1) || k == static_cast<std::size_t>(-2) || k == 0) {
@@ -147,7 +158,12 @@ void shuffle(VGA_VIEWER_ROOT *root, VGA_VIEWER_ITEM *from, VGA_VIEWER_ITEM *pare
   VGA_VIEWER_ITEM *level = parent;
   for (;;) {
     if (!lazy) {
-      for (VGA_VIEWER_ITEM *s = from; s; s = sibling_below(s)) s->y_offset += static_cast<NB_ULONG>(delta);
+      if (level == nullptr && root && from && from == top_most(&root->tree)) {
+        // Every line of the top level moves: its base moves instead.
+        root->top_base -= static_cast<NB_ULONG>(delta);
+      } else {
+        for (VGA_VIEWER_ITEM *s = from; s; s = sibling_below(s)) s->y_offset += static_cast<NB_ULONG>(delta);
+      }
     } else if (from) {
       root->positions_stale = 1;
     }
@@ -161,13 +177,14 @@ void shuffle(VGA_VIEWER_ROOT *root, VGA_VIEWER_ITEM *from, VGA_VIEWER_ITEM *pare
   if (root && root->displayed) set_total(root, root->total_height + static_cast<NB_ULONG>(delta), paint);
 }
 
-// Packs the lines of one level from the top, and the levels under them.
-void pack_level(NTL_AVL_TREE *tree) {
-  NB_ULONG k = 0;
+// Packs the lines of one level from the top (the first at start), and the
+// levels under them.
+void pack_level(NTL_AVL_TREE *tree, NB_ULONG start) {
+  NB_ULONG k = start;
   for (VGA_VIEWER_ITEM *c = top_most(tree); c; c = sibling_below(c)) {
     c->y_offset = k;
     k += c->height;
-    if (c->child_count > 0) pack_level(&c->child_tree);
+    if (c->child_count > 0) pack_level(&c->child_tree, 0);
   }
 }
 
@@ -248,13 +265,13 @@ void release_children(VGA_VIEWER_ROOT *root, VGA_VIEWER_ITEM *item) {
 void vga_viewer_refresh_positions(VGA_VIEWER_ROOT *root) {
   if (root == nullptr || !root->positions_stale) return;
   root->positions_stale = 0;
-  pack_level(&root->tree);
+  pack_level(&root->tree, root->top_base);
 }
 
 NB_ULONG vga_viewer_ypos(VGA_VIEWER_ROOT *root, VGA_VIEWER_ITEM *item) {
   if (item == nullptr) return 0;
   vga_viewer_refresh_positions(root);
-  return item->y_offset;
+  return item->parent == nullptr && root ? item->y_offset - root->top_base : item->y_offset;
 }
 
 NB_LONG vga_viewer_compare_ypos(const void *a, const void *b) {
@@ -332,6 +349,8 @@ void vga_create_viewer(VGA_VIEWER_ROOT *root, VGA_VIEWER_ITEM *item, NB_UCHAR ty
   NTL_AVL_TREE *tree = level_tree(root, parent);
   VGA_VIEWER_ITEM *from = after ? sibling_below(after) : top_most(tree);
   shuffle(root, from, parent, static_cast<NB_LONG>(h), true);
+  // At the top of the top level the position is the base (moved by the shuffle).
+  if (after == nullptr && parent == nullptr) item->y_offset = root->top_base;
   // Filed by place (directly below after, or at the top), not by comparing
   // positions: while the list's positions are stale its keys are not in order.
   if (!ntl_avl_insert_before(tree, &item->leaf, after ? &after->leaf : nullptr)) {
@@ -485,7 +504,7 @@ VGA_VIEWER_ITEM *vga_find_viewer(VGA_VIEWER_ROOT *root, NB_ULONG y) {
   if (root == nullptr) return nullptr;
   vga_viewer_refresh_positions(root);
   const NB_ULONG h = line_h();
-  NB_ULONG k = y + 1;
+  NB_ULONG k = y + 1 + root->top_base;
   NTL_AVL_TREE *tree = &root->tree;
   for (;;) {
     VGA_VIEWER_ITEM *item = static_cast<VGA_VIEWER_ITEM *>(ntl_avl_find_next(tree, &k));
@@ -503,7 +522,7 @@ NB_ULONG vga_viewer_get_screen_pos(VGA_VIEWER_ROOT *root, VGA_VIEWER_ITEM *item)
   const NB_ULONG h = line_h();
   NB_ULONG pos = 0;
   for (VGA_VIEWER_ITEM *p = item; p; p = p->parent) pos += p->y_offset + h;
-  return pos - h;
+  return pos - h - (root ? root->top_base : 0);
 }
 
 VGA_VIEWER_ITEM *vga_viewer_get_next_item(VGA_VIEWER_ROOT *, VGA_VIEWER_ITEM *item) {
@@ -570,7 +589,7 @@ void vga_viewer_attach(VGA_VIEWER_ROOT *root, VGA_VIEWER_WIDGET draw_widget, VGA
   // Siblings are packed: the bottom-most item ends the list.
   vga_viewer_refresh_positions(root);
   VGA_VIEWER_ITEM *bottom = bottom_most(&root->tree);
-  NB_ULONG total = bottom ? bottom->y_offset + bottom->height : 0;
+  NB_ULONG total = bottom ? bottom->y_offset - root->top_base + bottom->height : 0;
   if (total > height) {
     total += h;
     root->v_scroll_shown = 1;
@@ -688,7 +707,20 @@ void vga_draw_viewer(VGA_VIEWER_ROOT *root, NB_ULONG y, VGA_VIEWER_ITEM *item) {
   const int text_len = build_text(desc, item->data, text);
   note_width(root, x + static_cast<long>(root->scroll_x) + vga_viewer_text_width(text));
 
+  // The pieces between the tab stops go to the surface together.
   const int baseline = w + gvga_viewer_text_y;
+  constexpr int kPieces = 32;
+  VGA_VIEWER_TEXT_PIECE pieces[kPieces];
+  int count = 0;
+  auto flush = [&]() {
+    if (count == 0) return;
+    if (s->texts) {
+      s->texts(root, gc, baseline, pieces, count);
+    } else {
+      for (int i = 0; i < count; ++i) s->text(root, gc, pieces[i].x, baseline, pieces[i].text, pieces[i].length);
+    }
+    count = 0;
+  };
   const char *p = text;
   const char *end = text + text_len;
   long c = 0;
@@ -696,10 +728,14 @@ void vga_draw_viewer(VGA_VIEWER_ROOT *root, NB_ULONG y, VGA_VIEWER_ITEM *item) {
     Segment seg = next_segment(p, end);
     int length = seg.length;
     if (seg.stop) length = seg.column > c ? bytes_for_chars(seg.text, seg.length, seg.column - c) : 0;
-    if (length > 0) s->text(root, gc, static_cast<int>(x + c * char_w()), baseline, seg.text, length);
+    if (length > 0) {
+      if (count == kPieces) flush();
+      pieces[count++] = VGA_VIEWER_TEXT_PIECE{static_cast<int>(x + c * char_w()), seg.text, length};
+    }
     if (!seg.stop) break;
     c = seg.column;
   }
+  flush();
 
   if (desc.decor_cb) desc.decor_cb(item->data, root->draw_widget, static_cast<int>(x), w, s->gc(gc));
   if (item == root->outline_viewer) s->rectangle(root, VGA_VIEWER_GC_OUTLINE, 0, w, root->width - 1, h - 1);
@@ -1135,17 +1171,167 @@ void x_icon(VGA_VIEWER_ROOT *root, VGA_VIEWER_GC gc, NB_USHORT inverted, int ind
   if (index < 0 || index >= VGA_NUM_PIXMAPS || width <= 0 || height <= 0 || x_gc(gc) == nullptr) return;
   const Pixmap pixmap = inverted ? gvga_inverted_pixmaps[index] : gvga_pixmaps[index];
   if (pixmap == 0) return;
-  XCopyArea(display_of(root), pixmap, window_of(root), x_gc(gc), 0, 0, static_cast<unsigned>(width),
-            static_cast<unsigned>(height), x, y);
+  // The viewer's contexts copy only from pixmaps, where nothing is ever
+  // left uncopied: the NoExpose event the server would send back for each
+  // icon is switched off (once; the setting stays in the context).
+  Display *dpy = display_of(root);
+  GC context = x_gc(gc);
+  XGCValues values;
+  if (XGetGCValues(dpy, context, GCGraphicsExposures, &values) && values.graphics_exposures) {
+    XSetGraphicsExposures(dpy, context, False);
+  }
+  XCopyArea(dpy, pixmap, window_of(root), context, 0, 0, static_cast<unsigned>(width), static_cast<unsigned>(height),
+            x, y);
+}
+
+// The font the viewer's font set draws printable ASCII text with, when one
+// font of the set draws all of it exactly as the set does; null otherwise.
+// Checked once per font set: printable ASCII is drawn through the set and
+// through the font it left in the graphics context, and the two pictures
+// must be the same pixel for pixel.  Such text is then drawn with one plain
+// XDrawString instead of the set's generic conversion to character sets.
+// What is kept is the font's place and name in the set's list, read again at
+// every use, so that a set freed and another made at the same address is
+// never taken for the one checked.
+struct AsciiFont {
+  XFontSet set = nullptr;
+  bool checked = false;
+  int index = -1;  // in XFontsOfFontSet, or -1: none draws like the set
+  char name[256] = "";
+};
+AsciiFont g_ascii;
+
+int check_ascii_font(Display *dpy, XFontSet set) {
+  char ascii[95];
+  for (int i = 0; i < 95; ++i) ascii[i] = static_cast<char>(0x20 + i);
+  XFontSetExtents *extents = XExtentsOfFontSet(set);
+  const int width = XmbTextEscapement(set, ascii, 95) + 16;
+  const int height = extents ? extents->max_logical_extent.height + 4 : 0;
+  const int ascent = extents ? -extents->max_logical_extent.y + 2 : 0;
+  if (width <= 16 || height <= 4 || width > 8192) return -1;
+  const Window root_window = DefaultRootWindow(dpy);
+  const unsigned depth = static_cast<unsigned>(DefaultDepth(dpy, DefaultScreen(dpy)));
+  Pixmap pixmap =
+      XCreatePixmap(dpy, root_window, static_cast<unsigned>(width), static_cast<unsigned>(2 * height), depth);
+  XGCValues values;
+  values.foreground = BlackPixel(dpy, DefaultScreen(dpy));
+  values.background = WhitePixel(dpy, DefaultScreen(dpy));
+  values.graphics_exposures = False;
+  GC gc = XCreateGC(dpy, pixmap, GCForeground | GCBackground | GCGraphicsExposures, &values);
+  XSetForeground(dpy, gc, values.background);
+  XFillRectangle(dpy, pixmap, gc, 0, 0, static_cast<unsigned>(width), static_cast<unsigned>(2 * height));
+  XSetForeground(dpy, gc, values.foreground);
+  XmbDrawString(dpy, pixmap, set, gc, 8, ascent, ascii, 95);
+  XGCValues used;
+  int index = -1;
+  XFontStruct **fonts = nullptr;
+  char **names = nullptr;
+  const int count = XFontsOfFontSet(set, &fonts, &names);
+  if (XGetGCValues(dpy, gc, GCFont, &used)) {
+    for (int i = 0; i < count && index < 0; ++i) {
+      if (fonts[i] && fonts[i]->fid == used.font && fonts[i]->min_byte1 == 0) index = i;
+    }
+  }
+  if (index >= 0) {
+    XSetFont(dpy, gc, fonts[index]->fid);
+    XDrawString(dpy, pixmap, gc, 8, height + ascent, ascii, 95);
+    XImage *image = XGetImage(dpy, pixmap, 0, 0, static_cast<unsigned>(width), static_cast<unsigned>(2 * height),
+                              AllPlanes, ZPixmap);
+    bool same = image != nullptr;
+    bool ink = false;  // a set that drew nothing proves nothing
+    for (int y = 0; same && y < height; ++y) {
+      for (int x = 0; same && x < width; ++x) {
+        const unsigned long p = XGetPixel(image, x, y);
+        same = p == XGetPixel(image, x, y + height);
+        ink |= p != values.background;
+      }
+    }
+    if (image) XDestroyImage(image);
+    if (!same || !ink) index = -1;
+  }
+  XFreeGC(dpy, gc);
+  XFreePixmap(dpy, pixmap);
+  return index;
+}
+
+XFontStruct *ascii_font(Display *dpy) {
+  XFontSet set = gvga_viewer_fontset;
+  if (set == nullptr) return nullptr;
+  XFontStruct **fonts = nullptr;
+  char **names = nullptr;
+  const int count = XFontsOfFontSet(set, &fonts, &names);
+  if (g_ascii.checked && g_ascii.set == set) {
+    const int i = g_ascii.index;
+    if (i < 0) return nullptr;
+    if (i < count && names[i] && std::strcmp(names[i], g_ascii.name) == 0) {
+      // Not loaded yet (a set loads its fonts on first use): the set draws.
+      return fonts[i] && fonts[i]->fid ? fonts[i] : nullptr;
+    }
+  }
+  g_ascii.set = set;
+  g_ascii.checked = true;
+  g_ascii.index = check_ascii_font(dpy, set);
+  g_ascii.name[0] = '\0';
+  if (g_ascii.index < 0) return nullptr;
+  std::snprintf(g_ascii.name, sizeof g_ascii.name, "%s", names[g_ascii.index] ? names[g_ascii.index] : "");
+  if (std::strlen(g_ascii.name) + 1 >= sizeof g_ascii.name) {
+    g_ascii.index = -1;  // a name too long to keep is not trusted
+    return nullptr;
+  }
+  return fonts[g_ascii.index];
+}
+
+inline bool printable_ascii(const char *text, int length) {
+  for (int i = 0; i < length; ++i) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    if (c < 0x20 || c > 0x7e) return false;
+  }
+  return true;
 }
 
 void x_text(VGA_VIEWER_ROOT *root, VGA_VIEWER_GC gc, int x, int y, const char *text, int length) {
   if (length <= 0 || x_gc(gc) == nullptr) return;
   if (gvga_viewer_fontset) {
-    XmbDrawString(display_of(root), window_of(root), gvga_viewer_fontset, x_gc(gc), x, y, text, length);
+    Display *dpy = display_of(root);
+    XFontStruct *font = printable_ascii(text, length) ? ascii_font(dpy) : nullptr;
+    if (font) {
+      // The set would leave this font in the context too.
+      XSetFont(dpy, x_gc(gc), font->fid);
+      XDrawString(dpy, window_of(root), x_gc(gc), x, y, text, length);
+    } else {
+      XmbDrawString(dpy, window_of(root), gvga_viewer_fontset, x_gc(gc), x, y, text, length);
+    }
   } else {
     XDrawString(display_of(root), window_of(root), x_gc(gc), x, y, text, length);
   }
+}
+
+// The pieces of a line's text in printable ASCII go to the server as one
+// PolyText8 of the font set's ASCII font, each piece placed by its offset
+// from the end of the one before (the server advances by the same widths);
+// other text is drawn piece by piece through the set.
+void x_texts(VGA_VIEWER_ROOT *root, VGA_VIEWER_GC gc, int y, const VGA_VIEWER_TEXT_PIECE *pieces, int count) {
+  if (count <= 0 || x_gc(gc) == nullptr) return;
+  Display *dpy = display_of(root);
+  XFontStruct *font = gvga_viewer_fontset ? ascii_font(dpy) : nullptr;
+  constexpr int kItems = 32;
+  bool plain = font != nullptr && count <= kItems;
+  for (int i = 0; i < count && plain; ++i) plain = pieces[i].length > 0 && printable_ascii(pieces[i].text, pieces[i].length);
+  if (!plain) {
+    for (int i = 0; i < count; ++i) x_text(root, gc, pieces[i].x, y, pieces[i].text, pieces[i].length);
+    return;
+  }
+  XTextItem items[kItems];
+  long next_x = pieces[0].x;
+  for (int i = 0; i < count; ++i) {
+    items[i].chars = const_cast<char *>(pieces[i].text);
+    items[i].nchars = pieces[i].length;
+    items[i].delta = static_cast<int>(pieces[i].x - next_x);
+    items[i].font = 0;  // None: the context's font
+    next_x = pieces[i].x + XTextWidth(font, pieces[i].text, pieces[i].length);
+  }
+  XSetFont(dpy, x_gc(gc), font->fid);
+  XDrawText(dpy, window_of(root), x_gc(gc), pieces[0].x, y, items, count);
 }
 
 void x_line(VGA_VIEWER_ROOT *root, VGA_VIEWER_GC gc, int x1, int y1, int x2, int y2) {
@@ -1324,7 +1510,7 @@ NB_USHORT x_query_pointer(VGA_VIEWER_ROOT *root, int *x, int *y) {
 const VGA_VIEWER_SURFACE gvga_viewer_xlib_surface = {
     x_realized, x_clear, x_fill, x_icon, x_text, x_line, x_rectangle, x_text_width, x_decor_gc,
     x_show_scroll_bar, x_hide_scroll_bar, x_set_scroll_value, x_set_scroll_increment,
-    x_add_timer, x_remove_timer, x_query_pointer,
+    x_add_timer, x_remove_timer, x_query_pointer, x_texts,
 };
 
 const VGA_VIEWER_SURFACE *gvga_viewer_surface = &gvga_viewer_xlib_surface;
