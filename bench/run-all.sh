@@ -70,6 +70,34 @@ if [ "$callgrind" = 1 ] && command -v valgrind >/dev/null; then
   done
 fi
 
+# The viewer's page redraw in instructions (callgrind), the benchmark and the
+# X server each counted: the benchmark around its redraws alone, the server
+# (run under callgrind through an Xvfb of this folder first on PATH) as the
+# difference between a run with 200 more redraws and one without.
+if [ "$callgrind" = 1 ] && command -v valgrind >/dev/null; then
+  mkdir -p "$work/cgbin"
+  printf '#!/bin/sh\nexec valgrind --tool=callgrind --callgrind-out-file="$XVFB_CALLGRIND_OUT" %s "$@"\n' \
+    "$(command -v Xvfb)" > "$work/cgbin/Xvfb"
+  chmod +x "$work/cgbin/Xvfb"
+  extra=200
+  total_ir() { grep -E '^(summary|totals):' "$1" | head -1 | awk '{print $2}'; }
+  for side in viewer list; do
+    for k in 0 $extra; do
+      XVFB_CALLGRIND_OUT="$PWD/$work/xvfb.$side.$k.cg" PATH="$PWD/$work/cgbin:$PATH" \
+        tests/harness/with-xvfb.sh 89 $b/bench/viewer_bench --only $side --extra-redraws $k 100000 >/dev/null
+    done
+    tests/harness/with-xvfb.sh 89 valgrind --tool=callgrind --callgrind-out-file="$work/client.$side.cg" \
+      '--toggle-collect=*redraw_page*' $b/bench/viewer_bench --only $side --extra-redraws $extra 100000 \
+      >/dev/null 2>"$work/client.$side.log"
+    client=$(grep -o 'Collected : [0-9]*' "$work/client.$side.log" | grep -o '[0-9]*$')
+    s0=$(total_ir "$work/xvfb.$side.0.cg")
+    s1=$(total_ir "$work/xvfb.$side.$extra.cg")
+    # 21 measured redraws (7 at each of three places) and the extra ones.
+    echo "${side}_redraw_client_ir $((client / (21 + extra)))"
+    echo "${side}_redraw_server_ir $(((s1 - s0) / extra))"
+  done > "$work/viewer.ir.txt"
+fi
+
 status=0
 awk -v repeat="$repeat" '
   {
@@ -188,6 +216,17 @@ awk -v repeat="$repeat" -v load="$uptime_now" '
     row("viewer top insert <= redraw of lines moved, 100k", "viewer_top_insert_ms_100k", "viewer_redraw_top_ms_100k", 1,
         "%.3f ms")
     if (absent) { print "viewer: figures missing from the benchmark output"; missed = 1 }
+    if (("ir", "viewer_redraw_client_ir") in v && ("ir", "list_redraw_client_ir") in v) {
+      f = v["ir", "viewer_redraw_client_ir"] + v["ir", "viewer_redraw_server_ir"]
+      b = v["ir", "list_redraw_client_ir"] + v["ir", "list_redraw_server_ir"]
+      met = b > 0 && f / b <= 1
+      if (!met) missed = 1
+      printf "%-52s %12s %12s %7.2f  %-15s %s\n", "viewer page redraw <= XmList, instr., 100k", sprintf("%.0f Ir", f),
+             sprintf("%.0f Ir", b), b > 0 ? f / b : 0, "(one count)", met ? "met" : "MISSED"
+      printf "viewer page redraw in instructions: the benchmark %d and the X server %d; XmList %d and %d\n",
+             v["ir", "viewer_redraw_client_ir"], v["ir", "viewer_redraw_server_ir"], v["ir", "list_redraw_client_ir"],
+             v["ir", "list_redraw_server_ir"]
+    }
     printf "viewer at 1k against XmList (not goals): redraw top %.2f, middle %.2f, bottom %.2f, trough click %.2f, drag step %.2f\n",
            mid("viewer_redraw_top_ms_1k") / mid("xmlist_redraw_top_ms_1k"),
            mid("viewer_redraw_middle_ms_1k") / mid("xmlist_redraw_middle_ms_1k"),

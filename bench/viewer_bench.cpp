@@ -28,7 +28,11 @@
 // "viewer_redraw_top_ms_100k 0.41" and "xmlist_redraw_top_ms_100k 0.19"
 // (bench/run-all.sh reads them), then a table of the medians.
 //
-//   viewer_bench [--repeat R] [--only viewer|list] [N ...]
+// --extra-redraws K: K more page redraws at the top, unmeasured, before the
+// measured ones (bench/run-all.sh counts the X server's instructions of a
+// page redraw as the difference between runs with and without them).
+//
+//   viewer_bench [--repeat R] [--only viewer|list] [--extra-redraws K] [N ...]
 #include <Xm/Xm.h>
 #include <Xm/List.h>
 #include <Xm/ScrollBar.h>
@@ -127,6 +131,7 @@ Widget g_list_shell = nullptr;
 Widget g_list = nullptr;
 Widget g_list_vbar = nullptr;
 Time g_time = 1;
+int g_extra_redraws = 0;  // --extra-redraws
 
 void settle() {
   XSync(g_world.dpy, False);
@@ -153,6 +158,7 @@ double median(std::vector<double> v) {
 
 // One page redrawn: the window is cleared with exposures, the toolkit runs
 // the expose, and the server finishes drawing.
+// Out of line: bench/run-all.sh counts its instructions by its name.
 __attribute__((noinline)) double redraw_page(Window window) {
   settle();
   const Stamp t0 = stamp();
@@ -320,9 +326,7 @@ void run_viewer(long n, Figures *f) {
   }
 
   screenshot(g_world.shell, "viewer");
-  if (const char *extra = std::getenv("VIEWER_BENCH_EXTRA_REDRAWS")) {  // for profiling the server
-    for (int k = std::atoi(extra); k > 0; --k) redraw_page(XtWindow(g_world.draw));
-  }
+  for (int k = g_extra_redraws; k > 0; --k) redraw_page(XtWindow(g_world.draw));
   const long h = gvga_viewer_item_height;
   const long positions[3] = {0, (n / 2) * h, static_cast<long>(root.total_height)};
   const char *names[3] = {"redraw_top", "redraw_middle", "redraw_bottom"};
@@ -411,9 +415,7 @@ void run_list(long n, Figures *f) {
     std::exit(1);
   }
 
-  if (const char *extra = std::getenv("VIEWER_BENCH_EXTRA_REDRAWS")) {
-    for (int k = std::atoi(extra); k > 0; --k) redraw_page(XtWindow(g_list));
-  }
+  for (int k = g_extra_redraws; k > 0; --k) redraw_page(XtWindow(g_list));
   screenshot(g_list_shell, "list");
   const char *names[3] = {"redraw_top", "redraw_middle", "redraw_bottom"};
   for (int p = 0; p < 3; ++p) {
@@ -496,12 +498,14 @@ int main(int argc, char **argv) {
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--repeat") == 0 && i + 1 < argc) {
       repeat = std::max(1, std::atoi(argv[++i]));
+    } else if (std::strcmp(argv[i], "--extra-redraws") == 0 && i + 1 < argc) {
+      g_extra_redraws = std::max(0, std::atoi(argv[++i]));
     } else if (std::strcmp(argv[i], "--only") == 0 && i + 1 < argc) {
       only = argv[++i];
     } else {
       const long n = std::atol(argv[i]);
       if (n <= 0) {
-        std::fprintf(stderr, "usage: %s [--repeat R] [--only viewer|list] [N ...]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s [--repeat R] [--only viewer|list] [--extra-redraws K] [N ...]\n", argv[0]);
         return 2;
       }
       sizes.push_back(n);
@@ -515,7 +519,6 @@ int main(int argc, char **argv) {
   for (int i = 0; i < VGA_VIEWER_NUM_TYPES; ++i) g_table[i] = gvga_viewer_desc[i];
   g_table[VGA_VIEWER_PORT].create_text = bench_text;
   g_table[VGA_VIEWER_PORT].choose_icon = bench_icon;
-  if (getenv("NOICON")) g_table[VGA_VIEWER_PORT].show_icon = 0;
   gvga_viewer_types = g_table;
 
   XFontStruct *font = ascii_font_of_set(g_world.fontset);
