@@ -222,7 +222,7 @@ awk -v repeat="$repeat" -v load="$uptime_now" '
       met = b > 0 && f / b <= 1
       if (!met) missed = 1
       printf "%-52s %12s %12s %7.2f  %-15s %s\n", "viewer page redraw <= XmList, instr., 100k", sprintf("%.0f Ir", f),
-             sprintf("%.0f Ir", b), b > 0 ? f / b : 0, "(one count)", met ? "met" : "MISSED"
+             sprintf("%.0f Ir", b), (b > 0 ? f / b : 0), "(one count)", met ? "met" : "MISSED"
       printf "viewer page redraw in instructions: the benchmark %d and the X server %d; XmList %d and %d\n",
              v["ir", "viewer_redraw_client_ir"], v["ir", "viewer_redraw_server_ir"], v["ir", "list_redraw_client_ir"],
              v["ir", "list_redraw_server_ir"]
