@@ -56,8 +56,13 @@ done
 
 # The outline viewer against XmList: one viewer_bench process a repetition,
 # under an X server of its own (a free display), both sides in that process.
+# The benchmark and its server share one processor (the last), so that both
+# sides run with the same placement instead of wherever the scheduler puts
+# the two processes each time (that alone moved a figure by half).
+pin=""
+if command -v taskset >/dev/null; then pin="taskset -c $(($(nproc) - 1))"; fi
 for r in $(seq 1 "$repeat"); do
-  tests/harness/with-xvfb.sh 89 $b/bench/viewer_bench --repeat 1 1000 100000 > "$work/viewer.$r.txt"
+  $pin tests/harness/with-xvfb.sh 89 $b/bench/viewer_bench --repeat 1 1000 100000 > "$work/viewer.$r.txt"
 done
 
 if [ "$callgrind" = 1 ] && command -v valgrind >/dev/null; then

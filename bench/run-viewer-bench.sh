@@ -11,4 +11,7 @@ cmake -S . -B build/bench -DCMAKE_BUILD_TYPE=Release -DXOMB_TESTS=OFF -DXOMB_BEN
 cmake --build build/bench -j 5 --target viewer_bench >/dev/null
 export LANG=C.UTF-8
 export XOMBRELAY_PROBLEM_LOG="$PWD/build/bench/problems.log"
-exec tests/harness/with-xvfb.sh 89 build/bench/bench/viewer_bench "$@"
+# The benchmark and its X server on one processor, as bench/run-all.sh runs them.
+pin=""
+if command -v taskset >/dev/null; then pin="taskset -c $(($(nproc) - 1))"; fi
+exec $pin tests/harness/with-xvfb.sh 89 build/bench/bench/viewer_bench "$@"

@@ -134,9 +134,11 @@ class MistraWindow : public RunningProgram {
   }
   // The texts of the list's lines from the top down.
   static std::vector<std::string> shown_lines() {
-    std::vector<VGA_VIEWER_ITEM *> items = all_lines(&node()->mistra_viewer_root);
-    std::sort(items.begin(), items.end(),
-              [](const VGA_VIEWER_ITEM *a, const VGA_VIEWER_ITEM *b) { return a->y_offset < b->y_offset; });
+    VGA_VIEWER_ROOT *root = &node()->mistra_viewer_root;
+    std::vector<VGA_VIEWER_ITEM *> items = all_lines(root);
+    std::sort(items.begin(), items.end(), [root](VGA_VIEWER_ITEM *a, VGA_VIEWER_ITEM *b) {
+      return vga_viewer_get_screen_pos(root, a) < vga_viewer_get_screen_pos(root, b);
+    });
     std::vector<std::string> out;
     for (VGA_VIEWER_ITEM *item : items) out.push_back(line_text(item));
     return out;
