@@ -1,53 +1,32 @@
-// The start-up baseline: a minimal Motif program that opens one UID
-// hierarchy, fetches one dialog from it (the domain window's layout, the
-// program's first window) and shows it.
+// The start-up baseline: the least a Motif program does to put a window on
+// the screen.  One top-level shell holding one drawing area of the size
+// given, realised; no UID file, no resources of its own, no other widget.
 //
-//   minimal_motif LAYOUT_NAME UID_FILE...
+//   minimal_motif WIDTH HEIGHT
 //
-// The hierarchy is the UID files given (the program's opens its dialog
-// layouts with their icons).
-#include <Mrm/MrmPublic.h>
+// It runs in the locale (XtSetLanguageProc), as the program does, and then
+// waits in the main loop until it is ended.
+#include <Xm/DrawingA.h>
 #include <Xm/Xm.h>
 
 #include <cstdio>
-
-namespace {
-// Layout callbacks are not registered here: Mrm's warnings about them are
-// not the baseline's work to print.
-void quiet(String) {}
-}  // namespace
+#include <cstdlib>
 
 int main(int argc, char **argv) {
-  if (argc < 3) {
-    std::fputs("usage: minimal_motif LAYOUT_NAME UID_FILE...\n", stderr);
+  if (argc != 3 || std::atoi(argv[1]) <= 0 || std::atoi(argv[2]) <= 0) {
+    std::fputs("usage: minimal_motif WIDTH HEIGHT\n", stderr);
     return 2;
   }
-  char *layout = argv[1];
-  const char **files = const_cast<const char **>(argv + 2);
-  // In the locale, as the program runs (its messages and text fields use it).
+  const Dimension width = static_cast<Dimension>(std::atoi(argv[1]));
+  const Dimension height = static_cast<Dimension>(std::atoi(argv[2]));
   XtSetLanguageProc(nullptr, nullptr, nullptr);
-  MrmInitialize();
   XtAppContext app;
   int xargc = 1;
   Widget top = XtAppInitialize(&app, "MinimalMotif", nullptr, 0, &xargc, argv, nullptr, nullptr, 0);
-  XtAppSetWarningHandler(app, quiet);
-  MrmHierarchy hierarchy;
-  if (MrmOpenHierarchyPerDisplay(XtDisplay(top), static_cast<MrmCount>(argc - 2), files, nullptr, &hierarchy) !=
-      MrmSUCCESS) {
-    std::fprintf(stderr, "minimal_motif: cannot open %s\n", files[0]);
-    return 1;
-  }
-  Widget dialog = nullptr;
-  MrmType cls;
-  if (MrmFetchWidget(hierarchy, layout, top, &dialog, &cls) != MrmSUCCESS || dialog == nullptr) {
-    std::fprintf(stderr, "minimal_motif: no layout %s\n", layout);
-    return 1;
-  }
-  XtManageChild(dialog);
+  Widget area = XtVaCreateManagedWidget("area", xmDrawingAreaWidgetClass, top, XmNwidth, width, XmNheight, height,
+                                        nullptr);
+  (void)area;
   XtRealizeWidget(top);
-  // A call into the Motif library itself, so that the linker keeps it (and
-  // its shells) ahead of the toolkit's.
-  XmUpdateDisplay(top);
   XtAppMainLoop(app);
   return 0;
 }

@@ -171,7 +171,6 @@ awk -v repeat="$repeat" '
              v[size, 1, "recorded_answers"], v[size, 1, "answers_digest"], same ? "" : " (DIFFERS between runs)"
       if (!same) missed = 1
     }
-    print "Not measured by this command yet: start-up."
     exit missed
   }' "$work"/10k.*.txt "$work"/100k.*.txt || status=$?
 
@@ -242,5 +241,68 @@ awk -v repeat="$repeat" -v load="$uptime_now" '
            mid("viewer_append_us_100k"), mid("xmlist_append_us_100k"), mid("xmlist_add_all_us_100k"), load
     exit missed
   }' "$work"/viewer.*.txt || status=$?
+
+# ---------------------------------------------------------------- start-up
+# Under an X server of its own on a free display, each repetition starts the
+# program and then the minimal Motif program (one top-level window of the
+# program's first window's size, no UID file), both in the locale
+# (LANG=C.UTF-8, as above), each timed by first_map from its start to its
+# first top-level window mapped: once with the sample domain (sim/) and once
+# with the 100,000-record domain.  A ratio is the program's wall time over
+# the minimal program's of the same pair; the lines "name value" of each
+# repetition are printed (and kept in $work/startup.txt).
+if command -v Xvfb >/dev/null; then
+  rm -rf "$work/sample"
+  cp -r sim "$work/sample"
+  tests/harness/with-xvfb.sh 89 bash -c '
+    b=$1 work=$2 repeat=$3
+    export UIDPATH="$PWD/$b/uid/%U%S"
+    for r in $(seq 1 "$repeat"); do
+      for size in sample 100k; do
+        dir=$work/sample
+        [ $size = 100k ] && dir=$work/d100k
+        XOMBRELAY_DOMAIN=$dir $b/bench/first_map $b/vga/xombrelay > "$work/first_map.out" || exit 1
+        sed "s/^/startup_${size}_program_/; s/\$/ $r/" "$work/first_map.out"
+        read -r w h < <(sed -n "s/^window \([0-9]*\)x\([0-9]*\)\$/\1 \2/p" "$work/first_map.out")
+        $b/bench/first_map $b/bench/minimal_motif "$w" "$h" > "$work/first_map.out" || exit 1
+        sed "s/^/startup_${size}_minimal_/; s/\$/ $r/" "$work/first_map.out"
+      done
+    done' startup "$b" "$work" "$repeat" > "$work/startup.txt" || { echo "start-up: not measured" >&2; status=1; }
+  awk '{ print $1 " " $2 " (repetition " $3 ")" }' "$work/startup.txt"
+  awk -v repeat="$repeat" '
+    { v[$1, $3] = $2 }
+    function summary(x,   i, j, t, n) {
+      n = repeat
+      for (i = 1; i <= n; ++i) for (j = i + 1; j <= n; ++j) if (x[j] < x[i]) { t = x[i]; x[i] = x[j]; x[j] = t }
+      lo = x[1]; hi = x[n]
+      med = n % 2 ? x[(n + 1) / 2] : (x[n / 2] + x[n / 2 + 1]) / 2
+    }
+    function mid(name,   i, y) { for (i = 1; i <= repeat; ++i) y[i] = v[name, i]; summary(y); return med }
+    END {
+      printf "%-52s %12s %12s %7s  %-15s %s\n", "goal", "figure", "baseline", "ratio", "spread", ""
+      for (s = 1; s <= 2; ++s) {
+        size = s == 1 ? "sample" : "100k"
+        limit = s == 1 ? 3 : 4
+        for (i = 1; i <= repeat; ++i)
+          x[i] = v["startup_" size "_program_wall_ms", i] / v["startup_" size "_minimal_wall_ms", i]
+        fig = mid("startup_" size "_program_wall_ms"); base = mid("startup_" size "_minimal_wall_ms")
+        summary(x)
+        met = med <= limit
+        if (!met) missed = 1
+        printf "%-52s %12s %12s %7.2f  %-15s %s\n", "start-up to first window <= " limit "x minimal, wall, " size,
+               sprintf("%.1f ms", fig), sprintf("%.1f ms", base), med, sprintf("%.2f-%.2f", lo, hi),
+               met ? "met" : "MISSED"
+        for (i = 1; i <= repeat; ++i)
+          x[i] = v["startup_" size "_program_cpu_ms", i] / (v["startup_" size "_minimal_cpu_ms", i] > 0 ? v["startup_" size "_minimal_cpu_ms", i] : 1)
+        fig = mid("startup_" size "_program_cpu_ms"); base = mid("startup_" size "_minimal_cpu_ms")
+        printf "%-52s %12s %12s %7s  %-15s %s\n", "  (CPU at that moment, " size ")", sprintf("%.0f ms", fig),
+               sprintf("%.0f ms", base), "", "", "(not a goal)"
+      }
+      exit missed
+    }' "$work/startup.txt" || status=1
+else
+  echo "start-up: not measured (no Xvfb)"
+  status=1
+fi
 if [ "$report" = 1 ]; then exit 0; fi
 exit $status
