@@ -34,6 +34,13 @@ struct Received {
 bool reset(const std::string &dir = "", std::string *error = nullptr);
 // The domain directory in use ("" when none could be prepared).
 const std::string &domain_dir();
+// The first verb sent before any reset starts loading the configured domain
+// in the background; verbs are queued meanwhile and served once it has
+// loaded.  hold_domain_load(true) before that verb keeps the load from
+// starting until hold_domain_load(false); domain_loading() is true from that
+// verb until the load has been waited for.  (Every other call here waits.)
+void hold_domain_load(bool on);
+bool domain_loading();
 
 // Answer synchronously (NOF_COMPLETED_SYNC) instead of through the input source.
 void set_synchronous(bool on);

@@ -11,6 +11,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
 #include "platform/base/nba.h"
 #include "platform/nof/simhpr.h"
 #include "platform/nof/simq.h"
@@ -22,6 +26,18 @@ namespace nofsim {
 namespace {
 Engine *the_engine = nullptr;
 bool domain_ready = false;
+// The first verb the program sends starts loading the domain's files in a
+// thread of their own, so that the program's first window is drawn while
+// they are read.  Nothing of the engine that the load fills (the domain, its
+// lock, its notes) is touched until the load has ended: every way into the
+// engine but the queueing of a verb waits for it (engine(), and execute()
+// before it serves a verb).  Never destroyed: a program that ends during the
+// load is not held up by it.
+std::thread *loader = nullptr;
+// Tests hold the load back to queue verbs while it has not ended.
+std::mutex load_mutex;
+std::condition_variable load_released;
+bool load_held = false;
 
 void on_pipe(int fd, void *);
 
@@ -157,8 +173,11 @@ std::string name_of(Engine &e, NB_ULONG handle) {
   return t ? t->name : "";
 }
 
+void wait_for_domain();
+
 // Serves one request: fills its return codes and answer fields.
 void execute(Engine &e, Request &r) {
+  wait_for_domain();
   VERB_CONTROL_BLOCK *vcb = static_cast<VERB_CONTROL_BLOCK *>(r.vcb);
   if (e.gone) {
     set_rc(vcb, VGA_RC_UNSUCCESSFUL, VGA_SEC_NODE_SOFTWARE_GONE);
@@ -259,7 +278,8 @@ bool sim_read_only(Engine &e) {
   return d != nullptr && d->get_bool("held_by_another_administrator");
 }
 
-Engine &engine() {
+namespace {
+Engine &engine_while_loading() {
   if (the_engine == nullptr) {
     the_engine = new Engine;
     register_connection_verbs();
@@ -277,6 +297,36 @@ Engine &engine() {
     the_engine->synchronous = sync && std::strcmp(sync, "1") == 0;
   }
   return *the_engine;
+}
+
+// The engine, with its domain loading in the background unless it is loaded.
+Engine &start_loading() {
+  Engine &e = engine_while_loading();
+  if (!domain_ready) {
+    domain_ready = true;
+    loader = new std::thread([&e] {
+      {
+        std::unique_lock<std::mutex> lock(load_mutex);
+        load_released.wait(lock, [] { return !load_held; });
+      }
+      load_configured_domain(e, "");
+    });
+  }
+  return e;
+}
+
+void wait_for_domain() {
+  if (loader == nullptr) return;
+  loader->join();
+  delete loader;
+  loader = nullptr;
+  start_control_channel();
+}
+}  // namespace
+
+Engine &engine() {
+  wait_for_domain();
+  return engine_while_loading();
 }
 
 // The engine with its domain, loaded from the configured directory on first use.
@@ -554,6 +604,15 @@ bool reset(const std::string &dir, std::string *error) {
 }
 
 const std::string &domain_dir() { return engine().domain.dir; }
+
+void hold_domain_load(bool on) {
+  {
+    std::lock_guard<std::mutex> lock(load_mutex);
+    load_held = on;
+  }
+  load_released.notify_all();
+}
+bool domain_loading() { return loader != nullptr; }
 void set_synchronous(bool on) { engine().synchronous = on; }
 const std::vector<Received> &received() { return engine().received; }
 void clear_received() { engine().received.clear(); }
@@ -650,7 +709,9 @@ using namespace nofsim;
 
 NB_USHORT nof_async_version(NB_USHORT version, NB_ULONG target, void *vcb, NOF_CALLBACK callback,
                             NB_ULONG correlator) {
-  Engine &e = loaded_engine();
+  // Queueing a verb needs the engine's queues, not its domain: the domain is
+  // waited for when the verb is served.
+  Engine &e = start_loading();
   VERB_CONTROL_BLOCK *v = static_cast<VERB_CONTROL_BLOCK *>(vcb);
   Received rec;
   rec.opcode = v->opcode;
@@ -664,6 +725,7 @@ NB_USHORT nof_async_version(NB_USHORT version, NB_ULONG target, void *vcb, NOF_C
 
   Request r{target, vcb, callback, correlator, v->opcode};
   if (version != 2) {
+    wait_for_domain();
     set_rc(vcb, VGA_RC_PARAMETER_CHECK, SIM_SEC_NOT_SERVED);
     e.note("a verb with library version " + std::to_string(version) + " was refused");
     return NOF_COMPLETED_SYNC;
