@@ -2,9 +2,12 @@
 // registry's layouts, the icons, the busy cursor and the exit question.
 #include <gtest/gtest.h>
 
+#include <Mrm/MrmPublic.h>
 #include <Xm/MessageB.h>
 #include <Xm/Xm.h>
+#include <cstdio>
 #include <set>
+#include <vector>
 
 #include "platform/base/nba.h"
 #include "platform/nof/nofsim.h"
@@ -77,6 +80,9 @@ TEST_F(Program, ThePerUserFileIsReadAndKeptApart) {
 
 TEST_F(Program, IconsOfBothFormsAreLoadedAndDistinct) {
   ASSERT_EQ(started, 1);
+  // The icons the first window does not show are fetched by the main loop
+  // once that window is on the screen.
+  ASSERT_TRUE(app_run_until([] { return vga_icons_pending() == 0; }, 10000));
   std::set<Pixmap> seen;
   for (int i = 0; i < VGA_NUM_PIXMAPS; ++i) {
     ASSERT_NE(gvga_pixmaps[i], 0u) << gvga_pixmap_names[i];
@@ -90,6 +96,66 @@ TEST_F(Program, IconsOfBothFormsAreLoadedAndDistinct) {
   EXPECT_EQ(gvga_viewer_indent_width, 8 * gvga_viewer_char_width);
   EXPECT_NE(gvga_normal_gc, nullptr);
   EXPECT_NE(gvga_outline_gc, nullptr);
+}
+
+// Icons fetched after the start (by the main loop, or on first use) are the
+// images of the icon file in the window's colours, and the pixmaps the
+// windows show.
+TEST_F(Program, IconsFetchedLaterAreTheIconFileImagesTheWindowsShow) {
+  ASSERT_EQ(started, 1);
+  ASSERT_TRUE(app_run_until([] { return vga_icons_pending() == 0; }, 10000));
+  char file[64];
+  std::snprintf(file, sizeof file, "icons%s.uid", gvga_icon_suffix);
+  String files[] = {file};
+  MrmHierarchy icons = nullptr;
+  ASSERT_EQ(MrmOpenHierarchyPerDisplay(gvga_display, 1, files, nullptr, &icons), MrmSUCCESS) << file;
+  auto image_of = [](Pixmap p) {
+    Window root;
+    int x, y;
+    unsigned int w = 0, h = 0, border, depth;
+    std::vector<unsigned long> pixels;
+    if (!XGetGeometry(gvga_display, p, &root, &x, &y, &w, &h, &border, &depth)) return pixels;
+    XImage *image = XGetImage(gvga_display, p, 0, 0, w, h, AllPlanes, ZPixmap);
+    if (image == nullptr) return pixels;
+    for (unsigned int yy = 0; yy < h; ++yy)
+      for (unsigned int xx = 0; xx < w; ++xx) pixels.push_back(XGetPixel(image, static_cast<int>(xx), static_cast<int>(yy)));
+    XDestroyImage(image);
+    pixels.push_back(w);
+    return pixels;
+  };
+  // Not "plus" and "minus" (0 and 1): their bevel takes the window's shadow colours.
+  for (int i = 2; i < VGA_NUM_PIXMAPS; ++i) {
+    for (int inverted = 0; inverted < 2; ++inverted) {
+      char literal[80];
+      std::snprintf(literal, sizeof literal, "%s%s%s", gvga_pixmap_names[i], gvga_icon_suffix,
+                    inverted ? "_iconi" : "_icon");
+      Pixmap own = 0;
+      ASSERT_EQ(MrmFetchIconLiteral(icons, literal, ScreenOfDisplay(gvga_display, gvga_screen), gvga_display,
+                                    gvga_foreground, gvga_background, &own),
+                MrmSUCCESS)
+          << literal;
+      const std::vector<unsigned long> want = image_of(own);
+      XFreePixmap(gvga_display, own);
+      EXPECT_FALSE(want.empty()) << literal;
+      EXPECT_EQ(image_of(vga_icon_pixmap(i, static_cast<NB_USHORT>(inverted))), want) << literal;
+    }
+  }
+  MrmCloseHierarchy(icons);
+  // The toolbar of the domain window shows the icons of its table.
+  struct {
+    const char *widget;
+    int normal, insensitive;
+  } toolbar[] = {{"*syswStartButtonIcon", VGA_ICON_START, VGA_ICON_STARTINS},
+                 {"*syswStopButtonIcon", VGA_ICON_STOP, VGA_ICON_STOPINS},
+                 {"*syswZoomButtonIcon", VGA_ICON_ZOOM, VGA_ICON_ZOOMINS}};
+  for (auto &t : toolbar) {
+    Widget w = app_find(t.widget);
+    ASSERT_NE(w, nullptr) << t.widget;
+    Pixmap normal = 0, insensitive = 0;
+    XtVaGetValues(w, XmNlabelPixmap, &normal, XmNlabelInsensitivePixmap, &insensitive, nullptr);
+    EXPECT_EQ(normal, gvga_pixmaps[t.normal]) << t.widget;
+    EXPECT_EQ(insensitive, gvga_pixmaps[t.insensitive]) << t.widget;
+  }
 }
 
 TEST_F(Program, EveryRowFetchesItsLayoutOrSaysItIsNotBuilt) {

@@ -321,7 +321,7 @@ void vga_put_widget_context_prefix(Widget w, XtPointer value, const char *role, 
 void vga_put_widget_pixmap(VGA_DIALOG_DESC *desc, const char *widget_name, int icon) {
   Widget this_widget = vga_find_widget(desc, widget_name);
   if (this_widget && icon >= 0 && icon < VGA_NUM_PIXMAPS) {
-    XtVaSetValues(this_widget, XmNlabelType, XmPIXMAP, XmNlabelPixmap, gvga_pixmaps[icon], nullptr);
+    XtVaSetValues(this_widget, XmNlabelType, XmPIXMAP, XmNlabelPixmap, vga_icon_pixmap(icon, 0), nullptr);
   }
 }
 

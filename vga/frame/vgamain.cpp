@@ -191,6 +191,10 @@ NB_USHORT vga_startup(int argc, char **argv) {
   // 10.
   gvga_main_dialog = gvga_first_dialog;
   XtRealizeWidget(gvga_top_level);
+  // The server has mapped the first window when this returns: its exposures
+  // are queued, and the main loop handles them before it fetches the icons
+  // left (below).
+  XSync(gvga_display, False);
   XSetErrorHandler(vga_xerror_handler);
   vga_create_hourglass();
   vga_display_hourglass(1);
@@ -199,6 +203,12 @@ NB_USHORT vga_startup(int argc, char **argv) {
 }
 
 void vga_main_loop_once() {
+  // The icons the first window did not need, once its exposures have been
+  // handled (no event or timer is due) and before any answer is taken in.
+  if (vga_icons_pending() &&
+      (!nb_list_empty(&gvga_immediate_nof_queue) || !(XtAppPending(gvga_app_context) & (XtIMXEvent | XtIMTimer)))) {
+    if (!vga_fetch_all_icons()) return;
+  }
   vga_complete_immediate_verbs();
   if (gvga_exit_code != 0) return;
   XtInputMask pending = XtAppPending(gvga_app_context);
@@ -283,6 +293,7 @@ void vga_error_exit() {
 
 
 void vga_terminate_frontend() {
+  vga_close_icon_file();
   if (gvga_uil_hierarchy) MrmCloseHierarchy(gvga_uil_hierarchy);
   gvga_uil_hierarchy = nullptr;
   if (gvga_display) {

@@ -5,6 +5,7 @@
 #include <clocale>
 #include <cstdio>
 #include <algorithm>
+#include <iterator>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -350,6 +351,73 @@ NB_USHORT vga_initialise_frontend(int *argc, char **argv) {
 
 void vga_no_warning(String) {}
 
+// The icon file stays open until every icon has been fetched from it.
+namespace {
+MrmHierarchy icon_file = nullptr;
+bool icon_fetched[VGA_NUM_PIXMAPS];
+}  // namespace
+
+NB_USHORT vga_fetch_icon(int index) {
+  if (index < 0 || index >= VGA_NUM_PIXMAPS) return 0;
+  if (icon_fetched[index]) return 1;
+  if (icon_file == nullptr) return 0;
+  XtErrorHandler old = XtAppSetWarningHandler(gvga_app_context, vga_no_warning);
+  Screen *screen = ScreenOfDisplay(gvga_display, gvga_screen);
+  struct {
+    const char *form;
+    Pixmap *pixmap;
+    NB_ULONG subcode;
+  } forms[] = {{"_icon", &gvga_pixmaps[index], 6}, {"_iconi", &gvga_inverted_pixmaps[index], 7}};
+  for (auto &f : forms) {
+    char literal[80];
+    nb_sprintf(literal, sizeof literal, "%s%s%s", gvga_pixmap_names[index], gvga_icon_suffix, f.form);
+    if (MrmFetchIconLiteral(icon_file, literal, screen, gvga_display, gvga_foreground, gvga_background, f.pixmap) !=
+        MrmSUCCESS) {
+      XtAppSetWarningHandler(gvga_app_context, old);
+      MrmCloseHierarchy(icon_file);
+      icon_file = nullptr;
+      std::fprintf(stderr, "xombrelay: the icon %s cannot be read\n", literal);
+      startup_failure(VGA_PD_LAYOUT_FETCH, f.subcode, "icons", nullptr);
+      return 0;
+    }
+  }
+  XtAppSetWarningHandler(gvga_app_context, old);
+  icon_fetched[index] = true;
+  // A one-plane display whose black pixel is the foreground: the icon and
+  // its selected form change places.
+  if (DefaultDepth(gvga_display, gvga_screen) == 1 && BlackPixel(gvga_display, gvga_screen) == gvga_foreground) {
+    std::swap(gvga_pixmaps[index], gvga_inverted_pixmaps[index]);
+  }
+  if (index == VGA_ICON_PLUS || index == VGA_ICON_MINUS) {
+    vga_swap_shadows(gvga_pixmaps[index], gvga_normal_gc, gvga_top_shadow, gvga_bottom_shadow);
+    vga_swap_shadows(gvga_inverted_pixmaps[index], gvga_normal_gc, gvga_top_shadow, gvga_bottom_shadow);
+  }
+  return 1;
+}
+
+NB_USHORT vga_fetch_all_icons() {
+  if (icon_file == nullptr) return 1;
+  for (int i = 0; i < VGA_NUM_PIXMAPS; ++i) {
+    if (!vga_fetch_icon(i)) return 0;
+  }
+  MrmCloseHierarchy(icon_file);
+  icon_file = nullptr;
+  return 1;
+}
+
+NB_USHORT vga_icons_pending() { return icon_file != nullptr ? 1 : 0; }
+
+Pixmap vga_icon_pixmap(int index, NB_USHORT inverted) {
+  if (index < 0 || index >= VGA_NUM_PIXMAPS) return 0;
+  vga_fetch_icon(index);
+  return inverted ? gvga_inverted_pixmaps[index] : gvga_pixmaps[index];
+}
+
+void vga_close_icon_file() {
+  if (icon_file) MrmCloseHierarchy(icon_file);
+  icon_file = nullptr;
+}
+
 namespace {
 bool fixed_width_set(XFontSet set) {
   XFontStruct **fonts = nullptr;
@@ -543,6 +611,8 @@ NB_USHORT vga_init_graphics(Widget colour_widget, Widget font_widget) {
                               GCFunction | GCForeground | GCLineStyle | GCDashList, &values);
 
   // 5. The icon file.
+  vga_close_icon_file();
+  std::fill(std::begin(icon_fetched), std::end(icon_fetched), false);
   XtErrorHandler old = XtAppSetWarningHandler(gvga_app_context, vga_no_warning);
   MrmHierarchy icons = nullptr;
   char file[64];
@@ -568,38 +638,14 @@ NB_USHORT vga_init_graphics(Widget colour_widget, Widget font_widget) {
     return 0;
   }
 
-  // 6. The icons and their selected forms.
-  Screen *screen = ScreenOfDisplay(gvga_display, gvga_screen);
-  for (int i = 0; i < VGA_NUM_PIXMAPS; ++i) {
-    struct {
-      const char *form;
-      Pixmap *pixmap;
-      NB_ULONG subcode;
-    } forms[] = {{"_icon", &gvga_pixmaps[i], 6}, {"_iconi", &gvga_inverted_pixmaps[i], 7}};
-    for (auto &f : forms) {
-      char literal[80];
-      nb_sprintf(literal, sizeof literal, "%s%s%s", gvga_pixmap_names[i], gvga_icon_suffix, f.form);
-      if (MrmFetchIconLiteral(icons, literal, screen, gvga_display, gvga_foreground, gvga_background, f.pixmap) !=
-          MrmSUCCESS) {
-        XtAppSetWarningHandler(gvga_app_context, old);
-        MrmCloseHierarchy(icons);
-        std::fprintf(stderr, "xombrelay: the icon %s cannot be read\n", literal);
-        startup_failure(VGA_PD_LAYOUT_FETCH, f.subcode, "icons", nullptr);
-        return 0;
-      }
-    }
-  }
-  // 4. A one-plane display whose black pixel is the foreground: swap each
-  // icon with its selected form.
-  if (DefaultDepth(gvga_display, gvga_screen) == 1 && BlackPixel(gvga_display, gvga_screen) == gvga_foreground) {
-    for (int i = 0; i < VGA_NUM_PIXMAPS; ++i) std::swap(gvga_pixmaps[i], gvga_inverted_pixmaps[i]);
-  }
-  for (int i : {0, 1}) {
-    vga_swap_shadows(gvga_pixmaps[i], gvga_normal_gc, gvga_top_shadow, gvga_bottom_shadow);
-    vga_swap_shadows(gvga_inverted_pixmaps[i], gvga_normal_gc, gvga_top_shadow, gvga_bottom_shadow);
-  }
-  MrmCloseHierarchy(icons);
+  // 6. The icons and their selected forms: those the first window shows
+  // and those its metrics come from now, the others once it is on the
+  // screen (vga_fetch_all_icons) or when one is asked for first.
   XtAppSetWarningHandler(gvga_app_context, old);
+  icon_file = icons;
+  for (int i : {VGA_ICON_PLUS, VGA_ICON_MINUS, VGA_ICON_CONVSEC}) {
+    if (!vga_fetch_icon(i)) return 0;
+  }
 
   // 7. Metrics.
   auto pixmap_size = [](Pixmap p, int *w, int *h) {

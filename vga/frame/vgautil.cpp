@@ -822,8 +822,8 @@ Widget frame_of(Widget w) {
 
 void vga_set_toolbar_icon(Widget button, int icon, int insensitive_icon) {
   if (button == nullptr) return;
-  XtVaSetValues(button, XmNlabelType, XmPIXMAP, XmNlabelPixmap, gvga_pixmaps[icon], XmNlabelInsensitivePixmap,
-                gvga_pixmaps[insensitive_icon], nullptr);
+  XtVaSetValues(button, XmNlabelType, XmPIXMAP, XmNlabelPixmap, vga_icon_pixmap(icon, 0),
+                XmNlabelInsensitivePixmap, vga_icon_pixmap(insensitive_icon, 0), nullptr);
 }
 
 void vga_button_push(Widget w, XtPointer, XtPointer) {
