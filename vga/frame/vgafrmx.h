@@ -75,11 +75,11 @@ void vga_swap_shadows(Pixmap icon, GC gc, Pixel top_shadow, Pixel bottom_shadow)
 // The icon file suffix chosen by vga_init_graphics ("" small icons).
 extern char gvga_icon_suffix[32];
 // vga_init_graphics fetches the icons its metrics need; the others are
-// fetched one by one when first asked for (vga_icon_pixmap), and all that
+// fetched one form at a time when first asked for (vga_icon_pixmap), and all that
 // are left once the first window is on the screen (vga_fetch_all_icons, from
 // the main loop, before any answer can make a line that shows one).  A
 // fetch that fails ends the program as at start-up (returns 0).
-NB_USHORT vga_fetch_icon(int index);
+NB_USHORT vga_fetch_icon(int index, NB_USHORT inverted);
 NB_USHORT vga_fetch_all_icons();
 NB_USHORT vga_icons_pending();  // 1 while an icon is still to be fetched
 // Icon index of gvga_pixmaps (inverted: of gvga_inverted_pixmaps), fetched first when it is not yet.

@@ -5,7 +5,6 @@
 #include <clocale>
 #include <cstdio>
 #include <algorithm>
-#include <iterator>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -354,43 +353,37 @@ void vga_no_warning(String) {}
 // The icon file stays open until every icon has been fetched from it.
 namespace {
 MrmHierarchy icon_file = nullptr;
-bool icon_fetched[VGA_NUM_PIXMAPS];
+bool icon_fetched[2][VGA_NUM_PIXMAPS];  // [0] gvga_pixmaps, [1] gvga_inverted_pixmaps
 }  // namespace
 
-NB_USHORT vga_fetch_icon(int index) {
+NB_USHORT vga_fetch_icon(int index, NB_USHORT inverted) {
   if (index < 0 || index >= VGA_NUM_PIXMAPS) return 0;
-  if (icon_fetched[index]) return 1;
+  const int set = inverted ? 1 : 0;
+  if (icon_fetched[set][index]) return 1;
   if (icon_file == nullptr) return 0;
-  XtErrorHandler old = XtAppSetWarningHandler(gvga_app_context, vga_no_warning);
-  Screen *screen = ScreenOfDisplay(gvga_display, gvga_screen);
-  struct {
-    const char *form;
-    Pixmap *pixmap;
-    NB_ULONG subcode;
-  } forms[] = {{"_icon", &gvga_pixmaps[index], 6}, {"_iconi", &gvga_inverted_pixmaps[index], 7}};
-  for (auto &f : forms) {
-    char literal[80];
-    nb_sprintf(literal, sizeof literal, "%s%s%s", gvga_pixmap_names[index], gvga_icon_suffix, f.form);
-    if (MrmFetchIconLiteral(icon_file, literal, screen, gvga_display, gvga_foreground, gvga_background, f.pixmap) !=
-        MrmSUCCESS) {
-      XtAppSetWarningHandler(gvga_app_context, old);
-      MrmCloseHierarchy(icon_file);
-      icon_file = nullptr;
-      std::fprintf(stderr, "xombrelay: the icon %s cannot be read\n", literal);
-      startup_failure(VGA_PD_LAYOUT_FETCH, f.subcode, "icons", nullptr);
-      return 0;
-    }
-  }
-  XtAppSetWarningHandler(gvga_app_context, old);
-  icon_fetched[index] = true;
-  // A one-plane display whose black pixel is the foreground: the icon and
+  // A one-plane display whose black pixel is the foreground: each icon and
   // its selected form change places.
-  if (DefaultDepth(gvga_display, gvga_screen) == 1 && BlackPixel(gvga_display, gvga_screen) == gvga_foreground) {
-    std::swap(gvga_pixmaps[index], gvga_inverted_pixmaps[index]);
+  const bool swapped =
+      DefaultDepth(gvga_display, gvga_screen) == 1 && BlackPixel(gvga_display, gvga_screen) == gvga_foreground;
+  const bool selected_form = (set == 1) != swapped;
+  Pixmap *pixmap = set ? &gvga_inverted_pixmaps[index] : &gvga_pixmaps[index];
+  char literal[80];
+  nb_sprintf(literal, sizeof literal, "%s%s%s", gvga_pixmap_names[index], gvga_icon_suffix,
+             selected_form ? "_iconi" : "_icon");
+  XtErrorHandler old = XtAppSetWarningHandler(gvga_app_context, vga_no_warning);
+  const bool fetched = MrmFetchIconLiteral(icon_file, literal, ScreenOfDisplay(gvga_display, gvga_screen),
+                                           gvga_display, gvga_foreground, gvga_background, pixmap) == MrmSUCCESS;
+  XtAppSetWarningHandler(gvga_app_context, old);
+  if (!fetched) {
+    MrmCloseHierarchy(icon_file);
+    icon_file = nullptr;
+    std::fprintf(stderr, "xombrelay: the icon %s cannot be read\n", literal);
+    startup_failure(VGA_PD_LAYOUT_FETCH, selected_form ? 7 : 6, "icons", nullptr);
+    return 0;
   }
+  icon_fetched[set][index] = true;
   if (index == VGA_ICON_PLUS || index == VGA_ICON_MINUS) {
-    vga_swap_shadows(gvga_pixmaps[index], gvga_normal_gc, gvga_top_shadow, gvga_bottom_shadow);
-    vga_swap_shadows(gvga_inverted_pixmaps[index], gvga_normal_gc, gvga_top_shadow, gvga_bottom_shadow);
+    vga_swap_shadows(*pixmap, gvga_normal_gc, gvga_top_shadow, gvga_bottom_shadow);
   }
   return 1;
 }
@@ -398,7 +391,7 @@ NB_USHORT vga_fetch_icon(int index) {
 NB_USHORT vga_fetch_all_icons() {
   if (icon_file == nullptr) return 1;
   for (int i = 0; i < VGA_NUM_PIXMAPS; ++i) {
-    if (!vga_fetch_icon(i)) return 0;
+    if (!vga_fetch_icon(i, 0) || !vga_fetch_icon(i, 1)) return 0;
   }
   MrmCloseHierarchy(icon_file);
   icon_file = nullptr;
@@ -409,7 +402,7 @@ NB_USHORT vga_icons_pending() { return icon_file != nullptr ? 1 : 0; }
 
 Pixmap vga_icon_pixmap(int index, NB_USHORT inverted) {
   if (index < 0 || index >= VGA_NUM_PIXMAPS) return 0;
-  vga_fetch_icon(index);
+  vga_fetch_icon(index, inverted);
   return inverted ? gvga_inverted_pixmaps[index] : gvga_pixmaps[index];
 }
 
@@ -612,7 +605,7 @@ NB_USHORT vga_init_graphics(Widget colour_widget, Widget font_widget) {
 
   // 5. The icon file.
   vga_close_icon_file();
-  std::fill(std::begin(icon_fetched), std::end(icon_fetched), false);
+  for (bool *set : icon_fetched) std::fill(set, set + VGA_NUM_PIXMAPS, false);
   XtErrorHandler old = XtAppSetWarningHandler(gvga_app_context, vga_no_warning);
   MrmHierarchy icons = nullptr;
   char file[64];
@@ -638,13 +631,13 @@ NB_USHORT vga_init_graphics(Widget colour_widget, Widget font_widget) {
     return 0;
   }
 
-  // 6. The icons and their selected forms: those the first window shows
-  // and those its metrics come from now, the others once it is on the
-  // screen (vga_fetch_all_icons) or when one is asked for first.
+  // 6. The icons and their selected forms: now the two the metrics come
+  // from; the first window's toolbar asks for its own (vga_icon_pixmap); the
+  // rest once that window is on the screen (vga_fetch_all_icons).
   XtAppSetWarningHandler(gvga_app_context, old);
   icon_file = icons;
-  for (int i : {VGA_ICON_PLUS, VGA_ICON_MINUS, VGA_ICON_CONVSEC}) {
-    if (!vga_fetch_icon(i)) return 0;
+  for (int i : {VGA_ICON_PLUS, VGA_ICON_CONVSEC}) {
+    if (!vga_fetch_icon(i, 0)) return 0;
   }
 
   // 7. Metrics.
