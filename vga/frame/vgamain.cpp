@@ -191,9 +191,9 @@ NB_USHORT vga_startup(int argc, char **argv) {
   // 10.
   gvga_main_dialog = gvga_first_dialog;
   XtRealizeWidget(gvga_top_level);
-  // The server has mapped the first window when this returns: its exposures
-  // are queued, and the main loop handles them before it fetches the icons
-  // left (below).
+  // The server has taken the map request when this returns (without a
+  // window manager the window is mapped and its exposures are queued): the
+  // main loop handles them before it fetches the icons left (below).
   XSync(gvga_display, False);
   XSetErrorHandler(vga_xerror_handler);
   vga_create_hourglass();
