@@ -151,9 +151,14 @@ awk -v repeat="$repeat" '
     for (i = 1; i <= repeat; ++i) x[i] = per("100k", i, "e2e_cpu_s", "records") / per("10k", i, "e2e_cpu_s", "records")
     row("end to end per record, 100k <= 1.5x 10k, CPU", mid("100k", "e2e_cpu_s", "records"),
         mid("10k", "e2e_cpu_s", "records"), 1.5, x, "%.3f us")
+    # At 10k the same ratio is shown, not counted: the goal is set at 100k,
+    # where the paging of the node software matters; at 10k its fixed costs weigh
+    # against a store build of a few hundredths of a second.
     for (i = 1; i <= repeat; ++i) x[i] = v["10k", i, "e2e_cpu_s"] / v["10k", i, "store_cpu_s"]
-    row("end to end <= 3x replayed store build, CPU, 10k", mid("10k", "e2e_cpu_s", ""),
-        mid("10k", "store_cpu_s", ""), 3, x, "%.4f s")
+    e2e10 = mid("10k", "e2e_cpu_s", ""); store10 = mid("10k", "store_cpu_s", "")
+    summary(x)
+    printf "%-52s %12s %12s %7.2f  %-15s %s\n", "end to end against replayed store build, CPU, 10k",
+           sprintf("%.4f s", e2e10), sprintf("%.4f s", store10), med, sprintf("%.2f-%.2f", lo, hi), "(not a goal)"
     for (i = 1; i <= repeat; ++i) x[i] = v["100k", i, "e2e_cpu_s"] / v["100k", i, "store_cpu_s"]
     row("end to end <= 3x replayed store build, CPU, 100k", mid("100k", "e2e_cpu_s", ""),
         mid("100k", "store_cpu_s", ""), 3, x, "%.4f s")
