@@ -12,19 +12,12 @@
 #include "platform/nof/nof.h"
 #include "platform/nof/nofsim.h"
 #include "tests/harness/simtest.h"
+#include "tests/headless/simq_test.h"
 
 namespace {
-void put16(unsigned char *b, std::size_t off, NB_USHORT v) { std::memcpy(b + off, &v, 2); }
-NB_USHORT get16(const unsigned char *b, std::size_t off) {
-  NB_USHORT v;
-  std::memcpy(&v, b + off, 2);
-  return v;
-}
-NB_ULONG get32(const unsigned char *b, std::size_t off) {
-  NB_ULONG v;
-  std::memcpy(&v, b + off, 4);
-  return v;
-}
+using simq_test::get16;
+using simq_test::get32;
+using simq_test::put16;
 std::vector<NB_ULONG> answered;
 void on_answer(NB_ULONG, void *, NB_ULONG corr, NB_ULONG) { answered.push_back(corr); }
 
