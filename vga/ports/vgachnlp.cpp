@@ -192,6 +192,7 @@ NB_USHORT vga_display_chnl_port_dialog(VGA_NODE *node, VGA_PORT *port, NB_USHORT
   if (pt == nullptr) return found;
   VGA_DEF_DESC *def = &pt->def;
   VGA_CHNLP_DESC *desc = chnlp(pt);
+  if (desc == nullptr) return 0;
   VGA_PORT_DESC &hdr = pt->pt_hdr;
   hdr.lan_type = 0;
   desc->card_type = card->card_type;

@@ -303,6 +303,7 @@ NB_USHORT vga_display_ip_port_dialog(VGA_NODE *node, VGA_PORT *port, NB_USHORT c
   if (pt == nullptr) return found;
   VGA_DEF_DESC *def = &pt->def;
   VGA_IPP_DESC *desc = ipp(pt);
+  if (desc == nullptr) return 0;
   VGA_PORT_DESC &hdr = pt->pt_hdr;
   hdr.lan_type = 0;
   std::memset(&desc->ip, 0, sizeof desc->ip);

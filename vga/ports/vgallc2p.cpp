@@ -598,6 +598,7 @@ NB_USHORT vga_display_llc2_port_dialog(VGA_NODE *node, VGA_PORT *port, NB_USHORT
   if (pt == nullptr) return found;
   VGA_DEF_DESC *def = &pt->def;
   VGA_LLC2P_DESC *desc = llc2p(pt);
+  if (desc == nullptr) return 0;
   VGA_PORT_DESC &hdr = pt->pt_hdr;
   std::memset(&desc->lan, 0, sizeof desc->lan);
   const int group = vga_llc2p_group(card->impl_type);

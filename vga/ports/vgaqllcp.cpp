@@ -184,6 +184,7 @@ NB_USHORT vga_display_qllc_port_dialog(VGA_NODE *node, VGA_PORT *port, NB_USHORT
   if (pt == nullptr) return found;
   VGA_DEF_DESC *def = &pt->def;
   VGA_QLLCP_DESC *desc = qllcp(pt);
+  if (desc == nullptr) return 0;
   VGA_PORT_DESC &hdr = pt->pt_hdr;
   hdr.lan_type = 0;
   desc->support_level = GDLC_X25_1988;

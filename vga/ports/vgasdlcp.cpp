@@ -610,6 +610,7 @@ NB_USHORT vga_display_sdlc_port_dialog(VGA_NODE *node, VGA_PORT *port, NB_USHORT
       vga_portk_open(VGA_UID_SDLCP, node, port, copy, &node->gui_data.sdlc_port_dialog, card_row, &found);
   if (pt == nullptr) return found;
   VGA_SDLCP_DESC *desc = sdlcp(pt);
+  if (desc == nullptr) return 0;
   VGA_PORT_DESC &hdr = pt->pt_hdr;
   std::memset(&desc->sdlc, 0, sizeof desc->sdlc);
   const NB_USHORT node_hpr = VGA_NODE_DATA::hpr_support::get(node->node_data) != 0 ? 1 : 0;
