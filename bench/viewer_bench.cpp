@@ -102,9 +102,9 @@ double since(const Stamp &t0) {
   return t1.cpu - t0.cpu;
 }
 
-constexpr int kRedraws = 7;    // redraws per position
-constexpr int kClicks = 9;     // page clicks
-constexpr int kDragSteps = 9;  // drag steps
+constexpr int kRedraws = 51;   // redraws per position
+constexpr int kClicks = 31;    // page clicks (fewer than the pages of 1,000 lines)
+constexpr int kDragSteps = 31; // drag steps
 constexpr int kTopInserts = 9;
 
 struct BenchRecord {
