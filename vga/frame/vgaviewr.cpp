@@ -1013,6 +1013,10 @@ void vga_viewer_scrollbar_timer(void *client_data, unsigned long *) {
 }
 
 // ---------------------------------------------------------------- toolkit side
+namespace {
+void expose_event(Widget w, XtPointer client_data, XEvent *event, Boolean *go_on);
+}  // namespace
+
 void vga_viewer_display_root(VGA_VIEWER_ROOT *root, VGA_VIEWER_WIDGET draw_widget, VGA_VIEWER_WIDGET h_scroll_bar,
                              VGA_VIEWER_WIDGET v_scroll_bar) {
   if (root == nullptr) return;
@@ -1033,7 +1037,7 @@ void vga_viewer_display_root(VGA_VIEWER_ROOT *root, VGA_VIEWER_WIDGET draw_widge
 
   XtPointer cd = vga_viewer_client_data(root);
   XtAddCallback(draw_widget, XmNresizeCallback, vga_viewer_resize, cd);
-  XtAddCallback(draw_widget, XmNexposeCallback, vga_viewer_expose, cd);
+  XtAddEventHandler(draw_widget, ExposureMask, False, expose_event, cd);
   XtAddCallback(draw_widget, XmNarmCallback, vga_viewer_arm, cd);
   XtAddCallback(draw_widget, XmNdisarmCallback, vga_viewer_disarm, cd);
   XtAddCallback(draw_widget, XmNactivateCallback, vga_viewer_activate, cd);
@@ -1060,7 +1064,7 @@ void vga_viewer_undisplay(VGA_VIEWER_ROOT *root) {
   XtPointer cd = vga_viewer_client_data(root);
   if (draw_widget) {
     XtRemoveCallback(draw_widget, XmNresizeCallback, vga_viewer_resize, cd);
-    XtRemoveCallback(draw_widget, XmNexposeCallback, vga_viewer_expose, cd);
+    XtRemoveEventHandler(draw_widget, ExposureMask, False, expose_event, cd);
     XtRemoveCallback(draw_widget, XmNarmCallback, vga_viewer_arm, cd);
     XtRemoveCallback(draw_widget, XmNdisarmCallback, vga_viewer_disarm, cd);
     XtRemoveCallback(draw_widget, XmNactivateCallback, vga_viewer_activate, cd);
@@ -1106,19 +1110,58 @@ void vga_viewer_resize(Widget w, XtPointer client_data, XtPointer) {
   vga_viewer_resized(root, width, height);
 }
 
-void vga_viewer_expose(Widget w, XtPointer client_data, XtPointer call_data) {
-  VGA_VIEWER_ROOT *root = vga_viewer_root_of(client_data);
-  if (root == nullptr || !root->displayed) return;
-  auto *cb = static_cast<XmDrawnButtonCallbackStruct *>(call_data);
+namespace {
+// Paints the band of the window from y, height pixels high.
+void expose_band(VGA_VIEWER_ROOT *root, Widget w, int y, int height) {
   if (!root->exposed && XtIsRealized(w)) {
     XSetWindowAttributes attributes;
     attributes.bit_gravity = NorthWestGravity;
     XChangeWindowAttributes(XtDisplay(w), XtWindow(w), CWBitGravity, &attributes);
   }
-  if (cb && cb->event && cb->event->type == Expose) {
-    vga_viewer_exposed(root, cb->event->xexpose.y, cb->event->xexpose.height);
+  vga_viewer_exposed(root, y, height);
+}
+
+// The band a series of exposes of one window covers so far.
+struct ExposedBand {
+  Window window = 0;
+  int top = 0, bottom = 0;
+};
+ExposedBand g_band;
+
+// The viewer paints from an expose handler of its own rather than from the
+// drawn button's expose callback: the button flushes the connection before
+// it calls that callback list, one more write to the server and one more
+// wake-up of it for every paint.  A series of exposes (its count running
+// down to 0) is gathered into one band and painted once, as the toolkit's
+// expose compression gathered it for the callback.
+void expose_event(Widget w, XtPointer client_data, XEvent *event, Boolean *) {
+  if (event->type != Expose) return;
+  const XExposeEvent &e = event->xexpose;
+  if (g_band.window != e.window) {
+    g_band.window = e.window;
+    g_band.top = e.y;
+    g_band.bottom = e.y + e.height;
   } else {
-    vga_viewer_exposed(root, 0, root->height);
+    g_band.top = std::min(g_band.top, e.y);
+    g_band.bottom = std::max(g_band.bottom, e.y + e.height);
+  }
+  if (e.count > 0) return;
+  const int top = g_band.top, height = g_band.bottom - g_band.top;
+  g_band.window = 0;
+  VGA_VIEWER_ROOT *root = vga_viewer_root_of(client_data);
+  if (root == nullptr || !root->displayed) return;
+  expose_band(root, w, top, height);
+}
+}  // namespace
+
+void vga_viewer_expose(Widget w, XtPointer client_data, XtPointer call_data) {
+  VGA_VIEWER_ROOT *root = vga_viewer_root_of(client_data);
+  if (root == nullptr || !root->displayed) return;
+  auto *cb = static_cast<XmDrawnButtonCallbackStruct *>(call_data);
+  if (cb && cb->event && cb->event->type == Expose) {
+    expose_band(root, w, cb->event->xexpose.y, cb->event->xexpose.height);
+  } else {
+    expose_band(root, w, 0, root->height);
   }
 }
 
