@@ -85,6 +85,7 @@ if [ "$callgrind" = 1 ] && command -v valgrind >/dev/null; then
     "$(command -v Xvfb)" > "$work/cgbin/Xvfb"
   chmod +x "$work/cgbin/Xvfb"
   extra=200
+  redraws=$(sed -n 's/^constexpr int kRedraws = \([0-9]*\);.*/\1/p' bench/viewer_bench.cpp)
   total_ir() { grep -E '^(summary|totals):' "$1" | head -1 | awk '{print $2}'; }
   for side in viewer list; do
     for k in 0 $extra; do
@@ -97,8 +98,9 @@ if [ "$callgrind" = 1 ] && command -v valgrind >/dev/null; then
     client=$(grep -o 'Collected : [0-9]*' "$work/client.$side.log" | grep -o '[0-9]*$')
     s0=$(total_ir "$work/xvfb.$side.0.cg")
     s1=$(total_ir "$work/xvfb.$side.$extra.cg")
-    # 21 measured redraws (7 at each of three places) and the extra ones.
-    echo "${side}_redraw_client_ir $((client / (21 + extra)))"
+    # The measured redraws (viewer_bench's kRedraws at each of three places)
+    # and the extra ones.
+    echo "${side}_redraw_client_ir $((client / (3 * redraws + extra)))"
     echo "${side}_redraw_server_ir $(((s1 - s0) / extra))"
   done > "$work/viewer.ir.txt"
 fi

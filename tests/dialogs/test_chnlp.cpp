@@ -139,6 +139,7 @@ TEST_F(ChannelDialogs, ANewMpcPortHidesTheAdapterRowAndSendsThe884ByteDefaults) 
   EXPECT_EQ(central()->gui_data.chnl_port_dialog, d);
   EXPECT_EQ(title_of(d), box_text(157, "cs", 128, central()->name)) << "the MPC column of the new-port row";
   EXPECT_FALSE(XtIsManaged(pt("AdapterRowColumn"))) << "the adapter row is always hidden";
+  EXPECT_FALSE(XtIsManaged(XtParent(pt("AdapterRowColumn")))) << "its caption goes with it";
   EXPECT_TRUE(XtIsManaged(pt("PortNumberRowColumn"))) << "254 ports: the port number is shown";
   EXPECT_EQ(app_text(pt("PortNumber")), "1") << "the sample's MPC adapter has port 0";
   EXPECT_FALSE(XtIsManaged(pt("HPRSupport")));

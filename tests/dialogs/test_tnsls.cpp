@@ -1,5 +1,5 @@
 // The TN3270 SLP status window in the running program over the sample
-// domain: its query (checked at the offsets of NAP_QUERY_TN3270_SLP), the
+// domain: its query (its size and opcode), the
 // window shown with the first answer and the values read at their literal
 // offsets, one refresh cycle per opening (raising the window starts no
 // second one, and a window closed and opened again within 5 seconds runs one

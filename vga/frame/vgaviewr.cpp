@@ -1212,7 +1212,9 @@ void x_fill(VGA_VIEWER_ROOT *root, VGA_VIEWER_GC gc, int x, int y, int width, in
 void x_icon(VGA_VIEWER_ROOT *root, VGA_VIEWER_GC gc, NB_USHORT inverted, int index, int x, int y, int width,
             int height) {
   if (index < 0 || index >= VGA_NUM_PIXMAPS || width <= 0 || height <= 0 || x_gc(gc) == nullptr) return;
-  const Pixmap pixmap = inverted ? gvga_inverted_pixmaps[index] : gvga_pixmaps[index];
+  // An icon not fetched yet is fetched here, so that a line drawn before
+  // the rest of the icons were fetched shows its icon.
+  const Pixmap pixmap = vga_icon_pixmap(index, inverted);
   if (pixmap == 0) return;
   // The viewer's contexts copy only from pixmaps, where nothing is ever
   // left uncopied: the NoExpose event the server would send back for each

@@ -16,6 +16,7 @@
 #include "vga/ports/vgacadvl.h"
 #include "vga/ports/vgachnlp.h"
 #include "vga/ports/vgalsdlg.h"
+#include "vga/ports/vgaportk.h"
 #include "vga/store/vgads.h"
 #include "vga/windows/vganodecm.h"
 
@@ -59,15 +60,6 @@ VGA_CHNLL_DESC *chnll_of(VGA_DEF_DESC *def) {
 }
 
 VGA_NODE *node_of(VGA_CHNLL_DESC *desc) { return vga_kit_record<VGA_NODE>(desc->def.node_corr); }
-
-void manage(Widget w, bool on) {
-  if (w == nullptr) return;
-  if (on) {
-    XtManageChild(w);
-  } else {
-    XtUnmanageChild(w);
-  }
-}
 
 // ---------------------------------------------------------------- the family's part of the define
 NB_ULONG build(VGA_DEF_DESC *def, unsigned char *b, NB_ULONG capacity, NB_USHORT) {
@@ -241,13 +233,13 @@ NB_USHORT vga_display_chnl_ls_dialog(VGA_NODE *node, VGA_LS *ls, NB_USHORT copy,
   }
   // 4. The framework's fields; the subchannel rows are not shown here.
   XmTextFieldSetString(desc->subchannel_name, const_cast<char *>(""));
-  manage(desc->subchannel_frame, false);
-  manage(desc->subchannel_row, false);
+  vga_portk_manage(desc->subchannel_frame, false);
+  vga_portk_manage(desc->subchannel_row, false);
   vga_ls_display_dialog(lsd, ls, node, copy);
   if (lsd->node_type != nullptr) {
     Widget choice = nullptr;
     XtVaGetValues(lsd->node_type, XmNmenuHistory, &choice, nullptr);
-    if (choice == lsd->node_type_host) manage(lsd->node_type, false);
+    if (choice == lsd->node_type_host) vga_portk_manage(lsd->node_type, false);
   }
   if (lsd->family && lsd->family->relayout) lsd->family->relayout(def);
   vga_dialog_sensitive(&def->common, def->apply_button, 1);

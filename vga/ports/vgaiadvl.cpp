@@ -13,6 +13,7 @@
 #include "vga/ports/vgaipp.h"
 #include "vga/ports/vgalsadv.h"
 #include "vga/ports/vgalsdlg.h"
+#include "vga/ports/vgaptadv.h"
 #include "vga/store/vgads.h"
 #include "vga/store/vgadsent.h"
 
@@ -42,12 +43,6 @@ VGA_DEF_DESC *parent_of(VGA_IADVL_DESC *desc) {
   if (parent == nullptr || nba_validate_handle(parent->handle) != parent || parent->dialog_id != VGA_UID_IPL)
     return nullptr;
   return vga_def_desc(parent);
-}
-
-void set_number(Widget w, NB_ULONG n) {
-  char text[16];
-  nb_sprintf(text, sizeof text, "%d", static_cast<int>(n));
-  if (w) XmTextFieldSetString(w, text);
 }
 
 void btu_cb(VGA_DIALOG_DESC *owner, NB_ULONG handle, NB_USHORT answer) {
@@ -91,9 +86,9 @@ void vga_display_ip_ls_adv(VGA_DEF_DESC *ls_def) {
   vga_ls_adv_display_dialog(ls, &desc->ls_adv, desc->def_data);
   for (Widget label : {desc->ls_adv.tg_num_label})
     if (label != nullptr) XtSetMappedWhenManaged(XtParent(label), XtIsManaged(label));
-  set_number(desc->ack_timeout, VU16<VGA_IPL_ACK_TIMEOUT>::get(link));
-  set_number(desc->max_retry, VU16<VGA_IPL_RETRY_LIMIT>::get(link));
-  set_number(desc->liveness_timeout, VU16<VGA_IPL_LIVENESS_TIMEOUT>::get(link));
+  vga_ptadv_set_number(desc->ack_timeout, VU16<VGA_IPL_ACK_TIMEOUT>::get(link));
+  vga_ptadv_set_number(desc->max_retry, VU16<VGA_IPL_RETRY_LIMIT>::get(link));
+  vga_ptadv_set_number(desc->liveness_timeout, VU16<VGA_IPL_LIVENESS_TIMEOUT>::get(link));
   if (!vga_ipl_editable(ls_def)) {
     vga_dialog_disallow_edit(&def->common, nullptr, vga_iadvl_ok);
     vga_display_dialog(&def->common);

@@ -47,7 +47,6 @@ const VGA_WIDGET_BINDING kWidgets[] = {
 
 VGA_IADVP_DESC *iadvp(VGA_DIALOG_DESC *dialog) { return vga_dialog_cast<VGA_IADVP_DESC>(dialog, VGA_UID_IADVP); }
 
-// One numeric field: 1 with the value, 0 after its box.
 void ok_cb(Widget w, XtPointer, XtPointer) {
   VGA_IADVP_DESC *desc = iadvp(vga_widget_desc(w));
   if (desc != nullptr) vga_iadvp_validate_fields(&desc->adv.def.common);

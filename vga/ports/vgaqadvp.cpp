@@ -55,7 +55,6 @@ const VGA_WIDGET_BINDING kWidgets[] = {
 
 VGA_QADVP_DESC *qadvp(VGA_DIALOG_DESC *dialog) { return vga_dialog_cast<VGA_QADVP_DESC>(dialog, VGA_UID_QADVP); }
 
-// One numeric field: 1 with the value, 0 after its box.
 void ok_cb(Widget w, XtPointer, XtPointer) {
   VGA_QADVP_DESC *desc = qadvp(vga_widget_desc(w));
   if (desc != nullptr) vga_qadvp_validate_fields(&desc->adv.def.common);

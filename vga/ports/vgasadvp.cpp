@@ -59,7 +59,6 @@ NB_ULONG seconds(const unsigned char *port_data, std::size_t unit_at, std::size_
   return VU16<0>::get(port_data + count_at) * VU32<0>::get(port_data + unit_at) / 1000;
 }
 
-// One numeric field: 1 with the value, 0 after its box.
 void ok_cb(Widget w, XtPointer, XtPointer) {
   VGA_SADVP_DESC *desc = sadvp(vga_widget_desc(w));
   if (desc != nullptr) vga_sadvp_validate_fields(&desc->adv.def.common);

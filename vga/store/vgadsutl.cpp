@@ -21,10 +21,6 @@ NB_LONG sign(int c) { return c < 0 ? -1 : (c > 0 ? 1 : 0); }
 
 NB_LONG bytewise(const void *a, const void *b, std::size_t n) { return sign(std::memcmp(a, b, n)); }
 
-// Fixed-length local names: upper-cased first, then the raw bytes, so that
-// names differing only in case are distinct keys side by side.  The first
-// byte whose upper case differs decides; names are compared byte by byte
-// only as far as that byte.
 // The index of the first byte that differs (n when none): equal bytes
 // decide nothing in the comparisons below, so they are passed over 8 at a
 // time.
@@ -46,6 +42,10 @@ std::size_t equal_run(const unsigned char *pa, const unsigned char *pb, std::siz
   return i;
 }
 
+// Fixed-length local names: upper-cased first, then the raw bytes, so that
+// names differing only in case are distinct keys side by side.  The first
+// byte whose upper case differs decides; names are compared byte by byte
+// only as far as that byte.
 NB_LONG ascii_names(const void *a, const void *b, std::size_t n) {
   const unsigned char *pa = static_cast<const unsigned char *>(a);
   const unsigned char *pb = static_cast<const unsigned char *>(b);
